@@ -1,0 +1,50 @@
+// Fendra: one program file for the saver, its settings dialog, its preview and the password change.
+
+#include "context.h"
+#include "dialog/settings_dialog.h"
+#include "platform/system/linux_system.h"
+#include "platform/toolkit/qt_toolkit.h"
+#include "saver/saver_window.h"
+#include "startup/main_dispatch.h"
+#include "startup/preview.h"
+
+namespace {
+
+// The real roles: each brings the window toolkit up first, since each shows a window.
+class RealModes final : public fendra::Modes {
+public:
+    RealModes(fendra::Context& ctx, fendra::QtToolkit& toolkit) : ctx_(ctx), toolkit_(toolkit) {}
+
+    void ShowPreview(fendra::Hwnd parent) override
+    {
+        toolkit_.Application();
+        fendra::ShowPreview(ctx_, parent);
+    }
+    void ShowSettingsDialog() override
+    {
+        toolkit_.Application();
+        fendra::ShowSettingsDialog(ctx_);
+    }
+    void LoadSaverWindow() override
+    {
+        toolkit_.Application();
+        fendra::LoadSaverWindow(ctx_);
+    }
+
+private:
+    fendra::Context& ctx_;
+    fendra::QtToolkit& toolkit_;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    fendra::QtToolkit toolkit(argc, argv);
+    fendra::LinuxSystem system;
+    fendra::Context ctx(system, toolkit);
+    RealModes modes(ctx, toolkit);
+    fendra::Main(ctx, modes);
+    // Only the preview returns here: the program lives in the event dispatch until its window goes.
+    return toolkit.RunEventLoop();
+}

@@ -1,0 +1,1 @@
+#include "platform/dx/dx_fwd.h"

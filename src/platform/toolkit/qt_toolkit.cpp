@@ -1,0 +1,195 @@
+#include "platform/toolkit/qt_toolkit.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+#include "platform/error.h"
+
+namespace fendra {
+
+namespace {
+
+bool DisplayReachable()
+{
+    // Qt's own platform plugins other than xcb (offscreen in tests) need no X server.
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (platform && std::string(platform) != "xcb")
+        return true;
+    int screen = 0;
+    xcb_connection_t* connection = xcb_connect(nullptr, &screen);
+    const bool ok = connection && xcb_connection_has_error(connection) == 0;
+    if (connection)
+        xcb_disconnect(connection);
+    return ok;
+}
+
+} // namespace
+
+QtToolkit::QtToolkit(int argc, char** argv) : argc_(argc), argv_(argv)
+{
+    Randomize();
+}
+
+QtToolkit::~QtToolkit() = default;
+
+std::string QtToolkit::CommandLine()
+{
+    // The system passes the saver's command line as separate words ("/p", "1234"); the program reads
+    // it as the one text the old platform gave it.
+    std::string line;
+    for (int i = 1; i < argc_; ++i) {
+        if (i > 1)
+            line += ' ';
+        line += argv_[i];
+    }
+    return line;
+}
+
+std::string QtToolkit::AppPath()
+{
+    std::error_code error;
+    // The program's own file, through any links that point at it.
+    const auto exe = std::filesystem::canonical("/proc/self/exe", error);
+    if (error)
+        Fail("App.Path", error.message());
+    return exe.parent_path().string();
+}
+
+void QtToolkit::End()
+{
+    std::fflush(nullptr);
+    _exit(0);
+}
+
+float QtToolkit::Rnd()
+{
+    // 24 random bits give every float in [0, 1) with that spacing, and never 1.
+    return static_cast<float>(random_() >> 8) * (1.0f / 16777216.0f);
+}
+
+void QtToolkit::Randomize()
+{
+    const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+    const auto wall = std::chrono::system_clock::now().time_since_epoch().count();
+    std::seed_seq seed{static_cast<unsigned>(now), static_cast<unsigned>(now >> 32), static_cast<unsigned>(wall)};
+    random_.seed(seed);
+}
+
+int QtToolkit::OpenForInput(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        Fail("Open", path + ": cannot be opened for reading");
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        Fail("Open", path + ": is a directory");
+    }
+    const int number = nextFileNumber_++;
+    files_[number] = fd;
+    return number;
+}
+
+void QtToolkit::Close(int fileNumber)
+{
+    const auto it = files_.find(fileNumber);
+    if (it == files_.end())
+        Fail("Close", "bad file number");
+    ::close(it->second);
+    files_.erase(it);
+}
+
+void QtToolkit::Kill(const std::string& path)
+{
+    if (::unlink(path.c_str()) != 0)
+        Fail("Kill", path + ": cannot be deleted");
+}
+
+int QtToolkit::MsgBox(const std::string& prompt, int buttons, const std::string& title)
+{
+    Application();
+    QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(title), QString::fromStdString(prompt),
+                    QMessageBox::Ok);
+    if ((buttons & 0x70) == vbExclamation)
+        box.setIcon(QMessageBox::Warning);
+    box.exec();
+    return 1; // vbOK
+}
+
+void QtToolkit::DoEvents()
+{
+    if (app_)
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+int QtToolkit::TwipsPerPixelX()
+{
+    Application();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double dpi = screen ? screen->logicalDotsPerInchX() : 96.0;
+    return std::max(1, static_cast<int>(1440.0 / dpi + 0.5));
+}
+
+int QtToolkit::TwipsPerPixelY()
+{
+    Application();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
+    return std::max(1, static_cast<int>(1440.0 / dpi + 0.5));
+}
+
+int QtToolkit::ScreenWidth()
+{
+    Application();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return (screen ? screen->geometry().width() : 640) * TwipsPerPixelX();
+}
+
+int QtToolkit::ScreenHeight()
+{
+    Application();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return (screen ? screen->geometry().height() : 480) * TwipsPerPixelY();
+}
+
+void QtToolkit::SetScreenPointer(ScreenPointer pointer)
+{
+    Application();
+    QGuiApplication::restoreOverrideCursor();
+    if (pointer == ScreenPointer::Wait)
+        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+}
+
+QApplication& QtToolkit::Application()
+{
+    if (!app_) {
+        if (!DisplayReachable()) {
+            const char* display = std::getenv("DISPLAY");
+            std::fprintf(stderr, "Fendra: cannot open the X display \"%s\"; a window needs one.\n",
+                         display ? display : "");
+            std::fflush(nullptr);
+            _exit(1);
+        }
+        app_ = std::make_unique<QApplication>(argc_, argv_);
+    }
+    return *app_;
+}
+
+int QtToolkit::RunEventLoop()
+{
+    return app_ ? QApplication::exec() : 0;
+}
+
+} // namespace fendra

@@ -1,0 +1,56 @@
+#pragma once
+// The toolkit's process services over Qt and POSIX.
+
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/toolkit/toolkit.h"
+
+class QApplication;
+
+namespace fendra {
+
+class QtToolkit final : public Toolkit {
+public:
+    QtToolkit(int argc, char** argv);
+    ~QtToolkit() override;
+
+    std::string CommandLine() override;
+    std::string AppPath() override;
+    [[noreturn]] void End() override;
+
+    float Rnd() override;
+    void Randomize() override;
+
+    int OpenForInput(const std::string& path) override;
+    void Close(int fileNumber) override;
+    void Kill(const std::string& path) override;
+
+    int MsgBox(const std::string& prompt, int buttons, const std::string& title) override;
+    void DoEvents() override;
+
+    int TwipsPerPixelX() override;
+    int TwipsPerPixelY() override;
+    int ScreenWidth() override;
+    int ScreenHeight() override;
+    void SetScreenPointer(ScreenPointer pointer) override;
+
+    // The window toolkit comes up on first use. Without a display to talk to, the program cannot show
+    // any window: it says so in one line on stderr and ends with status 1.
+    QApplication& Application();
+    // Runs the event dispatch until the last window has gone; returns the exit status.
+    int RunEventLoop();
+
+private:
+    int argc_;
+    char** argv_;
+    std::unique_ptr<QApplication> app_;
+    std::mt19937 random_;
+    std::map<int, int> files_; // file number -> descriptor
+    int nextFileNumber_ = 1;
+};
+
+} // namespace fendra

@@ -1,0 +1,50 @@
+#pragma once
+// The forms toolkit's process services that the program relies on (windows live in their own
+// classes). The Qt implementation is built by main; tests use the fake.
+
+#include <string>
+
+namespace fendra {
+
+inline constexpr int vbOKOnly = 0;
+inline constexpr int vbExclamation = 48;
+
+enum class ScreenPointer { Default, Wait };
+
+class Toolkit {
+public:
+    virtual ~Toolkit() = default;
+
+    // The command line without the program's own path; may be empty.
+    virtual std::string CommandLine() = 0;
+    // The directory that holds the program file, without a trailing separator.
+    virtual std::string AppPath() = 0;
+    // The separator that joins the program directory and a file name ("/" here).
+    virtual char PathSeparator() { return '/'; }
+    // Ends the process at once: no further handler of any window runs.
+    [[noreturn]] virtual void End() = 0;
+
+    // Uniform random numbers in [0, 1), and reseeding the generator from the clock.
+    virtual float Rnd() = 0;
+    virtual void Randomize() = 0;
+
+    // Files, by file number: opening for reading fails with HostError when the file cannot be read.
+    virtual int OpenForInput(const std::string& path) = 0;
+    virtual void Close(int fileNumber) = 0;
+    virtual void Kill(const std::string& path) = 0;
+
+    // A modal message box; returns the button pressed.
+    virtual int MsgBox(const std::string& prompt, int buttons, const std::string& title) = 0;
+    // Processes all pending window events.
+    virtual void DoEvents() = 0;
+
+    // The screen in twips, and twips per pixel.
+    virtual int TwipsPerPixelX() = 0;
+    virtual int TwipsPerPixelY() = 0;
+    virtual int ScreenWidth() = 0;
+    virtual int ScreenHeight() = 0;
+    // The screen-wide mouse pointer.
+    virtual void SetScreenPointer(ScreenPointer pointer) = 0;
+};
+
+} // namespace fendra

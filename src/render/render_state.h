@@ -1,0 +1,35 @@
+#pragma once
+// The rendering back end's process-wide objects and the surface table.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/dx/dx_fwd.h"
+
+namespace fendra {
+
+struct SurfaceEntry {
+    std::shared_ptr<DirectDrawSurface7> Surface;
+    std::int16_t Width = 0;
+    std::int16_t Height = 0;
+    bool IsTexture = false;
+};
+
+struct RenderObjects {
+    std::shared_ptr<DirectX7> Dx;
+    std::shared_ptr<DirectDraw7> DDraw;
+    std::shared_ptr<DirectDrawSurface7> Primary;
+    std::shared_ptr<DirectDrawSurface7> BackBuffer;
+    std::shared_ptr<Direct3D7> D3D;
+    std::shared_ptr<Direct3DDevice7> D3DDevice;
+    std::vector<SurfaceEntry> Surfaces;
+    std::int32_t LastSurface = -1;
+
+    // The keyboard's own root object and device.
+    std::shared_ptr<DirectX7> DxInput;
+    std::shared_ptr<DirectInput> DInput;
+    std::shared_ptr<DirectInputDevice> KeyboardDevice;
+};
+
+} // namespace fendra

@@ -1,0 +1,5 @@
+#include "saver/saver_window.h"
+
+namespace fendra {
+void LoadSaverWindow(Context&) {}
+} // namespace fendra

@@ -1,0 +1,5 @@
+#include "startup/preview.h"
+
+namespace fendra {
+void ShowPreview(Context&, Hwnd) {}
+} // namespace fendra
