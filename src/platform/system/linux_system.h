@@ -10,8 +10,10 @@ public:
     LinuxSystem();
     ~LinuxSystem() override;
 
-    // linux_system_windows.cpp
+    // linux_system_find.cpp
     Hwnd FindWindowA(const char* className, const char* windowName) override;
+
+    // linux_system_windows.cpp
     bool GetWindowRect(Hwnd window, RECT& rect) override;
     std::int32_t GetWindowLongA(Hwnd window, std::int32_t index) override;
     std::int32_t SetWindowLongA(Hwnd window, std::int32_t index, std::int32_t value) override;
@@ -26,6 +28,8 @@ public:
                                            std::string_view file) override;
     bool WritePrivateProfileStringA(std::string_view section, std::string_view key, std::string_view value,
                                     std::string_view file) override;
+
+    // linux_system_time.cpp
     bool QueryPerformanceFrequency(std::int64_t& frequency) override;
     bool QueryPerformanceCounter(std::int64_t& count) override;
     std::uint32_t GetTickCount() override;
@@ -40,10 +44,12 @@ public:
     // linux_system_shell.cpp
     bool GetCursorPos(POINT& point) override;
     bool DrawAnimatedRects(Hwnd window, std::int32_t animation, const RECT& from, const RECT& to) override;
-    std::int32_t GetOpenFileNameA(OPENFILENAME& request) override;
     std::intptr_t ShellExecuteA(Hwnd owner, std::string_view operation, std::string_view file,
                                 std::string_view parameters, std::string_view directory,
                                 std::int32_t show) override;
+
+    // linux_system_file_dialog.cpp
+    std::int32_t GetOpenFileNameA(OPENFILENAME& request) override;
 };
 
 } // namespace fendra

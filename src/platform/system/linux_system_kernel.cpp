@@ -14,8 +14,4 @@ bool LinuxSystem::WritePrivateProfileStringA(std::string_view, std::string_view,
 {
     Fail("WritePrivateProfileStringA", "not available yet");
 }
-bool LinuxSystem::QueryPerformanceFrequency(std::int64_t&) { Fail("QueryPerformanceFrequency", "not available yet"); }
-bool LinuxSystem::QueryPerformanceCounter(std::int64_t&) { Fail("QueryPerformanceCounter", "not available yet"); }
-std::uint32_t LinuxSystem::GetTickCount() { Fail("GetTickCount", "not available yet"); }
-
 } // namespace fendra

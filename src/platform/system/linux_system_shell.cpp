@@ -9,7 +9,6 @@ bool LinuxSystem::DrawAnimatedRects(Hwnd, std::int32_t, const RECT&, const RECT&
 {
     Fail("DrawAnimatedRects", "not available yet");
 }
-std::int32_t LinuxSystem::GetOpenFileNameA(OPENFILENAME&) { Fail("GetOpenFileNameA", "not available yet"); }
 std::intptr_t LinuxSystem::ShellExecuteA(Hwnd, std::string_view, std::string_view, std::string_view,
                                          std::string_view, std::int32_t)
 {

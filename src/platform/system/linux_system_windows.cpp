@@ -7,7 +7,6 @@ namespace fendra {
 LinuxSystem::LinuxSystem() = default;
 LinuxSystem::~LinuxSystem() = default;
 
-Hwnd LinuxSystem::FindWindowA(const char*, const char*) { Fail("FindWindowA", "not available yet"); }
 bool LinuxSystem::GetWindowRect(Hwnd, RECT&) { Fail("GetWindowRect", "not available yet"); }
 std::int32_t LinuxSystem::GetWindowLongA(Hwnd, std::int32_t) { Fail("GetWindowLongA", "not available yet"); }
 std::int32_t LinuxSystem::SetWindowLongA(Hwnd, std::int32_t, std::int32_t) { Fail("SetWindowLongA", "not available yet"); }
