@@ -1,0 +1,31 @@
+#pragma once
+// The saver's rendering back end: display set-up and teardown, the surface table, the keyboard
+// device, and drawing sprites and the background into the back buffer.
+
+#include <cstdint>
+#include <string>
+
+#include "platform/system/system.h"
+
+namespace fendra {
+
+struct Context;
+struct D3DTLVERTEX;
+
+// `window` is the saver window's handle throughout.
+void InitDraw(Context& ctx, Hwnd window);
+void TermDraw(Context& ctx, Hwnd window);
+void LoadSurfaces(Context& ctx);
+void LoadSurface(Context& ctx, const std::string& FileName, bool AsTexture);
+void ClearBackBuffer(Context& ctx);
+void FlipScreen(Context& ctx);
+void InitKeyboard(Context& ctx, Hwnd window);
+void TermKeyboard(Context& ctx);
+
+void DrawSprite(Context& ctx, std::int16_t SurfaceIndex, float X, float Y, std::int16_t SrcWidth,
+                std::int16_t SrcHeight, float SrcX, float SrcY, std::int16_t DestWidth, std::int16_t DestHeight,
+                bool Additive, float Alpha, float Red, float Green, float Blue, float Angle);
+void BuildQuad(Context& ctx, D3DTLVERTEX (&Vertices)[4], std::int16_t SurfaceIndex, const RECT& SrcRect,
+               const RECT& DestRect, float Red, float Green, float Blue, float Alpha, float Angle);
+
+} // namespace fendra
