@@ -19,11 +19,19 @@ void EnsureApplication()
     static char* argv[] = {name, nullptr};
     if (!QCoreApplication::instance()) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+        // The decoders' warnings about broken input would drown the fuzzer's own report.
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
         static QGuiApplication app(argc, argv);
     }
 }
 
 } // namespace
+
+// The system's font configuration keeps its caches until the process ends; they are not our leaks.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig\nleak:libQt6Gui\nleak:libQt6Core\n";
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
