@@ -17,6 +17,17 @@
 
 #include "platform/error.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define FENDRA_LEAK_CHECK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define FENDRA_LEAK_CHECK 1
+#endif
+#endif
+#if defined(FENDRA_LEAK_CHECK)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace fendra {
 
 namespace {
@@ -70,6 +81,10 @@ std::string QtToolkit::AppPath()
 void QtToolkit::End()
 {
     std::fflush(nullptr);
+#if defined(FENDRA_LEAK_CHECK)
+    // Ending at once skips the sanitizer's own check at exit; a leak would go unseen without this.
+    __lsan_do_leak_check();
+#endif
     _exit(0);
 }
 
