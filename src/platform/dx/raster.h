@@ -106,6 +106,11 @@ bool RasterizeFast(const RasterTarget& target, const RasterTexture* texture, con
 // The per-pixel rules both rasterizers share.
 int Mul255(int x, int y);                                    // x y / 255, rounded
 int Div255(int x);                                           // floor(x / 255) for 0 <= x < 65536
+// floor(x / 255) for 0 <= x <= 65152 (the largest blend sum), in 16-bit arithmetic that vectorises.
+inline std::uint16_t Div255Fast(std::uint16_t x)
+{
+    return static_cast<std::uint16_t>(static_cast<std::uint16_t>(x + 1 + (x >> 8)) >> 8);
+}
 Rgba StageOutput(const RasterState& state, const Rgba& texel, const Rgba& diffuse);
 int BlendFactor(std::uint32_t blend, int srcAlpha);
 std::uint16_t BlendPixel(const RasterState& state, const Rgba& source, std::uint16_t dest);
