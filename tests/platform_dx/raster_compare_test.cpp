@@ -8,13 +8,14 @@
 #include <vector>
 
 #include "platform/dx/raster.h"
+#include "platform/dx/simd.h"
 
 namespace fendra::dx_detail {
 namespace {
 
-TEST(Div255Fast, EqualsDivisionOverTheBlendRange)
+TEST(Div255Fast, EqualsDivisionForEverySixteenBitValue)
 {
-    for (int x = 0; x <= 65152; ++x)
+    for (int x = 0; x <= 65535; ++x)
         ASSERT_EQ(Div255Fast(static_cast<std::uint16_t>(x)), x / 255) << "x = " << x;
 }
 
@@ -42,12 +43,14 @@ public:
         s.target.resize(static_cast<std::size_t>(s.width) * s.height);
         for (auto& p : s.target)
             p = Pixel();
+        s.target.resize(s.target.size() + 16); // the padding surfaces keep for vector writes
         static constexpr int sizes[] = {1, 2, 4, 8, 16, 32, 64, 3, 5, 48};
         const int tw = sizes[Int(0, 9)], th = sizes[Int(0, 9)];
         s.texels.resize(static_cast<std::size_t>(tw) * th);
         const std::uint16_t key = Chance(0.5) ? 0 : Pixel();
         for (auto& p : s.texels)
             p = Chance(0.25) ? key : Pixel();
+        s.texels.resize(s.texels.size() + 16); // the padding surfaces keep for vector reads
         s.texture = RasterTexture{s.texels.data(), tw, th, Chance(0.8), key};
         s.textured = Chance(0.9);
         RasterState& st = s.state;
@@ -131,9 +134,15 @@ private:
     std::mt19937 rng_;
 };
 
-TEST(FastRasterizer, DrawsWhatThePlainOneDraws)
+class FastRasterizer : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override { UseAvx2(GetParam()); }
+    void TearDown() override { UseAvx2(true); }
+};
+
+TEST_P(FastRasterizer, DrawsWhatThePlainOneDraws)
 {
-    Generator generator(20261220);
+    Generator generator(GetParam() ? 20261220 : 19990101);
     int fastTriangles = 0, saverLike = 0;
     for (int scene = 0; scene < 4000; ++scene) {
         Scene s = generator.Make();
@@ -153,11 +162,40 @@ TEST(FastRasterizer, DrawsWhatThePlainOneDraws)
                 RasterizePlain(fastTarget, texture, s.state, setup);
             }
         }
-        for (std::size_t p = 0; p < plain.size(); ++p)
+        for (std::size_t p = 0; p < plain.size(); ++p) // the padding too: it must stay as it was
             ASSERT_EQ(fast[p], plain[p]) << "scene " << scene << ", pixel (" << p % s.width << ", " << p / s.width << ")";
     }
     EXPECT_GT(fastTriangles, 2000) << "the fast path drew a good share of the triangles";
     EXPECT_GT(saverLike, 500) << "many of them blended as the saver does";
+}
+
+INSTANTIATE_TEST_SUITE_P(Code, FastRasterizer, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Avx2" : "Portable"; });
+
+TEST(StretchBlit, VectorAndPortableLoopsAgree)
+{
+    std::mt19937 rng(7);
+    const auto any = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    for (int round = 0; round < 300; ++round) {
+        const int sw = any(1, 90), sh = any(1, 40), dw = any(1, 200);
+        std::vector<std::uint16_t> source(static_cast<std::size_t>(sw * sh) + 16);
+        for (auto& p : source)
+            p = any(0, 3) == 0 ? 0 : static_cast<std::uint16_t>(any(0, 0xFFFF));
+        std::vector<std::int32_t> columns(static_cast<std::size_t>(dw));
+        for (int x = 0; x < dw; ++x)
+            columns[x] = static_cast<std::int32_t>((2 * x + 1) * sw / (2 * dw));
+        const std::vector<std::uint16_t> start(static_cast<std::size_t>(dw), 0x5A5A);
+        for (bool keyed : {false, true}) {
+            std::vector<std::uint16_t> vector = start, portable = start;
+            const std::uint16_t* row = source.data() + sw * any(0, sh - 1);
+            const int done = StretchRowAvx2(row, columns.data(), vector.data(), dw, keyed, 0);
+            for (int i = done; i < dw; ++i)
+                vector[i] = keyed && row[columns[i]] == 0 ? vector[i] : row[columns[i]];
+            for (int i = 0; i < dw; ++i)
+                portable[i] = keyed && row[columns[i]] == 0 ? portable[i] : row[columns[i]];
+            ASSERT_EQ(vector, portable) << "round " << round << (keyed ? ", keyed" : "");
+        }
+    }
 }
 
 } // namespace

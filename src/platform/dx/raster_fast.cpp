@@ -8,6 +8,7 @@
 
 #include "platform/dx/dx_detail.h"
 #include "platform/dx/raster.h"
+#include "platform/dx/simd.h"
 
 namespace fendra::dx_detail {
 
@@ -15,31 +16,48 @@ namespace {
 
 constexpr int kChunk = 256;
 
-std::int64_t FloorDiv(std::int64_t n, std::int64_t d)
+// floor(n / d) for d > 0.
+std::int64_t FloorDivPositive(std::int64_t n, std::int64_t d)
 {
     const std::int64_t q = n / d;
-    return (n % d != 0 && ((n < 0) != (d < 0))) ? q - 1 : q;
+    return (n % d != 0 && n < 0) ? q - 1 : q;
 }
 
-std::int64_t CeilDiv(std::int64_t n, std::int64_t d) { return -FloorDiv(-n, d); }
+// One edge's bound on x, row after row, without a division per row. The edge a x + (b y + c) >= bias
+// bounds x from below when a > 0 (x >= ceil(k / a) with k = bias - b y - c, which is -floor(-k / a))
+// and from above when a < 0 (x <= floor(-k / -a)). Either is floor(n / d) of a numerator n = -k that
+// grows by b each row, kept as a quotient and a remainder 0 <= r < d.
+struct EdgeWalker {
+    int kind = 0; // 1: lower bound, -1: upper bound, 0: the whole row in or out (a == 0)
+    std::int64_t d = 1, q = 0, r = 0, stepQ = 0, stepR = 0;
 
-// The columns of row y inside all three edges, clipped to the box; empty when first > last.
-void Span(const TriangleSetup& s, int y, int& first, int& last)
-{
-    std::int64_t lo = s.minX;
-    std::int64_t hi = s.maxX;
-    for (const Edge& e : s.edges) {
-        const std::int64_t k = e.bias - (e.b * y + e.c);
-        if (e.a > 0)
-            lo = std::max(lo, CeilDiv(k, e.a));
-        else if (e.a < 0)
-            hi = std::min(hi, FloorDiv(k, e.a));
-        else if (k > 0)
-            hi = lo - 1;
+    EdgeWalker(const Edge& e, int y)
+    {
+        const std::int64_t n = (e.b * y + e.c) - e.bias;
+        if (e.a == 0) {
+            // A horizontal edge: the row is inside while n >= 0; q holds n itself.
+            q = n;
+            stepQ = e.b;
+            return;
+        }
+        kind = e.a > 0 ? 1 : -1;
+        d = e.a > 0 ? e.a : -e.a;
+        q = FloorDivPositive(n, d);
+        r = n - q * d;
+        stepQ = FloorDivPositive(e.b, d);
+        stepR = e.b - stepQ * d;
     }
-    first = static_cast<int>(lo);
-    last = static_cast<int>(std::max(hi, lo - 1));
-}
+    std::int64_t Bound() const { return kind > 0 ? -q : q; }
+    void NextRow()
+    {
+        q += stepQ;
+        r += stepR;
+        if (r >= d) {
+            r -= d;
+            ++q;
+        }
+    }
+};
 
 // Blends a span of texels whose colour is the texel's own, with constant factors fs + fd <= 255.
 void BlendIdentity(const std::uint16_t* __restrict texels, std::uint16_t* __restrict dest, int count,
@@ -109,6 +127,14 @@ bool Fits(Int128 v)
     return v > -limit && v < limit;
 }
 
+// Whether a plane stepped `count - 1` times from `start` stays within 32 bits, and so does its step.
+bool Fits32(std::int64_t start, std::int64_t step, int count)
+{
+    constexpr std::int64_t lo = std::numeric_limits<std::int32_t>::min(), hi = std::numeric_limits<std::int32_t>::max();
+    const std::int64_t end = start + step * (count - 1);
+    return start >= lo && start <= hi && end >= lo && end <= hi && step >= lo && step <= hi;
+}
+
 } // namespace
 
 bool RasterizeFast(const RasterTarget& target, const RasterTexture* texture, const RasterState& state,
@@ -136,25 +162,49 @@ bool RasterizeFast(const RasterTarget& target, const RasterTexture* texture, con
     const std::int64_t uMask = texture->width - 1;
     const std::int64_t vMask = texture->height - 1;
 
+    const bool avx2 = HasAvx2();
     std::uint16_t texels[kChunk];
+    EdgeWalker edges[3] = {{s.edges[0], s.minY}, {s.edges[1], s.minY}, {s.edges[2], s.minY}};
     for (int y = s.minY; y <= s.maxY; ++y) {
-        int first = 0, last = -1;
-        Span(s, y, first, last);
+        // The columns of this row inside all three edges, clipped to the box.
+        std::int64_t lo = s.minX, hi = s.maxX;
+        for (EdgeWalker& e : edges) {
+            if (e.kind > 0)
+                lo = std::max(lo, e.Bound());
+            else if (e.kind < 0)
+                hi = std::min(hi, e.Bound());
+            else if (e.q < 0)
+                hi = lo - 1;
+            e.NextRow();
+        }
+        const int first = static_cast<int>(lo);
+        const int last = static_cast<int>(std::max(hi, lo - 1));
         std::uint16_t* row = target.pixels + static_cast<std::size_t>(y) * target.width;
         for (int x0 = first; x0 <= last; x0 += kChunk) {
             const int count = std::min(kChunk, last - x0 + 1);
             auto u = static_cast<std::int64_t>(s.u.At(x0, y, s.minX, s.minY));
             auto v = static_cast<std::int64_t>(s.v.At(x0, y, s.minX, s.minY));
-            for (int i = 0; i < count; ++i) {
+            int done = 0;
+            if (vector && avx2 && Fits32(u, s.u.a, count) && Fits32(v, s.v.a, count)) {
+                done = GatherBlendAvx2(texture->pixels, widthShift, static_cast<std::int32_t>(uMask),
+                                       static_cast<std::int32_t>(vMask), static_cast<std::int32_t>(u),
+                                       static_cast<std::int32_t>(s.u.a), static_cast<std::int32_t>(v),
+                                       static_cast<std::int32_t>(s.v.a), row + x0, count,
+                                       static_cast<std::uint16_t>(fs), static_cast<std::uint16_t>(fd), keyed,
+                                       texture->key);
+                u += s.u.a * done;
+                v += s.v.a * done;
+            }
+            for (int i = 0; i < count - done; ++i) {
                 texels[i] = texture->pixels[(((v >> 16) & vMask) << widthShift) | ((u >> 16) & uMask)];
                 u += s.u.a;
                 v += s.v.a;
             }
             if (vector)
-                BlendIdentity(texels, row + x0, count, static_cast<std::uint16_t>(fs), static_cast<std::uint16_t>(fd),
-                              keyed, texture->key);
+                BlendIdentity(texels, row + x0 + done, count - done, static_cast<std::uint16_t>(fs),
+                              static_cast<std::uint16_t>(fd), keyed, texture->key);
             else
-                BlendTables(texels, row + x0, count, tables, state, keyed, texture->key);
+                BlendTables(texels, row + x0 + done, count - done, tables, state, keyed, texture->key);
         }
     }
     return true;
