@@ -7,8 +7,10 @@ namespace fendra {
 
 namespace {
 
-// Rows are compared in bands of this many; a band's changed columns become one rectangle.
+// Frames are compared in tiles of this many rows and columns; each run of changed tiles in a band of
+// rows becomes one rectangle.
 constexpr int BandRows = 16;
+constexpr int TileColumns = 32;
 
 // Destination index -> source index, sampling each destination pixel at its centre.
 std::vector<int> SourceIndices(int destCount, int sourceCount)
@@ -85,27 +87,41 @@ const std::vector<PixelRect>& FrameScaler::Update(const std::uint16_t* pixels, i
     if (!dest_ || sourceWidth_ <= 0 || sourceHeight_ <= 0)
         return changed_;
     const auto rowBytes = static_cast<std::size_t>(sourceWidth_) * sizeof(std::uint16_t);
+    const int tiles = (sourceWidth_ + TileColumns - 1) / TileColumns;
+    std::vector<bool>& dirty = dirtyTiles_;
     for (int band = 0; band < sourceHeight_; band += BandRows) {
         const int bandEnd = std::min(band + BandRows, sourceHeight_);
-        int x0 = whole_ ? 0 : sourceWidth_;
-        int x1 = whole_ ? sourceWidth_ : 0;
+        dirty.assign(static_cast<std::size_t>(tiles), whole_);
         for (int y = band; y < bandEnd; ++y) {
             const std::uint16_t* row = pixels + static_cast<std::ptrdiff_t>(y) * pitch;
             std::uint16_t* old = previous_.data() + static_cast<std::ptrdiff_t>(y) * sourceWidth_;
-            if (!whole_ && std::memcmp(row, old, rowBytes) != 0) {
-                int first = 0;
-                while (row[first] == old[first])
-                    ++first;
-                int last = sourceWidth_ - 1;
-                while (row[last] == old[last])
-                    --last;
-                x0 = std::min(x0, first);
-                x1 = std::max(x1, last + 1);
+            if (whole_ || std::memcmp(row, old, rowBytes) == 0)
+                continue;
+            for (int t = 0; t < tiles; ++t) {
+                const int x = t * TileColumns;
+                const auto bytes = static_cast<std::size_t>(std::min(TileColumns, sourceWidth_ - x)) * 2;
+                if (!dirty[static_cast<std::size_t>(t)] && std::memcmp(row + x, old + x, bytes) != 0)
+                    dirty[static_cast<std::size_t>(t)] = true;
             }
             std::memcpy(old, row, rowBytes);
         }
-        if (x0 < x1)
-            ScaleBlock(pixels, pitch, x0, x1, band, bandEnd);
+        if (whole_) {
+            for (int y = band; y < bandEnd; ++y)
+                std::memcpy(previous_.data() + static_cast<std::ptrdiff_t>(y) * sourceWidth_,
+                            pixels + static_cast<std::ptrdiff_t>(y) * pitch, rowBytes);
+        }
+        // Runs of changed tiles become one rectangle each.
+        for (int t = 0; t < tiles;) {
+            if (!dirty[static_cast<std::size_t>(t)]) {
+                ++t;
+                continue;
+            }
+            int end = t;
+            while (end < tiles && dirty[static_cast<std::size_t>(end)])
+                ++end;
+            ScaleBlock(pixels, pitch, t * TileColumns, std::min(end * TileColumns, sourceWidth_), band, bandEnd);
+            t = end;
+        }
     }
     whole_ = false;
     return changed_;

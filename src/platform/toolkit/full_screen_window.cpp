@@ -3,7 +3,6 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
-#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -23,6 +22,7 @@
 
 #include "platform/error.h"
 #include "platform/toolkit/frame_scaler.h"
+#include "platform/toolkit/x_presenter.h"
 
 namespace fendra {
 
@@ -107,21 +107,41 @@ protected:
 
 } // namespace
 
+// The saver's window. It draws itself straight into its X window (the frame through XPresenter, the
+// bars in black), so no toolkit backing store copies every frame once more.
 class SaverWidget : public QWidget {
 public:
     SaverWidget(const QString& title, FullScreenWindow::Input input)
         : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), input_(std::move(input))
     {
         setWindowTitle(title);
+        setAttribute(Qt::WA_NativeWindow);
+        setAttribute(Qt::WA_PaintOnScreen);
         setAttribute(Qt::WA_NoSystemBackground);
         setAttribute(Qt::WA_OpaquePaintEvent);
         setMouseTracking(true);
         setFocusPolicy(Qt::StrongFocus);
     }
 
+    QPaintEngine* paintEngine() const override { return nullptr; }
+
     bool closeRequested = false;
-    QImage frame;
+    XPresenter presenter;
     QRect frameRect;
+
+    // Puts the parts of the window in `region` on screen again: bars black, the frame from memory.
+    void Redraw(const QRegion& region)
+    {
+        if (!presenter.IsOpen())
+            return;
+        for (const QRect& r : region.subtracted(frameRect))
+            presenter.FillBlack({r.x(), r.y(), r.width(), r.height()});
+        for (const QRect& r : region.intersected(frameRect)) {
+            const QRect inFrame = r.translated(-frameRect.topLeft());
+            presenter.Put({inFrame.x(), inFrame.y(), inFrame.width(), inFrame.height()}, frameRect.x(), frameRect.y());
+        }
+        presenter.Flush();
+    }
 
 protected:
     void keyPressEvent(QKeyEvent*) override
@@ -149,19 +169,8 @@ protected:
     }
     void paintEvent(QPaintEvent* event) override
     {
-        QPainter painter(this);
-        const QRegion bars = QRegion(event->rect()).subtracted(frameRect);
-        for (const QRect& r : bars)
-            painter.fillRect(r, Qt::black);
-        if (frame.isNull()) {
-            painter.fillRect(event->rect().intersected(frameRect), Qt::black);
-            return;
-        }
-        for (const QRect& r : event->region()) {
-            const QRect inFrame = r.intersected(frameRect);
-            if (!inFrame.isEmpty())
-                painter.drawImage(inFrame.topLeft(), frame, inFrame.translated(-frameRect.topLeft()));
-        }
+        presenter.WaitUntilRead();
+        Redraw(event->region());
     }
 
 private:
@@ -184,12 +193,10 @@ struct FullScreenWindow::Impl {
         widget->setGeometry(area);
         const PixelRect fit = FitRect(area.width(), area.height(), BufferWidth, BufferHeight);
         widget->frameRect = QRect(fit.x, fit.y, fit.width, fit.height);
-        const bool deep = !screen || screen->depth() != 16;
-        widget->frame = QImage(fit.width, fit.height, deep ? QImage::Format_RGB32 : QImage::Format_RGB16);
-        widget->frame.fill(Qt::black);
-        scaler.Configure(BufferWidth, BufferHeight, fit.width, fit.height,
-                         deep ? FrameScaler::Format::Xrgb8888 : FrameScaler::Format::Rgb565, widget->frame.bits(),
-                         static_cast<int>(widget->frame.bytesPerLine()));
+        XPresenter& p = widget->presenter;
+        if (!p.Open(XConnection(), static_cast<xcb_window_t>(widget->winId()), fit.width, fit.height))
+            Fail("SetDisplayMode", "the screen's pixel format is neither 16-bit 565 nor 24-bit true colour");
+        scaler.Configure(BufferWidth, BufferHeight, fit.width, fit.height, p.Format(), p.Pixels(), p.Stride());
         const double hz = screen ? screen->refreshRate() : 60.0;
         refreshPeriod = static_cast<std::int64_t>(1e9 / std::clamp(hz > 0 ? hz : 60.0, 20.0, 500.0));
         refreshOrigin = MonotonicNs();
@@ -286,11 +293,14 @@ void FullScreenWindow::Present(const std::uint16_t* pixels, int width, int heigh
     if (width != BufferWidth || height != BufferHeight || !pixels)
         Fail("Flip", "the front buffer is not 640 x 480");
     SaverWidget& w = *impl_->widget;
-    QRegion changed;
+    if (!w.presenter.IsOpen())
+        return;
+    // The server must have read the last picture before it is written again.
+    w.presenter.WaitUntilRead();
+    const QPoint at = w.frameRect.topLeft();
     for (const PixelRect& r : impl_->scaler.Update(pixels, pitch))
-        changed += QRect(r.x, r.y, r.width, r.height).translated(w.frameRect.topLeft());
-    if (!changed.isEmpty() && w.isVisible())
-        w.repaint(changed);
+        w.presenter.Put(r, at.x(), at.y());
+    w.presenter.Flush();
     if (!impl_->shownFirstFrame && w.isVisible()) {
         impl_->shownFirstFrame = true;
         if (TraceFirstFrame()) {
