@@ -9,6 +9,7 @@
 #include <QRegion>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <cerrno>
@@ -183,6 +184,8 @@ struct FullScreenWindow::Impl {
     FrameScaler scaler;
     bool fullScreen = false;
     bool shownFirstFrame = false;
+    bool keyboardGrabbed = false;
+    bool mouseGrabbed = false;
     std::int64_t refreshOrigin = 0;
     std::int64_t refreshPeriod = 0;
 
@@ -200,6 +203,31 @@ struct FullScreenWindow::Impl {
         const double hz = screen ? screen->refreshRate() : 60.0;
         refreshPeriod = static_cast<std::int64_t>(1e9 / std::clamp(hz > 0 ? hz : 60.0, 20.0, 500.0));
         refreshOrigin = MonotonicNs();
+    }
+
+    // The saver takes all keys and pointer events while it runs, wherever the pointer is. A window
+    // manager maps the window a little later, and a grab needs a mapped window, so the frames try
+    // again until both grabs hold.
+    void TakeInput()
+    {
+        QWindow* window = widget->windowHandle();
+        if (!window || !widget->isVisible())
+            return;
+        if (!keyboardGrabbed)
+            keyboardGrabbed = window->setKeyboardGrabEnabled(true);
+        if (!mouseGrabbed)
+            mouseGrabbed = window->setMouseGrabEnabled(true);
+    }
+
+    void ReleaseInput()
+    {
+        if (QWindow* window = widget->windowHandle()) {
+            if (keyboardGrabbed)
+                window->setKeyboardGrabEnabled(false);
+            if (mouseGrabbed)
+                window->setMouseGrabEnabled(false);
+        }
+        keyboardGrabbed = mouseGrabbed = false;
     }
 
     void CoverOtherScreens()
@@ -239,9 +267,7 @@ void FullScreenWindow::Show()
     w.raise();
     w.activateWindow();
     w.setFocus();
-    // The saver takes all keys and pointer events while it runs, wherever the pointer is.
-    w.grabKeyboard();
-    w.grabMouse();
+    impl_->TakeInput();
 }
 
 bool FullScreenWindow::StopRequested() { return stopSignalled != 0 || impl_->widget->closeRequested; }
@@ -249,8 +275,7 @@ bool FullScreenWindow::StopRequested() { return stopSignalled != 0 || impl_->wid
 void FullScreenWindow::Close()
 {
     SaverWidget& w = *impl_->widget;
-    w.releaseKeyboard();
-    w.releaseMouse();
+    impl_->ReleaseInput();
     LeaveFullScreen();
     w.hide();
     if (xcb_connection_t* c = XConnection())
@@ -301,6 +326,8 @@ void FullScreenWindow::Present(const std::uint16_t* pixels, int width, int heigh
     for (const PixelRect& r : impl_->scaler.Update(pixels, pitch))
         w.presenter.Put(r, at.x(), at.y());
     w.presenter.Flush();
+    if (!impl_->keyboardGrabbed || !impl_->mouseGrabbed)
+        impl_->TakeInput();
     if (!impl_->shownFirstFrame && w.isVisible()) {
         impl_->shownFirstFrame = true;
         if (TraceFirstFrame()) {
