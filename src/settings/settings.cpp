@@ -1,18 +1,103 @@
 #include "settings/settings.h"
 
+#include <cstring>
+
 #include "context.h"
+#include "platform/error.h"
+#include "platform/system/system.h"
+#include "platform/toolkit/numbers.h"
 #include "platform/toolkit/toolkit.h"
 
 namespace fendra {
+
+namespace {
+
+constexpr const char* kSection = "Section";
+constexpr std::uint32_t kValueBuffer = 256;
+constexpr std::size_t kNameField = 128;
+
+// The first `count` characters of a UTF-8 text (a byte that is not valid UTF-8 counts as one).
+std::string FirstCharacters(const std::string& text, std::size_t count)
+{
+    std::size_t i = 0;
+    for (std::size_t n = 0; n < count && i < text.size(); ++n) {
+        ++i;
+        while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80)
+            ++i;
+    }
+    return text.substr(0, i);
+}
+
+// A stored number: the largest whole number not above the text's value, within 16 bits; anything
+// else fails, and the setting keeps what it had.
+std::int16_t StoredNumber(const std::string& text) { return CInt16(Floor(StrictNumber(text))); }
+
+// Reads one number setting: an empty value gives the default.
+void LoadNumber(Context& ctx, const std::string& file, const char* key, std::int16_t fallback, std::int16_t& field)
+{
+    Skip([&] {
+        const std::string v = ReadIni(ctx, kSection, key, file);
+        field = v.empty() ? fallback : StoredNumber(v);
+    });
+}
+
+// Reads one user file path; a path whose file cannot be opened is dropped. A row whose user file is
+// gone falls back from the user's picture (0) to the first built-in one (1). The fallback is checked
+// after the read, also when the read failed, so that a choice of 0 never stands without its file.
+void LoadUserFile(Context& ctx, const std::string& file, const char* key, std::string& path, std::int16_t& choice)
+{
+    Skip([&] {
+        const std::string v = ReadIni(ctx, kSection, key, file);
+        path = !v.empty() && FileExists(ctx, v) ? v : std::string();
+    });
+    if (path.empty() && choice == 0)
+        choice = 1;
+}
+
+} // namespace
 
 std::string SettingsFilePath(Context& ctx)
 {
     return ctx.toolkit.AppPath() + ctx.toolkit.PathSeparator() + "Fendra.ini";
 }
 
-std::string ReadIni(Context&, const std::string&, const std::string&, const std::string&) { return {}; }
-void WriteIni(Context&, const std::string&, const std::string&, const std::string&, const std::string&) {}
-void LoadSettings(Context&) {}
-bool FileExists(Context&, const std::string&) { return false; }
+std::string ReadIni(Context& ctx, const std::string& section, const std::string& key, const std::string& file)
+{
+    char buffer[kValueBuffer] = {};
+    ctx.system.GetPrivateProfileStringA(section, key, "", buffer, kValueBuffer, file);
+    return std::string(buffer, ::strnlen(buffer, kValueBuffer));
+}
+
+void WriteIni(Context& ctx, const std::string& section, const std::string& key, const std::string& value,
+              const std::string& file)
+{
+    // The names travel in fields of 128 characters; a failed write is not reported.
+    ctx.system.WritePrivateProfileStringA(FirstCharacters(section, kNameField), FirstCharacters(key, kNameField),
+                                          value, file);
+}
+
+void LoadSettings(Context& ctx)
+{
+    SettingsRecord& s = ctx.Settings;
+    std::string file;
+    Skip([&] { file = SettingsFilePath(ctx); });
+    LoadNumber(ctx, file, "Obj", 1, s.Obj);
+    LoadNumber(ctx, file, "Back", 1, s.Back);
+    LoadUserFile(ctx, file, "File_Obj", s.File_Obj, s.Obj);
+    LoadUserFile(ctx, file, "File_Back", s.File_Back, s.Back);
+    LoadNumber(ctx, file, "Max", 10, s.Max);
+}
+
+bool FileExists(Context& ctx, const std::string& path)
+{
+    std::string name = path;
+    if (!name.empty() && name.back() == ctx.toolkit.PathSeparator())
+        name.pop_back();
+    int fileNumber = 0;
+    if (!Skip([&] { fileNumber = ctx.toolkit.OpenForInput(name); }))
+        return false;
+    Skip([&] { ctx.toolkit.Close(fileNumber); });
+    return true;
+}
 
 } // namespace fendra

@@ -1,9 +1,171 @@
 #include "platform/system/linux_system.h"
 
-#include "platform/error.h"
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+#include <xcb/xcb.h>
+#include <xcb/xproto.h>
 
 namespace fendra {
 
-Hwnd LinuxSystem::FindWindowA(const char*, const char*) { Fail("FindWindowA", "not available yet"); }
+namespace {
+
+// A window manager puts each top-level window into a frame of its own, and some nest frames two
+// deep; three levels below the root reach the program's windows under every common window manager.
+constexpr int kLevels = 3;
+// A bound on the windows looked at, so that a pathological tree cannot stall the program.
+constexpr std::size_t kMaxWindows = 20000;
+
+struct Free {
+    void operator()(void* p) const { std::free(p); }
+};
+template <class T>
+using Reply = std::unique_ptr<T, Free>;
+
+struct Disconnect {
+    void operator()(xcb_connection_t* c) const { xcb_disconnect(c); }
+};
+
+xcb_atom_t InternAtom(xcb_connection_t* c, const char* name)
+{
+    const auto cookie = xcb_intern_atom(c, 1, static_cast<std::uint16_t>(std::strlen(name)), name);
+    const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(c, cookie, nullptr));
+    return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+}
+
+// Old clients set WM_NAME as Latin-1 text; everything else is compared as the UTF-8 it is.
+std::string Latin1ToUtf8(std::string_view text)
+{
+    std::string out;
+    for (const unsigned char c : text) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+std::string PropertyText(xcb_get_property_reply_t* reply)
+{
+    if (!reply || reply->format != 8 || reply->type == XCB_ATOM_NONE)
+        return {};
+    const auto* data = static_cast<const char*>(xcb_get_property_value(reply));
+    const std::string_view text(data, static_cast<std::size_t>(xcb_get_property_value_length(reply)));
+    return reply->type == XCB_ATOM_STRING ? Latin1ToUtf8(text) : std::string(text);
+}
+
+// The class part of WM_CLASS ("instance\0class\0").
+std::string WindowClass(xcb_get_property_reply_t* reply)
+{
+    const std::string value = PropertyText(reply);
+    const std::size_t nul = value.find('\0');
+    if (nul == std::string::npos)
+        return {};
+    const std::string rest = value.substr(nul + 1);
+    return rest.substr(0, rest.find('\0'));
+}
+
+bool SameClass(const std::string& a, const char* b)
+{
+    return a.size() == std::strlen(b) && strncasecmp(a.c_str(), b, a.size()) == 0;
+}
+
+struct Searcher {
+    xcb_connection_t* c;
+    xcb_atom_t netWmName;
+    const char* className;
+    const char* windowName;
+    // Enough of a property to tell a longer title from an equal one.
+    std::uint32_t longs;
+
+    xcb_get_property_cookie_t Ask(xcb_window_t w, xcb_atom_t property) const
+    {
+        return xcb_get_property(c, 0, w, property, XCB_GET_PROPERTY_TYPE_ANY, 0, longs);
+    }
+
+    bool TitleIs(xcb_get_property_cookie_t cookie) const
+    {
+        const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(c, cookie, nullptr));
+        return reply && reply->bytes_after == 0 && PropertyText(reply.get()) == windowName;
+    }
+
+    // Asks for the titles (and the class) of one level of windows at once, then looks at the answers.
+    xcb_window_t Match(const std::vector<xcb_window_t>& level) const
+    {
+        struct Asked {
+            xcb_get_property_cookie_t name, netName, wmClass;
+        };
+        std::vector<Asked> asked;
+        asked.reserve(level.size());
+        for (const xcb_window_t w : level)
+            asked.push_back({Ask(w, XCB_ATOM_WM_NAME), Ask(w, netWmName), Ask(w, XCB_ATOM_WM_CLASS)});
+        xcb_window_t found = XCB_WINDOW_NONE;
+        for (std::size_t i = 0; i < level.size(); ++i) {
+            // Every answer is collected, also after a match, so none is left queued.
+            const bool netNameMatches = TitleIs(asked[i].netName);
+            const bool wmNameMatches = TitleIs(asked[i].name);
+            const bool nameMatches = !windowName || netNameMatches || wmNameMatches;
+            const Reply<xcb_get_property_reply_t> wmClass(xcb_get_property_reply(c, asked[i].wmClass, nullptr));
+            const bool classMatches = !className || SameClass(WindowClass(wmClass.get()), className);
+            if (found == XCB_WINDOW_NONE && nameMatches && classMatches)
+                found = level[i];
+        }
+        return found;
+    }
+
+    std::vector<xcb_window_t> Children(const std::vector<xcb_window_t>& level) const
+    {
+        std::vector<xcb_query_tree_cookie_t> cookies;
+        cookies.reserve(level.size());
+        for (const xcb_window_t w : level)
+            cookies.push_back(xcb_query_tree(c, w));
+        std::vector<xcb_window_t> children;
+        for (const auto cookie : cookies) {
+            const Reply<xcb_query_tree_reply_t> reply(xcb_query_tree_reply(c, cookie, nullptr));
+            if (!reply)
+                continue;
+            const xcb_window_t* list = xcb_query_tree_children(reply.get());
+            children.insert(children.end(), list, list + xcb_query_tree_children_length(reply.get()));
+        }
+        return children;
+    }
+};
+
+} // namespace
+
+// Finds a top-level window by its title (and, when given, its class) on the X display. Without a
+// display there are no windows, so nothing is found.
+Hwnd LinuxSystem::FindWindowA(const char* className, const char* windowName)
+{
+    const std::unique_ptr<xcb_connection_t, Disconnect> connection(xcb_connect(nullptr, nullptr));
+    xcb_connection_t* c = connection.get();
+    if (!c || xcb_connection_has_error(c))
+        return 0;
+
+    const std::size_t nameLength = windowName ? std::strlen(windowName) : 0;
+    const Searcher searcher{c, InternAtom(c, "_NET_WM_NAME"), className, windowName,
+                            static_cast<std::uint32_t>(nameLength / 4 + 2)};
+    std::vector<xcb_window_t> roots;
+    for (auto it = xcb_setup_roots_iterator(xcb_get_setup(c)); it.rem; xcb_screen_next(&it))
+        roots.push_back(it.data->root);
+
+    std::vector<xcb_window_t> level = searcher.Children(roots);
+    std::size_t seen = 0;
+    for (int depth = 0; depth < kLevels && !level.empty() && seen < kMaxWindows; ++depth) {
+        if (level.size() > kMaxWindows - seen)
+            level.resize(kMaxWindows - seen);
+        seen += level.size();
+        if (const xcb_window_t found = searcher.Match(level); found != XCB_WINDOW_NONE)
+            return static_cast<Hwnd>(found);
+        if (depth + 1 < kLevels)
+            level = searcher.Children(level);
+    }
+    return 0;
+}
 
 } // namespace fendra

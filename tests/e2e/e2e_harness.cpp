@@ -1,0 +1,448 @@
+#include "e2e_harness.h"
+
+#include <xcb/xcb.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <iterator>
+#include <poll.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace fendra::e2e {
+
+namespace {
+
+std::string ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+int StatusOf(int raw) { return WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw); }
+
+// The environment of a started process: ours, with DISPLAY set and the Qt platform left to its default.
+std::vector<std::string> ChildEnvironment(const std::string& display)
+{
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("QT_QPA_PLATFORM=", 0) != 0)
+            env.push_back(entry);
+    }
+    env.push_back("DISPLAY=" + display);
+    return env;
+}
+
+// Starts `program` (a path, or a name looked up on PATH) with its output going to the two files.
+pid_t Spawn(const std::string& program, const std::vector<std::string>& args, const std::vector<std::string>& env,
+            const std::filesystem::path& workingDir, const std::filesystem::path& out,
+            const std::filesystem::path& err)
+{
+    std::vector<std::string> words{program};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& w : words)
+        argv.push_back(w.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> envCopy = env;
+    std::vector<char*> envp;
+    for (auto& e : envCopy)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    const pid_t pid = ::fork();
+    if (pid != 0)
+        return pid;
+    // The child: only async-signal-safe calls from here on.
+    const int outFd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int nullFd = ::open("/dev/null", O_RDONLY);
+    if (outFd < 0 || errFd < 0 || nullFd < 0)
+        ::_exit(126);
+    ::dup2(nullFd, 0);
+    ::dup2(outFd, 1);
+    ::dup2(errFd, 2);
+    // Its own process group, so that a test's Ctrl-C does not reach it twice and a kill reaches it alone.
+    ::setpgid(0, 0);
+    if (!workingDir.empty() && ::chdir(workingDir.c_str()) != 0)
+        ::_exit(126);
+    ::execvpe(argv[0], argv.data(), envp.data());
+    ::_exit(127);
+}
+
+struct XConnection {
+    xcb_connection_t* c = nullptr;
+    explicit XConnection(const std::string& display) : c(xcb_connect(display.c_str(), nullptr)) {}
+    ~XConnection() { xcb_disconnect(c); }
+    bool Ok() const { return c && xcb_connection_has_error(c) == 0; }
+};
+
+template <class T>
+std::unique_ptr<T, decltype(&std::free)> Owned(T* p)
+{
+    return std::unique_ptr<T, decltype(&std::free)>(p, &std::free);
+}
+
+std::string Title(xcb_connection_t* c, xcb_window_t w, xcb_atom_t property)
+{
+    const auto reply = Owned(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, w, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 4096), nullptr));
+    if (!reply || reply->format != 8)
+        return {};
+    return std::string(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                       static_cast<std::size_t>(xcb_get_property_value_length(reply.get())));
+}
+
+void Collect(xcb_connection_t* c, xcb_window_t w, xcb_atom_t netWmName, const std::string& title,
+             std::vector<std::uint32_t>& found)
+{
+    const auto tree = Owned(xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr));
+    if (!tree)
+        return;
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+        const xcb_window_t child = children[i];
+        if (Title(c, child, netWmName) == title || Title(c, child, XCB_ATOM_WM_NAME) == title)
+            found.push_back(child);
+        Collect(c, child, netWmName, title, found);
+    }
+}
+
+} // namespace
+
+// ---- Process -------------------------------------------------------------------------------------
+
+Process::Process(pid_t pid, std::filesystem::path stdoutFile, std::filesystem::path stderrFile)
+    : pid_(pid), stdout_(std::move(stdoutFile)), stderr_(std::move(stderrFile))
+{
+}
+
+Process::Process(Process&& other) noexcept { *this = std::move(other); }
+
+Process& Process::operator=(Process&& other) noexcept
+{
+    if (this != &other) {
+        if (pid_ > 0 && !status_)
+            Kill(SIGKILL);
+        pid_ = std::exchange(other.pid_, -1);
+        status_ = std::exchange(other.status_, std::nullopt);
+        stdout_ = std::move(other.stdout_);
+        stderr_ = std::move(other.stderr_);
+    }
+    return *this;
+}
+
+Process::~Process()
+{
+    if (pid_ > 0 && !status_)
+        Kill(SIGKILL);
+}
+
+std::optional<int> Process::Wait(Milliseconds timeout)
+{
+    if (status_ || pid_ <= 0)
+        return status_;
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        int raw = 0;
+        const pid_t r = ::waitpid(pid_, &raw, WNOHANG);
+        if (r == pid_) {
+            status_ = StatusOf(raw);
+            return status_;
+        }
+        if (r < 0 && errno != EINTR)
+            return status_;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return std::nullopt;
+        std::this_thread::sleep_for(5ms);
+    }
+}
+
+bool Process::Running() { return pid_ > 0 && !Wait(0ms); }
+
+std::optional<int> Process::Kill(int signal)
+{
+    if (pid_ > 0 && !status_)
+        ::kill(pid_, signal);
+    auto status = Wait(5s);
+    if (!status && pid_ > 0) {
+        ::kill(pid_, SIGKILL);
+        status = Wait(5s);
+    }
+    return status;
+}
+
+std::string Process::Stdout() const { return ReadFile(stdout_); }
+std::string Process::Stderr() const { return ReadFile(stderr_); }
+
+std::string Process::WaitForLine(Milliseconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        const std::string out = Stdout();
+        const std::size_t end = out.find('\n');
+        if (end != std::string::npos)
+            return out.substr(0, end);
+        if (std::chrono::steady_clock::now() >= deadline || !Running())
+            return {};
+        std::this_thread::sleep_for(5ms);
+    }
+}
+
+// ---- Xvfb ----------------------------------------------------------------------------------------
+
+Xvfb::Xvfb(ScreenSize size, const std::filesystem::path& logFile)
+{
+    int fds[2];
+    if (::pipe(fds) != 0)
+        throw std::runtime_error("pipe failed");
+    const std::string screen =
+        std::to_string(size.width) + "x" + std::to_string(size.height) + "x" + std::to_string(size.depth);
+    // Xvfb picks a free display number itself and writes it to the pipe once it accepts clients.
+    const std::vector<std::string> args = {"-displayfd", std::to_string(fds[1]), "-screen", "0", screen,
+                                           "-nolisten",  "tcp",                  "-noreset"};
+    pid_ = Spawn("Xvfb", args, ChildEnvironment(":0"), {}, "/dev/null", logFile);
+    ::close(fds[1]);
+
+    std::string number;
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (number.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+        pollfd p{fds[0], POLLIN, 0};
+        if (::poll(&p, 1, 100) <= 0)
+            continue;
+        char buffer[32];
+        const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        number.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fds[0]);
+    if (number.find('\n') == std::string::npos) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        throw std::runtime_error("Xvfb did not start: " + ReadFile(logFile));
+    }
+    display_ = ":" + number.substr(0, number.find('\n'));
+}
+
+Xvfb::~Xvfb()
+{
+    ::kill(pid_, SIGTERM);
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (::waitpid(pid_, nullptr, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+            break;
+        }
+        std::this_thread::sleep_for(5ms);
+    }
+}
+
+// ---- HelperWindow --------------------------------------------------------------------------------
+
+void HelperWindow::Close()
+{
+    // The server destroys the window when the helper's connection closes, which may come a little
+    // after the process has been reaped: wait until the server has forgotten the window too.
+    process.Kill(SIGTERM);
+    const char* display = std::getenv("DISPLAY");
+    XConnection x(display ? display : "");
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (x.Ok() && id != 0 && std::chrono::steady_clock::now() < deadline) {
+        const auto reply = Owned(xcb_get_window_attributes_reply(x.c, xcb_get_window_attributes(x.c, id), nullptr));
+        if (!reply)
+            break;
+        std::this_thread::sleep_for(5ms);
+    }
+}
+
+// ---- E2eTest -------------------------------------------------------------------------------------
+
+E2eTest::E2eTest() = default;
+E2eTest::~E2eTest() = default;
+
+void E2eTest::SetUp()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "fendra-e2e-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr) << "a temporary folder for the test";
+    root_ = pattern;
+    programDir_ = root_ / "program";
+    workDir_ = root_ / "work";
+    std::filesystem::create_directories(programDir_);
+    std::filesystem::create_directories(workDir_);
+    std::filesystem::copy_file(FENDRA_PROGRAM, ProgramFile());
+
+    try {
+        xvfb_ = std::make_unique<Xvfb>(Screen(), workDir_ / "xvfb.log");
+    } catch (const std::exception& e) {
+        FAIL() << e.what();
+    }
+    if (const char* display = std::getenv("DISPLAY"))
+        previousDisplay_ = display;
+    ::setenv("DISPLAY", xvfb_->Display().c_str(), 1);
+}
+
+void E2eTest::TearDown()
+{
+    xvfb_.reset();
+    if (previousDisplay_)
+        ::setenv("DISPLAY", previousDisplay_->c_str(), 1);
+    else
+        ::unsetenv("DISPLAY");
+    std::error_code ignored;
+    // What the program left is kept when the test failed, to look at.
+    if (HasFailure())
+        std::fprintf(stderr, "e2e: the test's folder is kept at %s\n", root_.c_str());
+    else
+        std::filesystem::remove_all(root_, ignored);
+}
+
+const std::string& E2eTest::Display() const { return xvfb_->Display(); }
+
+void E2eTest::WriteProgramFile(const std::string& name, const std::string& bytes) const
+{
+    std::ofstream out(programDir_ / name, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<std::string> E2eTest::ProgramDirListing() const
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(programDir_))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+Process E2eTest::Start(const std::string& program, const std::vector<std::string>& args,
+                       const std::filesystem::path& workingDir)
+{
+    const int n = ++processCount_;
+    const std::string base = std::filesystem::path(program).filename().string() + "-" + std::to_string(n);
+    const auto out = workDir_ / (base + ".out");
+    const auto err = workDir_ / (base + ".err");
+    return Process(Spawn(program, args, ChildEnvironment(Display()), workingDir, out, err), out, err);
+}
+
+Process E2eTest::StartFendra(const std::vector<std::string>& args)
+{
+    return Start(ProgramFile().string(), args, programDir_);
+}
+
+std::optional<int> E2eTest::RunFendra(const std::vector<std::string>& args, Milliseconds timeout)
+{
+    Process fendra = StartFendra(args);
+    return fendra.Wait(timeout);
+}
+
+std::string E2eTest::Tool(const std::string& program, const std::vector<std::string>& args)
+{
+    Process tool = Start(program, args);
+    const auto status = tool.Wait(20s);
+    EXPECT_EQ(status, 0) << program << " failed: " << tool.Stderr();
+    return tool.Stdout();
+}
+
+HelperWindow E2eTest::OpenWindow(const std::string& title, int width, int height, std::uint32_t parent,
+                                 const std::vector<std::string>& extraArgs)
+{
+    std::vector<std::string> args = {"--title", title, "--size", std::to_string(width) + "x" + std::to_string(height)};
+    if (parent != 0)
+        args.insert(args.end(), {"--parent", std::to_string(parent)});
+    args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+    HelperWindow window;
+    window.process = Start(FENDRA_X_WINDOW_HELPER, args);
+    const std::string line = window.process.WaitForLine();
+    window.id = static_cast<std::uint32_t>(std::strtoul(line.c_str(), nullptr, 10));
+    EXPECT_NE(window.id, 0u) << "x_window_helper opened \"" << title << "\": " << window.process.Stderr();
+    return window;
+}
+
+std::vector<std::uint32_t> E2eTest::WindowsTitled(const std::string& title) const
+{
+    std::vector<std::uint32_t> found;
+    XConnection x(Display());
+    if (!x.Ok())
+        return found;
+    const char name[] = "_NET_WM_NAME";
+    const auto atom = Owned(xcb_intern_atom_reply(x.c, xcb_intern_atom(x.c, 0, sizeof name - 1, name), nullptr));
+    for (auto it = xcb_setup_roots_iterator(xcb_get_setup(x.c)); it.rem; xcb_screen_next(&it))
+        Collect(x.c, it.data->root, atom ? atom->atom : 0, title, found);
+    return found;
+}
+
+std::uint32_t E2eTest::WaitForWindow(const std::string& title, Milliseconds timeout) const
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        const auto found = WindowsTitled(title);
+        if (!found.empty())
+            return found.front();
+        if (std::chrono::steady_clock::now() >= deadline)
+            return 0;
+        std::this_thread::sleep_for(20ms);
+    }
+}
+
+bool E2eTest::WaitForNoWindow(const std::string& title, Milliseconds timeout) const
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!WindowsTitled(title).empty()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(20ms);
+    }
+    return true;
+}
+
+std::vector<int> E2eTest::WindowGeometry(std::uint32_t window) const
+{
+    XConnection x(Display());
+    if (!x.Ok())
+        return {0, 0, 0, 0};
+    const auto geometry = Owned(xcb_get_geometry_reply(x.c, xcb_get_geometry(x.c, window), nullptr));
+    if (!geometry)
+        return {0, 0, 0, 0};
+    const auto translated = Owned(xcb_translate_coordinates_reply(
+        x.c, xcb_translate_coordinates(x.c, window, geometry->root, 0, 0), nullptr));
+    return {translated ? translated->dst_x : 0, translated ? translated->dst_y : 0, geometry->width,
+            geometry->height};
+}
+
+void E2eTest::SaveScreenshot(const std::filesystem::path& pngFile)
+{
+    Tool("import", {"-display", Display(), "-window", "root", "png:" + pngFile.string()});
+}
+
+QImage E2eTest::Screenshot()
+{
+    const auto file = workDir_ / ("screen-" + std::to_string(++processCount_) + ".png");
+    SaveScreenshot(file);
+    QImage image(QString::fromStdString(file.string()));
+    return image.isNull() ? image : image.convertToFormat(QImage::Format_RGB32);
+}
+
+void E2eTest::Key(const std::string& keys) { Tool("xdotool", {"key", "--delay", "20", keys}); }
+void E2eTest::Type(const std::string& text) { Tool("xdotool", {"type", "--delay", "20", text}); }
+void E2eTest::MouseMove(int x, int y) { Tool("xdotool", {"mousemove", "--sync", std::to_string(x), std::to_string(y)}); }
+void E2eTest::Click(int button) { Tool("xdotool", {"click", std::to_string(button)}); }
+void E2eTest::ClickAt(int x, int y, int button)
+{
+    MouseMove(x, y);
+    Click(button);
+}
+void E2eTest::MouseDown(int button) { Tool("xdotool", {"mousedown", std::to_string(button)}); }
+void E2eTest::MouseUp(int button) { Tool("xdotool", {"mouseup", std::to_string(button)}); }
+void E2eTest::Focus(std::uint32_t window) { Tool("xdotool", {"windowfocus", "--sync", std::to_string(window)}); }
+
+} // namespace fendra::e2e

@@ -1,0 +1,191 @@
+#pragma once
+// End-to-end tests: the real program on a virtual X server of the test's own.
+//
+// How to write one
+// ----------------
+// Add a file tests/e2e/<what>_e2e_test.cpp; CMake turns every such file into a test program of its own,
+// linked with this harness, and builds Fendra and x_window_helper first. Derive from E2eTest:
+//
+//     #include "e2e_harness.h"
+//     using fendra::e2e::E2eTest;
+//
+//     TEST_F(E2eTest, SettingsDialogOpens)
+//     {
+//         WriteProgramFile("Fendra.ini", "[Section]\r\nObj= 2\r\n");      // before the start
+//         auto fendra = StartFendra({"/c"});                           // argv words, from ProgramDir()
+//         const auto dialog = WaitForWindow("Fendraの設定");             // 0 after the timeout
+//         ASSERT_NE(dialog, 0u) << "the dialog opened";
+//         const QImage shot = Screenshot();                            // the whole screen, RGB32
+//         ClickAt(320, 240);  Key("Escape");                           // xdotool: mouse and keys
+//         EXPECT_EQ(fendra.Wait(std::chrono::seconds(5)), 0) << "ended with status 0";
+//     }
+//
+// Each test gets (in SetUp) a fresh Xvfb on a free display number, 640 x 480 x 16 unless the fixture
+// says otherwise, and DISPLAY set to it in the test process too (so in-process xcb and Qt calls see
+// it); and a fresh program directory: a temporary folder holding a copy of build/Fendra and nothing
+// else. Both are removed afterwards, and every process started is killed if still running.
+//
+// Another screen size: override Screen(), for one fixture or from a test parameter:
+//
+//     class BigScreen : public E2eTest {
+//         fendra::e2e::ScreenSize Screen() const override { return {1024, 768, 24}; }
+//     };
+//     class EveryScreen : public E2eTest, public ::testing::WithParamInterface<fendra::e2e::ScreenSize> {
+//         fendra::e2e::ScreenSize Screen() const override { return GetParam(); }
+//     };
+//
+// A window of another program, for instance the system's display-settings window that a preview lives
+// in, or one holding a caption that the program looks for: OpenWindow(title, width, height[, parent])
+// starts x_window_helper, which opens an X window with that title (WM_NAME and _NET_WM_NAME, UTF-8),
+// optionally as a child of another window, and returns its id; it closes when the returned object goes
+// or with Close().
+//
+// Exit statuses: Wait() gives the exit code, 128 + the signal number for a process killed by a signal,
+// or nothing when the process is still running at the timeout. Output: Stdout() and Stderr() of a
+// process hold what it wrote so far (kept in files, so nothing blocks).
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace fendra::e2e {
+
+using namespace std::chrono_literals;
+using Milliseconds = std::chrono::milliseconds;
+
+// The screen of the virtual X server.
+struct ScreenSize {
+    int width = 640;
+    int height = 480;
+    int depth = 16;
+};
+
+// A process started by the test; killed (SIGKILL) and reaped when the object goes.
+class Process {
+public:
+    Process() = default;
+    Process(pid_t pid, std::filesystem::path stdoutFile, std::filesystem::path stderrFile);
+    Process(Process&& other) noexcept;
+    Process& operator=(Process&& other) noexcept;
+    ~Process();
+
+    pid_t Pid() const { return pid_; }
+    // Waits up to `timeout` for the process to end: its exit status, or nothing if it still runs.
+    std::optional<int> Wait(Milliseconds timeout = 10s);
+    bool Running();
+    // Sends `signal` and waits for the end; the exit status (nothing if it would not end in 5 s).
+    std::optional<int> Kill(int signal = 15);
+    std::string Stdout() const;
+    std::string Stderr() const;
+    // Waits for the first full line of standard output; "" after the timeout.
+    std::string WaitForLine(Milliseconds timeout = 5s);
+
+private:
+    pid_t pid_ = -1;
+    std::optional<int> status_;
+    std::filesystem::path stdout_;
+    std::filesystem::path stderr_;
+};
+
+// A virtual X server on a free display number, stopped when the object goes.
+class Xvfb {
+public:
+    explicit Xvfb(ScreenSize size, const std::filesystem::path& logFile);
+    ~Xvfb();
+    Xvfb(const Xvfb&) = delete;
+    Xvfb& operator=(const Xvfb&) = delete;
+    // ":N"
+    const std::string& Display() const { return display_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+// A window opened by x_window_helper.
+struct HelperWindow {
+    std::uint32_t id = 0; // 0 when it could not be opened
+    Process process;
+    // Closes the window (the helper is killed) and waits until the server has destroyed it.
+    void Close();
+};
+
+class E2eTest : public ::testing::Test {
+protected:
+    E2eTest();
+    ~E2eTest() override;
+    void SetUp() override;
+    void TearDown() override;
+
+    virtual ScreenSize Screen() const { return {}; }
+
+    const std::string& Display() const;
+    // The fresh program directory holding the copy of the program, "Fendra".
+    const std::filesystem::path& ProgramDir() const { return programDir_; }
+    std::filesystem::path ProgramFile() const { return programDir_ / "Fendra"; }
+    // A scratch folder of the test's own, outside the program directory.
+    const std::filesystem::path& WorkDir() const { return workDir_; }
+    // Writes a file into the program directory (settings file, prepared pictures...).
+    void WriteProgramFile(const std::string& name, const std::string& bytes) const;
+    // The names in the program directory, sorted.
+    std::vector<std::string> ProgramDirListing() const;
+
+    // Starts the program copy from the program directory, with each argument as one word of argv
+    // ({"/p", "1234"}), on this test's display; QT_QPA_PLATFORM is cleared so that it is the real xcb.
+    Process StartFendra(const std::vector<std::string>& args);
+    // Starts the program and waits for its end: the exit status, or nothing at the timeout.
+    std::optional<int> RunFendra(const std::vector<std::string>& args, Milliseconds timeout = 10s);
+    // Starts any program (found on PATH) on this test's display.
+    Process Start(const std::string& program, const std::vector<std::string>& args,
+                  const std::filesystem::path& workingDir = {});
+    // Runs a tool to its end (at most 20 s) and returns its standard output; fails the test when the
+    // tool fails.
+    std::string Tool(const std::string& program, const std::vector<std::string>& args);
+
+    // Opens a window of another program; see the header comment.
+    HelperWindow OpenWindow(const std::string& title, int width = 200, int height = 100, std::uint32_t parent = 0,
+                            const std::vector<std::string>& extraArgs = {});
+
+    // Windows whose title (_NET_WM_NAME or WM_NAME) is exactly `title`, anywhere in the window tree.
+    std::vector<std::uint32_t> WindowsTitled(const std::string& title) const;
+    // Waits for such a window; its id, 0 after the timeout.
+    std::uint32_t WaitForWindow(const std::string& title, Milliseconds timeout = 10s) const;
+    // Waits until no such window is left; false after the timeout.
+    bool WaitForNoWindow(const std::string& title, Milliseconds timeout = 10s) const;
+    // The window's geometry relative to the root: {x, y, width, height}; all 0 if it is gone.
+    std::vector<int> WindowGeometry(std::uint32_t window) const;
+
+    // The whole screen (QImage::Format_RGB32), or a null image when it cannot be taken.
+    QImage Screenshot();
+    // The whole screen as a PNG file.
+    void SaveScreenshot(const std::filesystem::path& pngFile);
+
+    // Input through xdotool (the XTEST extension, so it looks like real input to the program).
+    void Key(const std::string& keys);   // "Escape", "ctrl+s", "a"
+    void Type(const std::string& text);  // typed character by character
+    void MouseMove(int x, int y);        // screen coordinates
+    void Click(int button = 1);          // at the current position
+    void ClickAt(int x, int y, int button = 1);
+    void MouseDown(int button = 1);
+    void MouseUp(int button = 1);
+    void Focus(std::uint32_t window);    // gives the window the input focus
+
+private:
+    std::filesystem::path root_;
+    std::filesystem::path programDir_;
+    std::filesystem::path workDir_;
+    std::unique_ptr<Xvfb> xvfb_;
+    std::optional<std::string> previousDisplay_;
+    int processCount_ = 0;
+};
+
+} // namespace fendra::e2e

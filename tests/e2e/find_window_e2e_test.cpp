@@ -1,0 +1,83 @@
+// FindWindowA against a real X server: top-level windows by title, also inside a frame.
+
+#include "e2e_harness.h"
+#include "platform/system/linux_system.h"
+
+namespace fendra {
+namespace {
+
+using e2e::E2eTest;
+using namespace std::chrono_literals;
+
+constexpr const char* kDialogCaption = "Fendraの設定";
+
+Hwnd Find(const char* title)
+{
+    LinuxSystem system;
+    return system.FindWindowA(nullptr, title);
+}
+
+struct TitleCase {
+    const char* name;
+    std::vector<std::string> helperArgs;
+};
+
+class FindWindowByTitle : public E2eTest, public ::testing::WithParamInterface<TitleCase> {};
+
+TEST_P(FindWindowByTitle, FindsTheTopLevelWindow)
+{
+    const auto window = OpenWindow(kDialogCaption, 200, 100, 0, GetParam().helperArgs);
+    EXPECT_EQ(Find(kDialogCaption), static_cast<Hwnd>(window.id)) << "the window titled " << kDialogCaption;
+    EXPECT_EQ(Find("Fendra_Main"), 0) << "no window has the other title";
+    EXPECT_EQ(Find("Fendraの"), 0) << "a part of the title is not the title";
+    EXPECT_EQ(Find("Fendraの設定 "), 0) << "a longer title is not the title";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FindWindowByTitle,
+                         ::testing::Values(TitleCase{"BothNames", {}}, TitleCase{"OnlyWmName", {"--only-wm-name"}},
+                                           TitleCase{"OnlyNetWmName", {"--only-net-wm-name"}},
+                                           TitleCase{"Unmapped", {"--unmapped"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(E2eTest, FindWindowLooksInsideAWindowManagersFrame)
+{
+    const auto frame = OpenWindow("Frame", 300, 200);
+    const auto client = OpenWindow(kDialogCaption, 200, 100, frame.id);
+    EXPECT_EQ(Find(kDialogCaption), static_cast<Hwnd>(client.id)) << "the client inside the frame";
+
+    // Some window managers put a second frame inside the first.
+    const auto outer = OpenWindow("Outer", 300, 200);
+    const auto inner = OpenWindow("Inner", 300, 200, outer.id);
+    const auto nested = OpenWindow("Fendra_Main", 200, 100, inner.id);
+    EXPECT_EQ(Find("Fendra_Main"), static_cast<Hwnd>(nested.id)) << "the client inside two frames";
+}
+
+TEST_F(E2eTest, FindWindowIgnoresWindowsDeepInsideAnotherProgram)
+{
+    // Three levels below the root are frames and clients; the fourth holds some program's controls.
+    std::vector<e2e::HelperWindow> chain;
+    chain.push_back(OpenWindow("Program", 300, 200));
+    chain.push_back(OpenWindow("Part", 200, 100, chain.back().id));
+    chain.push_back(OpenWindow("Part", 100, 100, chain.back().id));
+    const auto deep = OpenWindow(kDialogCaption, 50, 50, chain.back().id);
+    ASSERT_NE(deep.id, 0u) << "the deep window opened";
+    EXPECT_EQ(Find(kDialogCaption), 0) << "a control four levels down is no top-level window";
+}
+
+TEST_F(E2eTest, FindWindowDoesNotFindAClosedWindow)
+{
+    auto window = OpenWindow(kDialogCaption);
+    ASSERT_EQ(Find(kDialogCaption), static_cast<Hwnd>(window.id)) << "found while open";
+    window.Close();
+    EXPECT_EQ(Find(kDialogCaption), 0) << "not found once closed";
+
+    auto frame = OpenWindow("Frame", 300, 200);
+    auto client = OpenWindow(kDialogCaption, 200, 100, frame.id);
+    ASSERT_EQ(Find(kDialogCaption), static_cast<Hwnd>(client.id)) << "found inside the frame";
+    frame.Close();
+    EXPECT_EQ(client.process.Wait(5s), 0) << "the client's helper ends when its window goes with the frame";
+    EXPECT_EQ(Find(kDialogCaption), 0) << "not found once its frame closed";
+}
+
+} // namespace
+} // namespace fendra

@@ -1,0 +1,229 @@
+#include "startup/main_dispatch.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "fake_host.h"
+
+namespace fendra {
+namespace {
+
+using testing::FakeHost;
+
+class RecordingModes : public Modes {
+public:
+    std::vector<std::string> calls;
+    void ShowPreview(Hwnd parent) override { calls.push_back("ShowPreview(" + std::to_string(parent) + ")"); }
+    void ShowSettingsDialog() override { calls.push_back("ShowSettingsDialog()"); }
+    void LoadSaverWindow() override { calls.push_back("LoadSaverWindow()"); }
+};
+
+enum class Family { NT, NonNT, QueryFails };
+
+// Runs Main over fresh fakes; whether it ended the program or returned.
+struct MainRun {
+    FakeHost host;
+    RecordingModes modes;
+    bool ended = false;
+
+    MainRun(const std::string& commandLine, Family family, Hwnd saverWindow = 0, Hwnd dialogWindow = 0)
+    {
+        host.toolkit.commandLine = commandLine;
+        host.system.onFindWindowA = [=](const char*, const char* title) {
+            return std::string(title) == "Fendra_Main" ? saverWindow : dialogWindow;
+        };
+        host.system.onGetVersionExA = [family](OSVERSIONINFO& info) {
+            info.dwPlatformId = family == Family::NT ? VER_PLATFORM_WIN32_NT : 1;
+            return family == Family::QueryFails ? 0 : 1;
+        };
+        try {
+            Main(host.ctx, modes);
+        } catch (const ProcessEnded&) {
+            ended = true;
+        }
+    }
+
+    bool Called(const std::string& prefix) const
+    {
+        return std::any_of(host.system.calls.begin(), host.system.calls.end(),
+                           [&](const std::string& c) { return c.rfind(prefix, 0) == 0; });
+    }
+    std::vector<std::string> PasswordCalls() const
+    {
+        std::vector<std::string> out;
+        for (const auto& c : host.system.calls)
+            if (c.rfind("PwdChangePasswordA", 0) == 0)
+                out.push_back(c);
+        return out;
+    }
+};
+
+const std::vector<std::string> kQueries = {"FindWindowA(null, Fendra_Main)", "FindWindowA(null, Fendraの設定)"};
+
+struct CommandCase {
+    const char* name;
+    const char* commandLine;
+    Family family;
+    bool settingsLoaded;
+    std::vector<std::string> modes; // the roles Main handed the program to
+    bool ended;                     // ended at once, rather than returning
+    const char* password;           // the password change call, or nullptr
+};
+
+class CommandLine : public ::testing::TestWithParam<CommandCase> {};
+
+TEST_P(CommandLine, PicksTheRole)
+{
+    const auto& c = GetParam();
+    const MainRun run(c.commandLine, c.family);
+    ASSERT_GE(run.host.system.calls.size(), 2u) << "the single-instance queries";
+    EXPECT_EQ(std::vector<std::string>(run.host.system.calls.begin(), run.host.system.calls.begin() + 2), kQueries)
+        << "both single-instance queries come first";
+    EXPECT_EQ(run.Called("GetPrivateProfileStringA"), c.settingsLoaded) << "whether the settings were loaded";
+    EXPECT_EQ(run.modes.calls, c.modes) << "the roles started";
+    EXPECT_EQ(run.ended, c.ended) << "whether the program ended at once";
+    EXPECT_EQ(run.PasswordCalls(),
+              c.password ? std::vector<std::string>{c.password} : std::vector<std::string>{})
+        << "the password change";
+}
+
+const std::vector<std::string> kSaver = {"LoadSaverWindow()"};
+const std::vector<std::string> kDialog = {"ShowSettingsDialog()"};
+std::vector<std::string> Preview(int parent) { return {"ShowPreview(" + std::to_string(parent) + ")"}; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommandLine,
+    ::testing::Values(
+        CommandCase{"Empty", "", Family::NT, true, kSaver, false, nullptr},
+        CommandCase{"SlashS", "/s", Family::NT, true, kSaver, false, nullptr},
+        CommandCase{"SlashUpperS", "/S", Family::NT, true, kSaver, false, nullptr},
+        CommandCase{"DashS", "-s", Family::NT, true, kSaver, false, nullptr},
+        CommandCase{"XS", "xs", Family::NT, true, kSaver, false, nullptr},
+        CommandCase{"SAlone", "s", Family::NT, true, {}, true, nullptr},
+        CommandCase{"SlashX", "/x", Family::NT, true, {}, true, nullptr},
+        CommandCase{"FullWidthS", "/ｓ", Family::NT, true, {}, true, nullptr},
+        CommandCase{"PreviewGlued", "/p1234", Family::NT, false, Preview(234), false, nullptr},
+        CommandCase{"PreviewBlank", "/p 1234", Family::NT, false, Preview(1234), false, nullptr},
+        CommandCase{"PreviewColon", "/p:1234", Family::NT, false, Preview(1234), false, nullptr},
+        CommandCase{"PreviewUpper", "/P 1234", Family::NT, false, Preview(1234), false, nullptr},
+        CommandCase{"PreviewAlone", "/p", Family::NT, false, Preview(0), false, nullptr},
+        CommandCase{"PreviewNoNumber", "/p abc", Family::NT, false, Preview(0), false, nullptr},
+        CommandCase{"PreviewLeadingNumber", "/p  12ab", Family::NT, false, Preview(12), false, nullptr},
+        CommandCase{"PreviewHalfToEven", "/p 12.5", Family::NT, false, Preview(12), false, nullptr},
+        CommandCase{"PreviewBeyond32Bits", "/p 99999999999", Family::NT, false, {}, true, nullptr},
+        CommandCase{"Dialog", "/c", Family::NT, true, kDialog, true, nullptr},
+        CommandCase{"DialogWithHandle", "/c:1234", Family::NT, true, kDialog, true, nullptr},
+        CommandCase{"PasswordOnNT", "/a 1234", Family::NT, true, {}, true, nullptr},
+        CommandCase{"PasswordAloneOnNT", "/a", Family::NT, true, {}, true, nullptr},
+        CommandCase{"PasswordOnNonNT", "/a 1234", Family::NonNT, true, {}, true,
+                    "PwdChangePasswordA(SCRSAVE, 1234, 0, 0)"},
+        CommandCase{"PasswordColonOnNonNT", "/a:1234", Family::NonNT, true, {}, true,
+                    "PwdChangePasswordA(SCRSAVE, 1234, 0, 0)"},
+        CommandCase{"PasswordBlanksAroundOnNonNT", "/a  77 ", Family::NonNT, true, {}, true,
+                    "PwdChangePasswordA(SCRSAVE, 77, 0, 0)"},
+        CommandCase{"PasswordWhenTheQueryFails", "/a 5", Family::QueryFails, true, {}, true,
+                    "PwdChangePasswordA(SCRSAVE, 5, 0, 0)"},
+        CommandCase{"PasswordNoNumberOnNonNT", "/a 12ab", Family::NonNT, true, {}, true, nullptr},
+        CommandCase{"PasswordAloneOnNonNT", "/a", Family::NonNT, true, {}, true, nullptr},
+        CommandCase{"PasswordBeyond32BitsOnNonNT", "/a 2147483648", Family::NonNT, true, {}, true, nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CommandLine, SettingsAreLoadedBeforeTheRoleStarts)
+{
+    MainRun run("/c", Family::NT);
+    // The dialog sees the loaded record: the defaults stand in it.
+    EXPECT_EQ(run.host.ctx.Settings.Max, 10) << "Max defaulted before the dialog was shown";
+    EXPECT_FALSE(run.Called("GetVersionExA")) << "the family is asked only for the password change";
+}
+
+struct RefusalCase {
+    const char* name;
+    Hwnd saverWindow;
+    Hwnd dialogWindow;
+};
+
+class SecondInstance : public ::testing::TestWithParam<std::tuple<RefusalCase, const char*>> {};
+
+TEST_P(SecondInstance, EndsAtOnceWhateverTheCommandLine)
+{
+    const auto& [windows, commandLine] = GetParam();
+    const MainRun run(commandLine, Family::NonNT, windows.saverWindow, windows.dialogWindow);
+    EXPECT_TRUE(run.ended) << "the program ended at once";
+    EXPECT_EQ(run.host.system.calls, kQueries) << "both queries are made, and nothing else";
+    EXPECT_TRUE(run.modes.calls.empty()) << "no role started";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SecondInstance,
+                         ::testing::Combine(::testing::Values(RefusalCase{"SaverOpen", 0x400001, 0},
+                                                              RefusalCase{"DialogOpen", 0, 0x400001},
+                                                              RefusalCase{"BothOpen", 7, 9}),
+                                            ::testing::Values("", "/s", "-s", "s", "/c", "/c:1234", "/p 1234",
+                                                              "/p1234", "/a 1234", "/x")),
+                         [](const auto& info) {
+                             std::string line = std::get<1>(info.param);
+                             std::string name = std::string(std::get<0>(info.param).name) + "_";
+                             for (char ch : line)
+                                 name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+                             return name + std::to_string(info.index);
+                         });
+
+struct FamilyCase {
+    const char* name;
+    std::int32_t result;
+    std::uint32_t platformId;
+    bool throws;
+    bool expected;
+};
+
+class WinNT : public ::testing::TestWithParam<FamilyCase> {};
+
+TEST_P(WinNT, IsTheNTPlatformOnlyWhenTheQuerySucceeds)
+{
+    const auto& c = GetParam();
+    FakeHost host;
+    host.system.onGetVersionExA = [&c](OSVERSIONINFO& info) {
+        if (c.throws)
+            Fail("GetVersionExA", "failed");
+        info.dwPlatformId = c.platformId;
+        return c.result;
+    };
+    EXPECT_EQ(IsWinNT(host.ctx), c.expected) << "the family test";
+    EXPECT_EQ(host.system.calls, std::vector<std::string>{"GetVersionExA(148)"}) << "one query, record size 148";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WinNT,
+                         ::testing::Values(FamilyCase{"NT", 1, 2, false, true}, FamilyCase{"NonNT", 1, 1, false, false},
+                                           FamilyCase{"QueryFails", 0, 2, false, false},
+                                           FamilyCase{"NotExactlyOne", 2, 2, false, false},
+                                           FamilyCase{"CallFails", 1, 2, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct PositionCase {
+    const char* name;
+    const char* commandLine;
+    const char* switchCharacter;
+    const char* handleText;
+};
+
+class Positions : public ::testing::TestWithParam<PositionCase> {};
+
+TEST_P(Positions, CountCharacters)
+{
+    const auto& c = GetParam();
+    EXPECT_EQ(SwitchCharacter(c.commandLine), c.switchCharacter) << "switch character of \"" << c.commandLine << "\"";
+    EXPECT_EQ(HandleText(c.commandLine), c.handleText) << "handle text of \"" << c.commandLine << "\"";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Positions,
+                         ::testing::Values(PositionCase{"Empty", "", "", ""}, PositionCase{"One", "s", "", ""},
+                                           PositionCase{"Two", "/s", "S", ""}, PositionCase{"Three", "/p ", "P", ""},
+                                           PositionCase{"Four", "/p 1", "P", "1"},
+                                           PositionCase{"Glued", "/p1234", "P", "234"},
+                                           PositionCase{"JapaneseFirst", "設c 99", "C", "99"},
+                                           PositionCase{"JapaneseSecond", "/設定x", "設", "x"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace fendra
