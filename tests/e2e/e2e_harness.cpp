@@ -209,7 +209,7 @@ Xvfb::Xvfb(ScreenSize size, const std::filesystem::path& logFile)
         std::to_string(size.width) + "x" + std::to_string(size.height) + "x" + std::to_string(size.depth);
     // Xvfb picks a free display number itself and writes it to the pipe once it accepts clients.
     const std::vector<std::string> args = {"-displayfd", std::to_string(fds[1]), "-screen", "0", screen,
-                                           "-nolisten",  "tcp",                  "-noreset"};
+                                           "-nolisten",  "tcp",                  "-noreset", "-br"};
     pid_ = Spawn("Xvfb", args, ChildEnvironment(":0"), {}, "/dev/null", logFile);
     ::close(fds[1]);
 

@@ -20,10 +20,12 @@
 //         EXPECT_EQ(fendra.Wait(std::chrono::seconds(5)), 0) << "ended with status 0";
 //     }
 //
-// Each test gets (in SetUp) a fresh Xvfb on a free display number, 640 x 480 x 16 unless the fixture
-// says otherwise, and DISPLAY set to it in the test process too (so in-process xcb and Qt calls see
-// it); and a fresh program directory: a temporary folder holding a copy of build/Fendra and nothing
-// else. Both are removed afterwards, and every process started is killed if still running.
+// Each test gets (in SetUp) a fresh Xvfb (black root window, no window manager) on a free display
+// number, 640 x 480 x 16 unless the fixture says otherwise, and DISPLAY set to it in the test process
+// too (so in-process xcb and Qt calls see it); and a fresh program directory: a temporary folder
+// holding a copy of build/Fendra and nothing else. Both are removed afterwards (the folder is kept
+// when the test failed, and its path printed), and every process started is killed if still running.
+// Each test case runs in a process of its own under CTest, so DISPLAY never leaks between tests.
 //
 // Another screen size: override Screen(), for one fixture or from a test parameter:
 //
