@@ -46,6 +46,8 @@ struct OPENFILENAME {
     Hwnd hwndOwner = 0;
     std::uintptr_t hInstance = 0;
     std::string lpstrFilter;
+    std::string lpstrCustomFilter;
+    std::uint32_t nMaxCustFilter = 0;
     std::uint32_t nFilterIndex = 0;
     std::string lpstrFile;
     std::uint32_t nMaxFile = 0;
@@ -57,6 +59,9 @@ struct OPENFILENAME {
     std::uint16_t nFileOffset = 0;
     std::uint16_t nFileExtension = 0;
     const char* lpstrDefExt = nullptr;
+    std::intptr_t lCustData = 0;
+    void* lpfnHook = nullptr;
+    const char* lpTemplateName = nullptr;
 };
 
 inline constexpr std::int32_t GWL_STYLE = -16;

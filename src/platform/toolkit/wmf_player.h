@@ -1,0 +1,36 @@
+#pragma once
+// Our player of placeable Windows metafiles (WMF): the header is checked, the records that clip-art
+// uses are drawn with QPainter on a white picture of the file's natural size (its bounding box at
+// its units per inch, shown at 96 dots per inch), and every other record is skipped.
+//
+// A malformed or hostile file fails with HostError("PlayWmf", why): a bad key or checksum, an empty
+// box, a record running past the end of the file, an object index outside the object table, a
+// picture beyond the size limits, or more drawing work than any real picture needs.
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+
+#include <cstdint>
+
+#include "platform/toolkit/picture_loader.h"
+
+namespace fendra {
+
+struct WmfLimits {
+    int maxSide = MaxPictureSide;
+    std::int64_t maxPixels = MaxPicturePixels;
+    // The sum of the areas, in pixels, that the drawing records may cover; a real picture with
+    // thousands of shapes stays far below it, a file of endless page-sized fills does not.
+    std::int64_t maxWork = std::int64_t{1} << 32;
+    // How deep the saved drawing states may nest.
+    int maxSavedStates = 1024;
+};
+
+// The natural size in pixels that the placeable header gives, after the header checks.
+QSize WmfNaturalSize(const QByteArray& bytes, const WmfLimits& limits = {});
+
+// Plays the whole metafile onto a white picture of its natural size.
+QImage PlayWmf(const QByteArray& bytes, const WmfLimits& limits = {});
+
+} // namespace fendra

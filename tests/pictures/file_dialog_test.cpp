@@ -1,0 +1,154 @@
+// The file-open dialog: Qt's own dialog as the request describes it, the chosen path in the buffer,
+// and the refusals (cancel, a path too long for the buffer).
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <string>
+
+#include "platform/system/linux_system.h"
+
+namespace fendra {
+namespace {
+
+using namespace std::string_literals;
+
+// The request the settings dialog makes.
+OPENFILENAME Request(Hwnd owner = 0)
+{
+    OPENFILENAME request;
+    request.hwndOwner = owner;
+    request.lpstrFilter = "画像ﾌｧｲﾙ (bmp gif jpg wmf)\0*.bmp;*.gif;*.jpg;*.wmf\0\0"s;
+    request.lpstrFile.assign(255, '\0');
+    request.nMaxFile = 255;
+    request.lpstrFileTitle.assign(255, '\0');
+    request.nMaxFileTitle = 255;
+    request.lpstrTitle = "画像ﾌｧｲﾙを開く";
+    return request;
+}
+
+// Runs the call while `answer` plays the user in the dialog once it is up.
+std::int32_t RunDialog(OPENFILENAME& request, const std::function<void(QFileDialog&)>& answer)
+{
+    QTimer::singleShot(0, [answer] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr) << "the file dialog is the active modal window";
+        answer(*dialog);
+    });
+    LinuxSystem system;
+    return system.GetOpenFileNameA(request);
+}
+
+// The user types `text` into the name field and presses Enter.
+std::function<void(QFileDialog&)> Type(const QString& text)
+{
+    return [text](QFileDialog& dialog) {
+        auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(edit, nullptr) << "the dialog has a name field";
+        edit->setText(text);
+        static_cast<QDialog&>(dialog).accept(); // as Enter in the name field does
+    };
+}
+
+std::string UpTo(const std::string& buffer)
+{
+    return buffer.substr(0, buffer.find('\0'));
+}
+
+TEST(GetOpenFileNameA, IsQtsOwnDialogWithTheRequestsTitleAndFilter)
+{
+    QWidget owner;
+    owner.setWindowTitle(QStringLiteral("Fendraの設定"));
+    owner.show();
+    OPENFILENAME request = Request(static_cast<Hwnd>(owner.winId()));
+    QFileDialog* seen = nullptr;
+    QStringList filters, patterns;
+    QString title, directory;
+    QWidget* parent = nullptr;
+    bool native = true;
+    QFileDialog::FileMode mode = QFileDialog::Directory;
+    const auto result = RunDialog(request, [&](QFileDialog& dialog) {
+        seen = &dialog;
+        filters = dialog.nameFilters();
+        title = dialog.windowTitle();
+        directory = dialog.directory().absolutePath();
+        parent = dialog.parentWidget();
+        native = !dialog.testOption(QFileDialog::DontUseNativeDialog);
+        mode = dialog.fileMode();
+        dialog.reject();
+    });
+    EXPECT_EQ(result, 0) << "cancelling answers 0";
+    ASSERT_NE(seen, nullptr) << "a dialog was shown";
+    EXPECT_EQ(title, QStringLiteral("画像ﾌｧｲﾙを開く")) << "the title of the request";
+    EXPECT_FALSE(native) << "Qt's own dialog, never a desktop portal";
+    EXPECT_EQ(parent, &owner) << "the dialog belongs to the window named by hwndOwner";
+    EXPECT_EQ(mode, QFileDialog::AnyFile) << "without options a name that does not exist is accepted";
+    EXPECT_EQ(directory, QDir::currentPath()) << "no initial folder: the current folder";
+    ASSERT_EQ(filters.size(), 1) << "one file type";
+    EXPECT_TRUE(filters[0].startsWith(QStringLiteral("画像ﾌｧｲﾙ (bmp gif jpg wmf) ("))) << filters[0].toStdString();
+    EXPECT_EQ(UpTo(request.lpstrFile), "") << "a cancel leaves the buffer empty";
+
+    // Qt's filter takes the patterns from the last parentheses.
+    const QString list = filters[0].mid(filters[0].lastIndexOf(u'(') + 1).chopped(1);
+    const auto matches = [&list](const QString& name) {
+        for (const QString& p : list.split(u' '))
+            if (QRegularExpression(QRegularExpression::wildcardToRegularExpression(p)).match(name).hasMatch())
+                return true;
+        return false;
+    };
+    for (const char* name : {"a.bmp", "b.gif", "c.jpg", "d.wmf", "E.BMP", "F.Jpg", "g.GIF", "h.WMF"})
+        EXPECT_TRUE(matches(QString::fromUtf8(name))) << "the filter shows " << name;
+    for (const char* name : {"a.png", "b.jpeg", "c.bmp.txt", "bmp"})
+        EXPECT_FALSE(matches(QString::fromUtf8(name))) << "the filter hides " << name;
+}
+
+struct ChoiceCase {
+    const char* name;
+    std::string path;
+    std::int32_t result;
+    std::string file;
+    std::string title;
+};
+
+class FileChoice : public ::testing::TestWithParam<ChoiceCase> {};
+
+TEST_P(FileChoice, FillsTheBufferOrRefuses)
+{
+    const ChoiceCase& c = GetParam();
+    OPENFILENAME request = Request();
+    EXPECT_EQ(RunDialog(request, Type(QString::fromStdString(c.path))), c.result) << c.name;
+    EXPECT_EQ(UpTo(request.lpstrFile), c.file) << "the path received";
+    EXPECT_EQ(request.lpstrFile.size(), 255u) << "the buffer keeps its size";
+    EXPECT_EQ(UpTo(request.lpstrFileTitle), c.title) << "the file's own name";
+}
+
+const std::string Long254 = "/tmp/" + std::string(245, 'a') + ".bmp";
+const std::string Long255 = "/tmp/" + std::string(246, 'a') + ".bmp";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FileChoice,
+    ::testing::Values(ChoiceCase{"ANameThatDoesNotExist", "/tmp/fendra no such picture.JPG", 1,
+                                 "/tmp/fendra no such picture.JPG", "fendra no such picture.JPG"},
+                      ChoiceCase{"JapaneseName", "/tmp/画像.bmp", 1, "/tmp/画像.bmp", "画像.bmp"},
+                      ChoiceCase{"PathOf254Bytes", Long254, 1, Long254, Long254.substr(5)},
+                      ChoiceCase{"PathOf255BytesIsRefused", Long255, 0, "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace fendra
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,158 @@
+#include "picture_files.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageWriter>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace fendra::testing {
+
+namespace {
+
+void Word(QByteArray& out, int v)
+{
+    out.append(static_cast<char>(v & 0xFF));
+    out.append(static_cast<char>((v >> 8) & 0xFF));
+}
+
+} // namespace
+
+QByteArray EncodeGif(const QImage& source)
+{
+    const QImage image = source.convertToFormat(QImage::Format_RGB32);
+    std::map<QRgb, int> palette;
+    std::vector<int> indices;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb c = image.pixel(x, y) | 0xFF000000u;
+            auto it = palette.find(c);
+            if (it == palette.end())
+                it = palette.emplace(c, static_cast<int>(palette.size())).first;
+            indices.push_back(it->second);
+        }
+    if (palette.size() > 256)
+        throw std::runtime_error("too many colours for a GIF");
+    QByteArray out("GIF89a");
+    Word(out, image.width());
+    Word(out, image.height());
+    out.append(static_cast<char>(0xF7)); // a global table of 256 colours
+    out.append('\0');
+    out.append('\0');
+    QByteArray table(256 * 3, '\0');
+    for (const auto& [colour, index] : palette) {
+        table[index * 3] = static_cast<char>(qRed(colour));
+        table[index * 3 + 1] = static_cast<char>(qGreen(colour));
+        table[index * 3 + 2] = static_cast<char>(qBlue(colour));
+    }
+    out += table;
+    out.append(',');
+    Word(out, 0);
+    Word(out, 0);
+    Word(out, image.width());
+    Word(out, image.height());
+    out.append('\0');
+    out.append(static_cast<char>(8)); // minimum code size
+    // Nine-bit codes with a clear code often enough that the code width never grows.
+    QByteArray stream;
+    std::uint32_t bits = 0;
+    int count = 0;
+    auto putCode = [&](int code) {
+        bits |= static_cast<std::uint32_t>(code) << count;
+        count += 9;
+        while (count >= 8) {
+            stream.append(static_cast<char>(bits & 0xFF));
+            bits >>= 8;
+            count -= 8;
+        }
+    };
+    for (std::size_t i = 0; i < indices.size(); ++i) {
+        if (i % 200 == 0)
+            putCode(256);
+        putCode(indices[i]);
+    }
+    putCode(257);
+    if (count > 0)
+        stream.append(static_cast<char>(bits & 0xFF));
+    for (qsizetype at = 0; at < stream.size(); at += 255) {
+        const QByteArray block = stream.mid(at, 255);
+        out.append(static_cast<char>(block.size()));
+        out += block;
+    }
+    out.append('\0');
+    out.append(';');
+    return out;
+}
+
+QByteArray ClaimingGif(int width, int height)
+{
+    QByteArray out("GIF89a");
+    Word(out, width);
+    Word(out, height);
+    out.append(QByteArray(3, '\0'));
+    out.append(',');
+    Word(out, 0);
+    Word(out, 0);
+    Word(out, width);
+    Word(out, height);
+    out.append('\0');
+    out.append(static_cast<char>(2));
+    out.append(static_cast<char>(8));
+    out.append(QByteArray("\x84\x8F\xA9\xCB\xED\x0F\x63\x2B", 8));
+    out.append('\0');
+    out.append(';');
+    return out;
+}
+
+QByteArray EncodeWithQt(const QImage& image, const char* format, int quality)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setQuality(quality);
+    if (!writer.write(image))
+        throw std::runtime_error("Qt cannot write " + std::string(format));
+    return bytes;
+}
+
+QImage Quarters(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const bool right = x >= width / 2, bottom = y >= height / 2;
+            image.setPixel(x, y, bottom ? (right ? qRgb(0, 0, 0) : qRgb(0, 255, 0))
+                                        : (right ? qRgb(0, 0, 255) : qRgb(255, 0, 0)));
+        }
+    return image;
+}
+
+std::string FreshFolder(const std::string& tag)
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / ("fendra_" + tag + "_XXXXXX")).string();
+    if (!::mkdtemp(pattern.data()))
+        throw std::runtime_error("cannot make a folder for the test");
+    return pattern;
+}
+
+void WriteFile(const std::string& path, const QByteArray& bytes)
+{
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        throw std::runtime_error("cannot write " + path);
+}
+
+QByteArray ReadFile(const std::string& path)
+{
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+} // namespace fendra::testing

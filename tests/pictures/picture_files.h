@@ -1,0 +1,29 @@
+#pragma once
+// Picture files made for the tests: GIF (which Qt cannot write), and helpers for the folders the
+// tests work in.
+
+#include <QByteArray>
+#include <QImage>
+
+#include <string>
+
+namespace fendra::testing {
+
+// A GIF file of the image (at most 256 colours), with an uncompressed-style LZW stream.
+QByteArray EncodeGif(const QImage& image);
+
+// The 35-byte GIF whose header claims 5792 x 5792 pixels.
+QByteArray ClaimingGif(int width, int height);
+
+// An image in Qt's format (BMP, JPG) as bytes.
+QByteArray EncodeWithQt(const QImage& image, const char* format, int quality = 100);
+
+// A picture of four coloured quarters, w x h.
+QImage Quarters(int width, int height);
+
+// A fresh, empty folder under the system's temporary folder; removed again by the caller.
+std::string FreshFolder(const std::string& tag);
+void WriteFile(const std::string& path, const QByteArray& bytes);
+QByteArray ReadFile(const std::string& path);
+
+} // namespace fendra::testing
