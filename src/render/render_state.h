@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/dx/dx_fwd.h"
+#include "platform/dx/dx_types.h"
 
 namespace fendra {
 
@@ -19,6 +20,8 @@ struct SurfaceEntry {
 struct RenderObjects {
     std::shared_ptr<DirectX7> Dx;
     std::shared_ptr<DirectDraw7> DDraw;
+    // The description the primary surface was made from; nothing reads it after set-up.
+    DDSURFACEDESC2 PrimaryDesc;
     std::shared_ptr<DirectDrawSurface7> Primary;
     std::shared_ptr<DirectDrawSurface7> BackBuffer;
     std::shared_ptr<Direct3D7> D3D;

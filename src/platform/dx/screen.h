@@ -41,6 +41,12 @@ public:
     virtual void WaitForRefresh() = 0;
     // True once the surfaces in display memory have been lost (another program took the screen).
     virtual bool SurfacesLost() = 0;
+
+    // Kept here by our DirectDraw, because every DirectDraw object over this screen shares them: the
+    // window that holds exclusive full-screen use (0 for none), and the display memory that surfaces in
+    // video memory take up. Implementations leave them alone.
+    Hwnd exclusiveWindow = 0;
+    std::size_t videoMemoryUsed = 0;
 };
 
 } // namespace fendra

@@ -1,1 +1,0 @@
-#include "platform/dx/dx_fwd.h"

@@ -1,0 +1,169 @@
+#include <algorithm>
+
+#include "platform/dx/dx.h"
+#include "platform/dx/dx_detail.h"
+#include "platform/error.h"
+
+namespace fendra {
+
+DirectDrawSurface7::DirectDrawSurface7(std::shared_ptr<dx_detail::Display> display, int width, int height,
+                                       DDSCAPS2 caps, std::size_t videoBytes)
+    : display_(std::move(display)), width_(width), height_(height), caps_(caps), videoBytes_(videoBytes),
+      pixels_(static_cast<std::size_t>(width) * height, 0)
+{
+    display_->screen.videoMemoryUsed += videoBytes_;
+    columnMap_.reserve(static_cast<std::size_t>(width));
+}
+
+DirectDrawSurface7::~DirectDrawSurface7()
+{
+    display_->screen.videoMemoryUsed -= videoBytes_;
+}
+
+bool DirectDrawSurface7::IsLost() const
+{
+    return videoBytes_ != 0 && display_->screen.SurfacesLost();
+}
+
+std::shared_ptr<DirectDrawSurface7> DirectDrawSurface7::GetAttachedSurface(const DDSCAPS2& caps)
+{
+    for (const auto& buffer : backBuffers_)
+        if ((buffer->caps_.dwCaps & caps.dwCaps) == caps.dwCaps && (buffer->caps_.dwCaps2 & caps.dwCaps2) == caps.dwCaps2)
+            return buffer;
+    Fail("DirectDrawSurface7.GetAttachedSurface", "no attached surface has those capabilities (DDERR_NOTFOUND)");
+}
+
+void DirectDrawSurface7::SetColorKey(std::uint32_t flags, const DDCOLORKEY& key)
+{
+    const char* call = "DirectDrawSurface7.SetColorKey";
+    if (flags != DDCKEY_SRCBLT)
+        Fail(call, "only the source-blit key (DDCKEY_SRCBLT) is offered");
+    if (key.dwColorSpaceLowValue != key.dwColorSpaceHighValue)
+        Fail(call, "colour key ranges are not offered; low and high must be equal");
+    if (key.dwColorSpaceLowValue > 0xFFFF)
+        Fail(call, "the key is no 16-bit pixel value");
+    hasSourceKey_ = true;
+    sourceKey_ = static_cast<std::uint16_t>(key.dwColorSpaceLowValue);
+}
+
+void DirectDrawSurface7::SetForeColor(std::uint32_t color)
+{
+    foreColor_ = color;
+}
+
+void DirectDrawSurface7::GetSurfaceDesc(DDSURFACEDESC2& desc) const
+{
+    desc = DDSURFACEDESC2{};
+    desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PITCH | (hasSourceKey_ ? DDSD_CKSRCBLT : 0);
+    desc.dwWidth = static_cast<std::uint32_t>(width_);
+    desc.dwHeight = static_cast<std::uint32_t>(height_);
+    desc.lPitch = width_ * 2;
+    desc.ddsCaps = caps_;
+    desc.ddckCKSrcBlt = DDCOLORKEY{sourceKey_, sourceKey_};
+    if (!backBuffers_.empty()) {
+        desc.dwFlags |= DDSD_BACKBUFFERCOUNT;
+        desc.dwBackBufferCount = static_cast<std::uint32_t>(backBuffers_.size());
+    }
+}
+
+std::int32_t DirectDrawSurface7::BltColorFill(const RECT& rect, std::uint32_t color)
+{
+    if (IsLost())
+        return DDERR_SURFACELOST;
+    if (rect.right < rect.left || rect.bottom < rect.top || color > 0xFFFF)
+        return DDERR_INVALIDPARAMS;
+    const int left = std::max(rect.left, 0);
+    const int top = std::max(rect.top, 0);
+    const int right = std::min(rect.right, width_);
+    const int bottom = std::min(rect.bottom, height_);
+    for (int y = top; y < bottom; ++y)
+        std::fill_n(&pixels_[static_cast<std::size_t>(y) * width_ + left], std::max(right - left, 0),
+                    static_cast<std::uint16_t>(color));
+    return DD_OK;
+}
+
+std::int32_t DirectDrawSurface7::Blt(const RECT& destRect, const std::shared_ptr<DirectDrawSurface7>& source,
+                                     const RECT& srcRect, std::uint32_t flags)
+{
+    if (!source || (flags & ~(DDBLT_KEYSRC | DDBLT_WAIT)) != 0)
+        return DDERR_INVALIDPARAMS;
+    if (IsLost() || source->IsLost())
+        return DDERR_SURFACELOST;
+    const DirectDrawSurface7& src = *source;
+    if (srcRect.left < 0 || srcRect.top < 0 || srcRect.right > src.width_ || srcRect.bottom > src.height_ ||
+        srcRect.right < srcRect.left || srcRect.bottom < srcRect.top || destRect.right < destRect.left ||
+        destRect.bottom < destRect.top)
+        return DDERR_INVALIDRECT;
+    const std::int64_t srcW = srcRect.right - srcRect.left;
+    const std::int64_t srcH = srcRect.bottom - srcRect.top;
+    const std::int64_t destW = static_cast<std::int64_t>(destRect.right) - destRect.left;
+    const std::int64_t destH = static_cast<std::int64_t>(destRect.bottom) - destRect.top;
+    if (srcW == 0 || srcH == 0 || destW == 0 || destH == 0)
+        return DD_OK;
+    if ((flags & DDBLT_KEYSRC) && !src.hasSourceKey_)
+        return DDERR_INVALIDPARAMS;
+    // A stretch within one surface would read pixels it has already written; nothing needs one, so it
+    // is refused rather than half done.
+    if (&src == this && destRect.left < srcRect.right && srcRect.left < destRect.right &&
+        destRect.top < srcRect.bottom && srcRect.top < destRect.bottom)
+        return DDERR_INVALIDRECT;
+
+    // Each destination pixel takes the source pixel under its centre, measured in the whole destination
+    // rectangle, so clipping never shifts the picture.
+    const int left = std::max(destRect.left, 0);
+    const int top = std::max(destRect.top, 0);
+    const int right = std::min(destRect.right, width_);
+    const int bottom = std::min(destRect.bottom, height_);
+    if (left >= right || top >= bottom)
+        return DD_OK;
+    columnMap_.resize(static_cast<std::size_t>(right - left));
+    for (int x = left; x < right; ++x)
+        columnMap_[x - left] =
+            srcRect.left + static_cast<std::int32_t>(((2 * (x - static_cast<std::int64_t>(destRect.left)) + 1) * srcW) /
+                                                     (2 * destW));
+    const bool keyed = (flags & DDBLT_KEYSRC) != 0;
+    const std::uint16_t key = src.sourceKey_;
+    for (int y = top; y < bottom; ++y) {
+        const std::int64_t sy = srcRect.top + ((2 * (y - static_cast<std::int64_t>(destRect.top)) + 1) * srcH) / (2 * destH);
+        const std::uint16_t* srcRow = &src.pixels_[static_cast<std::size_t>(sy) * src.width_];
+        std::uint16_t* destRow = &pixels_[static_cast<std::size_t>(y) * width_ + left];
+        const std::int32_t* map = columnMap_.data();
+        const int count = right - left;
+        if (keyed) {
+            for (int i = 0; i < count; ++i) {
+                const std::uint16_t p = srcRow[map[i]];
+                destRow[i] = p == key ? destRow[i] : p;
+            }
+        } else {
+            for (int i = 0; i < count; ++i)
+                destRow[i] = srcRow[map[i]];
+        }
+    }
+    return DD_OK;
+}
+
+void DirectDrawSurface7::Flip(const std::shared_ptr<DirectDrawSurface7>& target, std::uint32_t flags)
+{
+    const char* call = "DirectDrawSurface7.Flip";
+    if (backBuffers_.empty())
+        Fail(call, "only the front of a flip chain flips (DDERR_NOTFLIPPABLE)");
+    if (target && target != backBuffers_.front())
+        Fail(call, "the target is not the next surface of the chain");
+    if ((flags & ~DDFLIP_WAIT) != 0)
+        Fail(call, "only DDFLIP_WAIT is offered");
+    if (IsLost())
+        Fail(call, "the surfaces were lost (DDERR_SURFACELOST)");
+    // The chain advances: the front takes the first back buffer's picture, each back buffer the next
+    // one's, and the last back buffer what was on screen.
+    std::vector<std::uint16_t>* previous = &pixels_;
+    for (auto& buffer : backBuffers_) {
+        previous->swap(buffer->pixels_);
+        previous = &buffer->pixels_;
+    }
+    Screen& screen = display_->screen;
+    screen.Present(pixels_.data(), width_, height_, width_);
+    if (flags & DDFLIP_WAIT)
+        screen.WaitForRefresh();
+}
+
+} // namespace fendra

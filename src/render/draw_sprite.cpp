@@ -1,0 +1,122 @@
+// Drawing sprites and the background into the back buffer.
+
+#include <cmath>
+
+#include "context.h"
+#include "platform/dx/dx.h"
+#include "platform/error.h"
+#include "platform/toolkit/numbers.h"
+#include "render/render.h"
+#include "render/render_objects.h"
+
+namespace fendra {
+
+using render_detail::Need;
+using render_detail::Root;
+
+namespace {
+
+constexpr std::uint32_t kTrue = 0xFFFFFFFF; // -1, all bits set
+
+SurfaceEntry& Entry(Context& ctx, std::int16_t index)
+{
+    auto& table = ctx.Render.Surfaces;
+    if (index < 0 || index > ctx.Render.LastSurface || static_cast<std::size_t>(index) >= table.size())
+        Fail("Surfaces", "subscript out of range");
+    return table[static_cast<std::size_t>(index)];
+}
+
+// Nearest integer, halves to even, of a sum taken in 32-bit floating point.
+std::int32_t R(float value) { return CInt32(value); }
+
+void DrawTexturedQuad(Context& ctx, const SurfaceEntry& entry, std::int16_t SurfaceIndex, const RECT& SrcRect,
+                      const RECT& DestRect, bool Additive, float Alpha, float Red, float Green, float Blue,
+                      float Angle)
+{
+    D3DTLVERTEX Vertices[4] = {};
+    BuildQuad(ctx, Vertices, SurfaceIndex, SrcRect, DestRect, Red, Green, Blue, Alpha, Angle);
+    Direct3DDevice7& device = Need(ctx.Render.D3DDevice, "D3DDevice");
+    device.SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, kTrue);
+    device.SetRenderState(D3DRENDERSTATE_COLORKEYENABLE, kTrue);
+    device.SetRenderState(D3DRENDERSTATE_COLORKEYBLENDENABLE, kTrue);
+    device.SetRenderState(D3DRENDERSTATE_SRCBLEND, Additive ? D3DBLEND_ONE : D3DBLEND_SRCALPHA);
+    device.SetRenderState(D3DRENDERSTATE_DESTBLEND, Additive ? D3DBLEND_ONE : D3DBLEND_INVSRCALPHA);
+    if (!Additive) {
+        device.SetRenderState(D3DRENDERSTATE_TEXTUREFACTOR, Root(ctx, ctx.Render.Dx).CreateColorRGBA(1, 1, 1, Alpha));
+        device.SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG2);
+    }
+    device.SetTexture(0, entry.Surface);
+    device.SetTextureStageState(0, D3DTSS_MIPFILTER, D3DTFP_LINEAR);
+    device.DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_TLVERTEX, Vertices, 4, 0);
+    device.SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 0);
+}
+
+} // namespace
+
+void DrawSprite(Context& ctx, std::int16_t SurfaceIndex, float X, float Y, std::int16_t SrcWidth,
+                std::int16_t SrcHeight, float SrcX, float SrcY, std::int16_t DestWidth, std::int16_t DestHeight,
+                bool Additive, float Alpha, float Red, float Green, float Blue, float Angle)
+{
+    // Any failure ends this one draw silently; the frame goes on.
+    try {
+        if (DestWidth == 0)
+            DestWidth = SrcWidth;
+        if (DestHeight == 0)
+            DestHeight = SrcHeight;
+        const RECT SrcRect{R(SrcX), R(SrcY), R(SrcX + static_cast<float>(SrcWidth)),
+                           R(SrcY + static_cast<float>(SrcHeight))};
+        const RECT DestRect{R(X), R(Y), R(X + static_cast<float>(DestWidth)), R(Y + static_cast<float>(DestHeight))};
+        const SurfaceEntry& entry = Entry(ctx, SurfaceIndex);
+        if (entry.IsTexture) {
+            DrawTexturedQuad(ctx, entry, SurfaceIndex, SrcRect, DestRect, Additive, Alpha, Red, Green, Blue, Angle);
+            return;
+        }
+        // The blit's status is not examined: a blit that cannot be done draws nothing.
+        Need(ctx.Render.BackBuffer, "BackBuffer.Blt").Blt(DestRect, entry.Surface, SrcRect, DDBLT_KEYSRC | DDBLT_WAIT);
+    } catch (const HostError&) {
+    }
+}
+
+void BuildQuad(Context& ctx, D3DTLVERTEX (&Vertices)[4], std::int16_t SurfaceIndex, const RECT& SrcRect,
+               const RECT& DestRect, float Red, float Green, float Blue, float Alpha, float Angle)
+{
+    const SurfaceEntry& entry = Entry(ctx, SurfaceIndex);
+    const float W = entry.Width;
+    const float H = entry.Height;
+    if (W == 0 || H == 0)
+        Fail("BuildQuad", "division by zero");
+    const float cx = static_cast<float>((DestRect.right - DestRect.left - 1) / 2.0 + DestRect.left);
+    const float cy = static_cast<float>((DestRect.bottom - DestRect.top - 1) / 2.0 + DestRect.top);
+    struct Corner {
+        std::int32_t x, y;
+        double tu, tv;
+    };
+    const double left = SrcRect.left / static_cast<double>(W);
+    const double right = (SrcRect.right + 1) / static_cast<double>(W);
+    const double top = SrcRect.top / static_cast<double>(H);
+    const double bottom = (SrcRect.bottom + 1) / static_cast<double>(H);
+    const Corner corners[4] = {{DestRect.left, DestRect.bottom, left, bottom},
+                               {DestRect.left, DestRect.top, left, top},
+                               {DestRect.right, DestRect.bottom, right, bottom},
+                               {DestRect.right, DestRect.top, right, top}};
+    DirectX7& root = Root(ctx, ctx.Render.Dx);
+    const double s = std::sin(static_cast<double>(Angle));
+    const double c = std::cos(static_cast<double>(Angle));
+    for (int i = 0; i < 4; ++i) {
+        float sx = static_cast<float>(corners[i].x);
+        float sy = static_cast<float>(corners[i].y);
+        // This turns by Angle - pi/2 about the centre: an angle of exactly 0 is left unturned, while one
+        // just above 0 turns the quad by almost a quarter turn. That is the saver's own look.
+        if (Angle != 0) {
+            const double dx = corners[i].x - static_cast<double>(cx);
+            const double dy = corners[i].y - static_cast<double>(cy);
+            sx = static_cast<float>(cx + dx * s + dy * c);
+            sy = static_cast<float>(cy + dy * s - dx * c);
+        }
+        const std::uint32_t color = root.CreateColorRGBA(Red, Green, Blue, Alpha);
+        root.CreateD3DTLVertex(sx, sy, 0, 1, color, 0, static_cast<float>(corners[i].tu), static_cast<float>(corners[i].tv),
+                             Vertices[i]);
+    }
+}
+
+} // namespace fendra

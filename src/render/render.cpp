@@ -1,1 +1,0 @@
-#include "render/render_state.h"

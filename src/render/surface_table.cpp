@@ -1,0 +1,77 @@
+// The surface table: the object texture (entry 0) and the background surface (entry 1).
+
+#include "context.h"
+#include "platform/dx/dx.h"
+#include "platform/error.h"
+#include "platform/toolkit/numbers.h"
+#include "platform/toolkit/toolkit.h"
+#include "render/render.h"
+#include "render/render_objects.h"
+
+namespace fendra {
+
+namespace {
+
+SurfaceEntry& AppendEntry(RenderObjects& r)
+{
+    r.LastSurface += 1;
+    r.Surfaces.resize(static_cast<std::size_t>(r.LastSurface) + 1);
+    // The new entry starts empty, even where an earlier set-up left one at this index.
+    SurfaceEntry& entry = r.Surfaces[static_cast<std::size_t>(r.LastSurface)];
+    entry = SurfaceEntry{};
+    return entry;
+}
+
+void LoadInto(Context& ctx, SurfaceEntry& entry, const std::string& FileName, bool AsTexture)
+{
+    DirectDraw7& ddraw = render_detail::Need(ctx.Render.DDraw, "DDraw.CreateSurfaceFromFile");
+    DDSURFACEDESC2 desc;
+    if (AsTexture) {
+        desc.dwFlags = DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH | DDSD_CKSRCBLT;
+        desc.ddsCaps.dwCaps = DDSCAPS_TEXTURE;
+        desc.ddsCaps.dwCaps2 = DDSCAPS2_TEXTUREMANAGE;
+        desc.ddckCKSrcBlt = DDCOLORKEY{0, 0};
+        entry.Surface = ddraw.CreateSurfaceFromFile(FileName, desc);
+        entry.Width = CInt16(desc.dwWidth);
+        entry.Height = CInt16(desc.dwHeight);
+        entry.IsTexture = true;
+    } else {
+        desc.dwFlags = DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH;
+        desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_VIDEOMEMORY;
+        entry.Surface = ddraw.CreateSurfaceFromFile(FileName, desc);
+        entry.Surface->SetColorKey(DDCKEY_SRCBLT, DDCOLORKEY{0, 0});
+        entry.Surface->SetForeColor(0);
+        entry.Width = CInt16(desc.dwWidth);
+        entry.Height = CInt16(desc.dwHeight);
+    }
+}
+
+// One statement of LoadSurfaces. Without the program directory the picture cannot be found, but its
+// entry is still added, so that the table always holds the object and the background.
+void LoadPrepared(Context& ctx, const char* name, bool asTexture)
+{
+    std::string directory;
+    const bool haveDirectory =
+        Skip([&] { directory = ctx.toolkit.AppPath() + ctx.toolkit.PathSeparator(); });
+    if (haveDirectory)
+        LoadSurface(ctx, directory + name, asTexture);
+    else
+        AppendEntry(ctx.Render);
+}
+
+} // namespace
+
+void LoadSurfaces(Context& ctx)
+{
+    Skip([&] { LoadPrepared(ctx, "Fendra_Obj.bmp", true); });
+    Skip([&] { LoadPrepared(ctx, "Fendra_Back.bmp", false); });
+}
+
+void LoadSurface(Context& ctx, const std::string& FileName, bool AsTexture)
+{
+    SurfaceEntry& entry = AppendEntry(ctx.Render);
+    // A failed load ends silently and keeps what was set before the failure.
+    Skip([&] { LoadInto(ctx, entry, FileName, AsTexture); });
+}
+
+} // namespace fendra
