@@ -67,7 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"KeyBeforeAnySection", "Obj=1\n[Section]\n", "Section", "Obj", std::nullopt},
         ReadCase{"KeyMissing", "[Section]\nBack=1\n", "Section", "Obj", std::nullopt},
         ReadCase{"PrefixIsNotTheKey", "[Section]\nObject=1\n", "Section", "Obj", std::nullopt},
-        ReadCase{"EmptyText", "", "Section", "Obj", std::nullopt}),
+        ReadCase{"EmptyText", "", "Section", "Obj", std::nullopt},
+        ReadCase{"BlanksAroundTheNamesAsked", "[Section]\nObj=1\n", " Section ", " Obj", "1"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Writing -------------------------------------------------------------------------------------

@@ -128,6 +128,9 @@ std::string ResolveLink(const std::string& path)
 
 std::optional<std::string> FindProfileValue(std::string_view text, std::string_view section, std::string_view key)
 {
+    // Names are looked for as they are written: without blanks around them.
+    section = Trim(section);
+    key = Trim(key);
     bool inSection = false;
     for (const std::string_view raw : SplitLines(text)) {
         const Line line = Classify(raw);
