@@ -29,16 +29,20 @@ std::string ReadFile(const std::filesystem::path& path)
 
 int StatusOf(int raw) { return WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw); }
 
-// The environment of a started process: ours, with DISPLAY set and the Qt platform left to its default.
-std::vector<std::string> ChildEnvironment(const std::string& display)
+// The environment of a started process: ours, with DISPLAY set, the Qt platform left to its default,
+// and a runtime folder of the test's own (Qt complains on stderr without one).
+std::vector<std::string> ChildEnvironment(const std::string& display, const std::filesystem::path& runtimeDir = {})
 {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
-        if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("QT_QPA_PLATFORM=", 0) != 0)
+        if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("QT_QPA_PLATFORM=", 0) != 0 &&
+            entry.rfind("XDG_RUNTIME_DIR=", 0) != 0)
             env.push_back(entry);
     }
     env.push_back("DISPLAY=" + display);
+    if (!runtimeDir.empty())
+        env.push_back("XDG_RUNTIME_DIR=" + runtimeDir.string());
     return env;
 }
 
@@ -280,6 +284,8 @@ void E2eTest::SetUp()
     workDir_ = root_ / "work";
     std::filesystem::create_directories(programDir_);
     std::filesystem::create_directories(workDir_);
+    std::filesystem::create_directories(root_ / "runtime");
+    std::filesystem::permissions(root_ / "runtime", std::filesystem::perms::owner_all);
     std::filesystem::copy_file(FENDRA_PROGRAM, ProgramFile());
 
     try {
@@ -331,7 +337,8 @@ Process E2eTest::Start(const std::string& program, const std::vector<std::string
     const std::string base = std::filesystem::path(program).filename().string() + "-" + std::to_string(n);
     const auto out = workDir_ / (base + ".out");
     const auto err = workDir_ / (base + ".err");
-    return Process(Spawn(program, args, ChildEnvironment(Display()), workingDir, out, err), out, err);
+    return Process(Spawn(program, args, ChildEnvironment(Display(), root_ / "runtime"), workingDir, out, err), out,
+                   err);
 }
 
 Process E2eTest::StartFendra(const std::vector<std::string>& args)

@@ -196,6 +196,18 @@ TEST(ProfileFile, KeepsTheFileModeAndTheLink)
     EXPECT_EQ(info.st_mode & 07777, 0640u) << "the mode is kept";
 }
 
+TEST(ProfileFile, NewFileGetsTheUsualMode)
+{
+    TempDir dir;
+    const mode_t old = ::umask(027);
+    const bool written = WriteProfileString(dir / "Fendra.ini", "Section", "Obj", " 1");
+    ::umask(old);
+    ASSERT_TRUE(written) << "a new file is written";
+    struct stat info {};
+    ::stat((dir / "Fendra.ini").c_str(), &info);
+    EXPECT_EQ(info.st_mode & 07777, 0640u) << "0666 less the umask, as for any new file";
+}
+
 // Files that are no profile file at all: read what can be read, never crash, never hang.
 struct OddFileCase {
     const char* name;
