@@ -113,6 +113,8 @@ TEST(ProfileWrite, RefusesWhatWouldNotStayOneLine)
     EXPECT_EQ(SetProfileValue("", "Section", "Ob=j", "1"), std::nullopt) << "\"=\" in a key would change the key";
     EXPECT_EQ(SetProfileValue("", "Sec]tion", "Obj", "1"), std::nullopt) << "\"]\" in a section name";
     EXPECT_EQ(SetProfileValue("", "Section", " ", "1"), std::nullopt) << "an empty key";
+    EXPECT_EQ(SetProfileValue("", "Section", "[Obj", "1"), std::nullopt) << "a key line read as a header";
+    EXPECT_EQ(SetProfileValue("", "Section", ";Obj", "1"), std::nullopt) << "a key line read as a comment";
 }
 
 TEST(ProfileCut, NeverSplitsACharacter)

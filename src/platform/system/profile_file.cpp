@@ -155,11 +155,12 @@ std::optional<std::string> FindProfileValue(std::string_view text, std::string_v
 std::optional<std::string> SetProfileValue(std::string_view text, std::string_view section, std::string_view key,
                                            std::string_view value)
 {
-    if (Trim(section).empty() || Trim(key).empty() || HasLineBreak(section) || HasLineBreak(key) ||
-        HasLineBreak(value) || section.find(']') != section.npos || key.find('=') != key.npos)
-        return std::nullopt;
     section = Trim(section);
     key = Trim(key);
+    // A key line that began like a header or a comment would be read as one.
+    if (section.empty() || key.empty() || HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value) ||
+        section.find(']') != section.npos || key.find('=') != key.npos || key.front() == '[' || key.front() == ';')
+        return std::nullopt;
 
     const std::vector<std::string_view> lines = SplitLines(text);
     const std::string pair = std::string(key) + "=" + std::string(value);
