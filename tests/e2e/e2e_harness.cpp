@@ -10,7 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <poll.h>
-#include <sstream>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -63,6 +63,7 @@ pid_t Spawn(const std::string& program, const std::vector<std::string>& args, co
         envp.push_back(e.data());
     envp.push_back(nullptr);
 
+    const pid_t parent = ::getpid();
     const pid_t pid = ::fork();
     if (pid != 0)
         return pid;
@@ -75,8 +76,12 @@ pid_t Spawn(const std::string& program, const std::vector<std::string>& args, co
     ::dup2(nullFd, 0);
     ::dup2(outFd, 1);
     ::dup2(errFd, 2);
-    // Its own process group, so that a test's Ctrl-C does not reach it twice and a kill reaches it alone.
+    // Its own process group, so that a test's Ctrl-C does not reach it twice and a kill reaches it alone;
+    // and it ends with the test, even when the test itself crashes.
     ::setpgid(0, 0);
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (::getppid() != parent)
+        ::_exit(125);
     if (!workingDir.empty() && ::chdir(workingDir.c_str()) != 0)
         ::_exit(126);
     ::execvpe(argv[0], argv.data(), envp.data());
