@@ -3,12 +3,16 @@
 
 #include <QImage>
 
+#include <xcb/xcb.h>
+
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <thread>
 
 #include "e2e_harness.h"
+#include "platform/system/linux_system.h"
 
 namespace fendra {
 namespace {
@@ -90,6 +94,26 @@ TEST_F(Dialog, OpensCentredWithItsClientAreaAndLooksAsDesigned)
         << "the dialog looks like its reference picture; this one is in " << WorkDir() / "dialog.png";
 }
 
+TEST_F(Dialog, StaysOutOfTheTaskBarAndKeepsItsSize)
+{
+    const std::uint32_t dialog = OpenDialog();
+    ASSERT_NE(dialog, 0u);
+    const std::string state = Tool("xprop", {"-id", std::to_string(dialog), "_NET_WM_STATE"});
+    EXPECT_NE(state.find("_NET_WM_STATE_SKIP_TASKBAR"), std::string::npos) << "not in the task bar: " << state;
+    const std::string hints = Tool("xprop", {"-id", std::to_string(dialog), "WM_NORMAL_HINTS"});
+    EXPECT_NE(hints.find("minimum size: 517 by 425"), std::string::npos) << "fixed size: " << hints;
+    EXPECT_NE(hints.find("maximum size: 517 by 425"), std::string::npos) << "fixed size: " << hints;
+}
+
+TEST_F(E2eTest, GetCursorPosReadsThePointerFromX)
+{
+    MouseMove(300, 200);
+    LinuxSystem system;
+    POINT point;
+    ASSERT_TRUE(system.GetCursorPos(point)) << "the pointer can be read";
+    EXPECT_EQ(point, (POINT{300, 200})) << "where the pointer was sent";
+}
+
 TEST_F(Dialog, OtherStartsEndAtOnceWhileItIsOpen)
 {
     ASSERT_NE(OpenDialog(), 0u);
@@ -103,9 +127,34 @@ TEST_F(Dialog, OtherStartsEndAtOnceWhileItIsOpen)
     EXPECT_TRUE(fendra_.Running()) << "the dialog is still open";
 }
 
+// What a window manager's close box does: asks the window to close with WM_DELETE_WINDOW.
+void SendCloseRequest(std::uint32_t window)
+{
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    auto atom = [c](const char* name) {
+        xcb_intern_atom_reply_t* reply =
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+        const xcb_atom_t result = reply ? reply->atom : 0;
+        std::free(reply);
+        return result;
+    };
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = atom("WM_PROTOCOLS");
+    event.data.data32[0] = atom("WM_DELETE_WINDOW");
+    event.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(c, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+    xcb_flush(c);
+    xcb_disconnect(c);
+}
+
+enum class CloseBy { CancelButton, CloseBox, EscapeKey };
+
 struct CloseCase {
     const char* name;
-    bool cancelButton; // else the Escape key
+    CloseBy by;
 };
 
 class CloseDialog : public Dialog, public ::testing::WithParamInterface<CloseCase> {};
@@ -120,11 +169,13 @@ TEST_P(CloseDialog, EndsTheProgramAndWritesNothing)
     ClickAt(InnerX(168 + 6), InnerY(144 + 6));
     std::this_thread::sleep_for(200ms);
     EXPECT_NE(Screenshot().copy(marker), before) << "the marker of object 2 now shows it selected";
-    if (GetParam().cancelButton) {
-        ClickAt(ScreenX(408 + 46), ScreenY(356 + 12));
-    } else {
+    switch (GetParam().by) {
+    case CloseBy::CancelButton: ClickAt(ScreenX(408 + 46), ScreenY(356 + 12)); break;
+    case CloseBy::CloseBox: SendCloseRequest(dialog); break;
+    case CloseBy::EscapeKey:
         Focus(dialog);
         Key("Escape");
+        break;
     }
     EXPECT_EQ(fendra_.Wait(10s), 0) << "the program ended with status 0";
     EXPECT_TRUE(WaitForNoWindow("Fendraの設定", 2s)) << "the dialog is gone";
@@ -132,7 +183,9 @@ TEST_P(CloseDialog, EndsTheProgramAndWritesNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CloseDialog,
-                         ::testing::Values(CloseCase{"CancelButton", true}, CloseCase{"EscapeKey", false}),
+                         ::testing::Values(CloseCase{"CancelButton", CloseBy::CancelButton},
+                                           CloseCase{"CloseBox", CloseBy::CloseBox},
+                                           CloseCase{"EscapeKey", CloseBy::EscapeKey}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Dialog, LinkOpensItsAddress)
