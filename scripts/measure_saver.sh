@@ -45,7 +45,9 @@ free_display() {
 measure() {
   local geometry=$1 display
   display=$(free_display)
-  Xvfb ":$display" -screen 0 "$geometry" -nolisten tcp >/dev/null 2>&1 &
+  # On a desktop other clients stay connected, so the server never resets between the program's
+  # short look-up connections; -noreset gives the bare Xvfb the same behaviour.
+  Xvfb ":$display" -screen 0 "$geometry" -nolisten tcp -noreset >/dev/null 2>&1 &
   xvfb=$!
   for _ in $(seq 100); do [[ -e /tmp/.X11-unix/X$display ]] && break; sleep 0.05; done
   sleep 0.3

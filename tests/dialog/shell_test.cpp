@@ -1,7 +1,9 @@
 // Opening a web address: the desktop's URL opener gets the address as its one argument, and nothing
 // the address holds is ever run. A stand-in opener first on PATH writes down what it was given.
 
+#include <QApplication>
 #include <QDir>
+#include <QWidget>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -120,6 +122,23 @@ TEST_F(ShellExecute, NoOpenerOnPathIsAFailure)
 {
     setenv("PATH", dir.filePath("nothing-here").toStdString().c_str(), 1);
     EXPECT_LE(system.ShellExecuteA(0, "open", "https://example.org/", "", "", 1), 32) << "file not found";
+}
+
+} // namespace
+} // namespace fendra
+
+namespace fendra {
+namespace {
+
+TEST(DrawAnimatedRects, PlaysTheCaptionAndLeavesNothingBehind)
+{
+    LinuxSystem system;
+    EXPECT_TRUE(system.DrawAnimatedRects(0, IDANI_CAPTION, RECT{300, 200, 300, 200}, RECT{58, 15, 581, 465}))
+        << "the caption animation is known";
+    EXPECT_FALSE(system.DrawAnimatedRects(0, 1, RECT{0, 0, 0, 0}, RECT{10, 10, 20, 20}))
+        << "other animations are not";
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        EXPECT_FALSE(widget->isVisible()) << "the moving caption is gone once the call returns";
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "platform/system/linux_system.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QtGui/qguiapplication_platform.h>
 #include <QElapsedTimer>
 #include <QLinearGradient>
 #include <QPainter>
@@ -53,7 +55,8 @@ protected:
 
 constexpr int CaptionHeight = 18;
 constexpr int ZoomSteps = 10;
-constexpr int ZoomMilliseconds = 180;
+// About a sixth of a second in all: long enough to be seen, short enough not to hold the dialog up.
+constexpr int ZoomMilliseconds = 150;
 
 int Between(int a, int b, int step) { return a + (b - a) * step / ZoomSteps; }
 
@@ -106,32 +109,38 @@ std::string FindOnPath(const char* name)
     }
 }
 
+// The pointer's position on the root window of the given screen.
+bool PointerPosition(xcb_connection_t* connection, int screenNumber, POINT& point)
+{
+    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    for (int i = 0; i < screenNumber && it.rem; ++i)
+        xcb_screen_next(&it);
+    if (!it.rem)
+        return false;
+    xcb_query_pointer_reply_t* reply =
+        xcb_query_pointer_reply(connection, xcb_query_pointer(connection, it.data->root), nullptr);
+    if (!reply)
+        return false;
+    point.x = reply->root_x;
+    point.y = reply->root_y;
+    std::free(reply);
+    return true;
+}
+
 } // namespace
 
 bool LinuxSystem::GetCursorPos(POINT& point)
 {
+    // The toolkit's own connection where the program has one; a connection of our own otherwise.
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* shared = x11 ? x11->connection() : nullptr;
     int screenNumber = 0;
-    xcb_connection_t* connection = xcb_connect(nullptr, &screenNumber);
-    if (!connection || xcb_connection_has_error(connection)) {
-        if (connection)
-            xcb_disconnect(connection);
-        return false;
-    }
-    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection));
-    for (int i = 0; i < screenNumber && it.rem; ++i)
-        xcb_screen_next(&it);
-    bool ok = false;
-    if (it.rem) {
-        xcb_query_pointer_reply_t* reply =
-            xcb_query_pointer_reply(connection, xcb_query_pointer(connection, it.data->root), nullptr);
-        if (reply) {
-            point.x = reply->root_x;
-            point.y = reply->root_y;
-            ok = true;
-            std::free(reply);
-        }
-    }
-    xcb_disconnect(connection);
+    xcb_connection_t* connection = shared ? shared : xcb_connect(nullptr, &screenNumber);
+    // On the toolkit's connection the pointer is asked of the first screen's root; every root of a
+    // display reports the same pointer.
+    const bool ok = connection && !xcb_connection_has_error(connection) && PointerPosition(connection, screenNumber, point);
+    if (connection && !shared)
+        xcb_disconnect(connection);
     return ok;
 }
 

@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
+#include <random>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -107,12 +109,20 @@ bool WriteAll(int fd, std::string_view content)
     return true;
 }
 
-// The mode a newly created file gets: readable and writable as the process's umask allows.
-mode_t NewFileMode()
+// Creates a new temporary file beside `path` for writing; the kernel gives it the mode 0666 less the
+// process's umask, as any new file. Returns the descriptor (or -1) and sets `name`.
+int CreateTemporary(const std::string& directory, const std::string& base, std::string& name)
 {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+    static std::uint32_t counter = 0;
+    std::random_device seed;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = directory + "/." + base + "." + std::to_string(::getpid()) + "." + std::to_string(++counter) + "." +
+               std::to_string(seed() % 1000000);
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
 }
 
 // A link to the settings file stays a link: the file it points at is the one replaced.
@@ -146,11 +156,12 @@ std::optional<std::string> FindProfileValue(std::string_view text, std::string_v
 std::optional<std::string> SetProfileValue(std::string_view text, std::string_view section, std::string_view key,
                                            std::string_view value)
 {
-    if (Trim(section).empty() || Trim(key).empty() || HasLineBreak(section) || HasLineBreak(key) ||
-        HasLineBreak(value) || section.find(']') != section.npos || key.find('=') != key.npos)
-        return std::nullopt;
     section = Trim(section);
     key = Trim(key);
+    // A key line that began like a header or a comment would be read as one.
+    if (section.empty() || key.empty() || HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value) ||
+        section.find(']') != section.npos || key.find('=') != key.npos || key.front() == '[' || key.front() == ';')
+        return std::nullopt;
 
     const std::vector<std::string_view> lines = SplitLines(text);
     const std::string pair = std::string(key) + "=" + std::string(value);
@@ -261,16 +272,15 @@ bool ReplaceFileAtomically(const std::string& requestedPath, std::string_view co
         return false;
     const std::string directory = DirectoryOf(path);
     const std::string name = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
-    std::string temporary = directory + "/." + name + ".XXXXXX";
+    std::string temporary;
     // The new contents go to an unnamed file in the same folder, so a program stopped while writing
-    // leaves nothing behind; it gets a name only for the moment before the rename. A file system
-    // without unnamed files gets a named one from the start.
-    int fd = ::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    // leaves nothing behind; it gets a name only for the moment before the rename. The kernel gives it
+    // the mode 0666 less the umask, as any new file. A file system without unnamed files gets a named
+    // one from the start.
+    int fd = ::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     const bool unnamed = fd >= 0;
-    if (unnamed)
-        temporary.clear();
-    else
-        fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (!unnamed)
+        fd = CreateTemporary(directory, name, temporary);
     if (fd < 0)
         return false;
 
@@ -279,8 +289,6 @@ bool ReplaceFileAtomically(const std::string& requestedPath, std::string_view co
     if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
         (void)::fchmod(fd, old.st_mode & 07777);
         (void)::fchown(fd, old.st_uid, old.st_gid);
-    } else {
-        (void)::fchmod(fd, NewFileMode());
     }
     bool ok = WriteAll(fd, content) && ::fsync(fd) == 0;
     ok = ok && (!unnamed || NameUnnamedFile(fd, directory + "/." + name, temporary));

@@ -3,6 +3,8 @@
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionSlider>
 
 #include <algorithm>
 
@@ -228,6 +230,71 @@ void ScrollBar::SetValue(int value)
     if (value < std::min(min_, max_) || value > std::max(min_, max_))
         Fail("ScrollBar.Value", "invalid property value");
     setValue(ToQt(value));
+}
+
+bool ScrollBar::IsSpin() const
+{
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    const QRect groove = style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarGroove, this);
+    const int length = orientation() == Qt::Vertical ? groove.height() : groove.width();
+    return length < style()->pixelMetric(QStyle::PM_ScrollBarSliderMin, &option, this);
+}
+
+void ScrollBar::paintEvent(QPaintEvent* event)
+{
+    if (!IsSpin()) {
+        QScrollBar::paintEvent(event);
+        return;
+    }
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    const bool vertical = orientation() == Qt::Vertical;
+    const int half = (vertical ? height() : width()) / 2;
+    // The first button takes the first half, the second the rest, as the arrows' hit areas do.
+    const QRect first = vertical ? QRect(0, 0, width(), half) : QRect(0, 0, half, height());
+    const QRect second = vertical ? QRect(0, half, width(), height() - half) : QRect(half, 0, width() - half, height());
+    const bool pressed = option.state & QStyle::State_Sunken;
+    QPainter painter(this);
+    auto button = [&](const QRect& r, bool down, bool towardsStart) {
+        painter.fillRect(r, Colour(Color3DFace));
+        const int x0 = r.left(), y0 = r.top(), x1 = r.right(), y1 = r.bottom();
+        if (down) {
+            painter.setPen(Colour(Color3DShadow));
+            painter.drawRect(r.adjusted(0, 0, -1, -1));
+        } else {
+            painter.setPen(Colour(Color3DLight));
+            painter.drawLine(x0, y0, x1 - 1, y0);
+            painter.drawLine(x0, y0, x0, y1 - 1);
+            painter.setPen(Colour(Color3DDarkShadow));
+            painter.drawLine(x0, y1, x1, y1);
+            painter.drawLine(x1, y0, x1, y1);
+            painter.setPen(Colour(Color3DHighlight));
+            painter.drawLine(x0 + 1, y0 + 1, x1 - 2, y0 + 1);
+            painter.drawLine(x0 + 1, y0 + 1, x0 + 1, y1 - 2);
+            painter.setPen(Colour(Color3DShadow));
+            painter.drawLine(x0 + 1, y1 - 1, x1 - 1, y1 - 1);
+            painter.drawLine(x1 - 1, y0 + 1, x1 - 1, y1 - 1);
+        }
+        // A solid triangle pointing away from the bar's middle, one pixel lower and righter when down.
+        const int size = std::max(2, std::min(r.width(), r.height()) / 3);
+        const QPoint c = r.center() + (down ? QPoint(1, 1) : QPoint(0, 0));
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(isEnabled() ? QColor(Qt::black) : Colour(Color3DShadow));
+        QPolygon arrow;
+        if (vertical) {
+            const int tip = towardsStart ? c.y() - size / 2 : c.y() + size / 2;
+            const int base = towardsStart ? tip + size : tip - size;
+            arrow << QPoint(c.x(), tip) << QPoint(c.x() - size, base) << QPoint(c.x() + size, base);
+        } else {
+            const int tip = towardsStart ? c.x() - size / 2 : c.x() + size / 2;
+            const int base = towardsStart ? tip + size : tip - size;
+            arrow << QPoint(tip, c.y()) << QPoint(base, c.y() - size) << QPoint(base, c.y() + size);
+        }
+        painter.drawPolygon(arrow);
+    };
+    button(first, pressed && option.activeSubControls == QStyle::SC_ScrollBarSubLine, true);
+    button(second, pressed && option.activeSubControls == QStyle::SC_ScrollBarAddLine, false);
 }
 
 void ScrollBar::ApplyRange()

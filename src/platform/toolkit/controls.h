@@ -118,7 +118,12 @@ public:
 
     std::function<void()> Change;
 
+protected:
+    // Too short for a thumb, the bar is a spin control: two arrow buttons, one above the other.
+    void paintEvent(QPaintEvent* event) override;
+
 private:
+    bool IsSpin() const;
     void ApplyRange();
     bool Inverted() const { return min_ > max_; }
     int ToQt(int value) const;
