@@ -22,7 +22,7 @@
 #include <xcb/xcb.h>
 
 #include "platform/error.h"
-#include "platform/toolkit/frame_scaler.h"
+#include "platform/toolkit/window_scaler.h"
 #include "platform/toolkit/x_presenter.h"
 
 namespace fendra {
@@ -181,7 +181,7 @@ private:
 struct FullScreenWindow::Impl {
     std::unique_ptr<SaverWidget> widget;
     std::vector<std::unique_ptr<BlackWindow>> others;
-    FrameScaler scaler;
+    WindowScaler scaler;
     bool fullScreen = false;
     bool shownFirstFrame = false;
     bool keyboardGrabbed = false;

@@ -106,9 +106,9 @@ bool XPresenter::Open(xcb_connection_t* connection, xcb_window_t window, int wid
         return false;
     const int bpp = BitsPerPixel(setup, depth_);
     if (bpp == 16 && visual->red_mask == 0xf800 && visual->green_mask == 0x07e0 && visual->blue_mask == 0x001f)
-        format_ = FrameScaler::Format::Rgb565;
+        format_ = WindowScaler::Format::Rgb565;
     else if (bpp == 32 && visual->red_mask == 0xff0000 && visual->green_mask == 0x00ff00 && visual->blue_mask == 0x0000ff)
-        format_ = FrameScaler::Format::Xrgb8888;
+        format_ = WindowScaler::Format::Xrgb8888;
     else
         return false;
     stride_ = (width * bpp / 8 + 3) & ~3;
@@ -137,7 +137,7 @@ void XPresenter::Put(const PixelRect& r, int x, int y)
 {
     if (!pixels_ || r.width <= 0 || r.height <= 0)
         return;
-    const int pixelBytes = format_ == FrameScaler::Format::Rgb565 ? 2 : 4;
+    const int pixelBytes = format_ == WindowScaler::Format::Rgb565 ? 2 : 4;
     if (shmId_ >= 0) {
         xcb_shm_put_image(c_, window_, gc_, static_cast<std::uint16_t>(width_), static_cast<std::uint16_t>(height_),
                           static_cast<std::uint16_t>(r.x), static_cast<std::uint16_t>(r.y),

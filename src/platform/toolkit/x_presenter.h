@@ -7,7 +7,7 @@
 
 #include <xcb/xcb.h>
 
-#include "platform/toolkit/frame_scaler.h"
+#include "platform/toolkit/window_scaler.h"
 
 namespace fendra {
 
@@ -23,7 +23,7 @@ public:
     bool Open(xcb_connection_t* connection, xcb_window_t window, int width, int height);
     bool IsOpen() const { return pixels_ != nullptr; }
 
-    FrameScaler::Format Format() const { return format_; }
+    WindowScaler::Format Format() const { return format_; }
     std::uint8_t* Pixels() { return pixels_; }
     int Stride() const { return stride_; }
 
@@ -42,7 +42,7 @@ private:
     xcb_window_t window_ = 0;
     xcb_gcontext_t gc_ = 0;
     std::uint8_t depth_ = 0;
-    FrameScaler::Format format_ = FrameScaler::Format::Rgb565;
+    WindowScaler::Format format_ = WindowScaler::Format::Rgb565;
     int width_ = 0;
     int height_ = 0;
     int stride_ = 0;

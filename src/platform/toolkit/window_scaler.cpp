@@ -1,4 +1,4 @@
-#include "platform/toolkit/frame_scaler.h"
+#include "platform/toolkit/window_scaler.h"
 
 #include <algorithm>
 #include <cstring>
@@ -58,7 +58,7 @@ PixelRect FitRect(int screenWidth, int screenHeight, int sourceWidth, int source
     return {(screenWidth - width) / 2, (screenHeight - height) / 2, width, height};
 }
 
-void FrameScaler::Configure(int sourceWidth, int sourceHeight, int destWidth, int destHeight, Format format,
+void WindowScaler::Configure(int sourceWidth, int sourceHeight, int destWidth, int destHeight, Format format,
                             void* dest, int destStride)
 {
     sourceWidth_ = sourceWidth;
@@ -81,7 +81,7 @@ void FrameScaler::Configure(int sourceWidth, int sourceHeight, int destWidth, in
     whole_ = true;
 }
 
-const std::vector<PixelRect>& FrameScaler::Update(const std::uint16_t* pixels, int pitch)
+const std::vector<PixelRect>& WindowScaler::Update(const std::uint16_t* pixels, int pitch)
 {
     changed_.clear();
     if (!dest_ || sourceWidth_ <= 0 || sourceHeight_ <= 0)
@@ -127,7 +127,7 @@ const std::vector<PixelRect>& FrameScaler::Update(const std::uint16_t* pixels, i
     return changed_;
 }
 
-void FrameScaler::ScaleBlock(const std::uint16_t* pixels, int pitch, int x0, int x1, int y0, int y1)
+void WindowScaler::ScaleBlock(const std::uint16_t* pixels, int pitch, int x0, int x1, int y0, int y1)
 {
     const int dx0 = firstDestColumn_[static_cast<std::size_t>(x0)];
     const int dx1 = firstDestColumn_[static_cast<std::size_t>(x1)];

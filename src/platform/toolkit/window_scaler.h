@@ -19,7 +19,7 @@ struct PixelRect {
 // The largest rectangle of the source's aspect that fits the screen, centred; the rest are bars.
 PixelRect FitRect(int screenWidth, int screenHeight, int sourceWidth, int sourceHeight);
 
-class FrameScaler {
+class WindowScaler {
 public:
     enum class Format { Rgb565, Xrgb8888 };
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <random>
 
-#include "platform/toolkit/frame_scaler.h"
+#include "platform/toolkit/window_scaler.h"
 
 namespace fendra {
 namespace {
@@ -44,25 +44,25 @@ std::vector<std::uint16_t> RandomFrame(unsigned seed)
     return frame;
 }
 
-TEST(FrameScaler, OneToOneCopiesEveryPixel)
+TEST(WindowScaler, OneToOneCopiesEveryPixel)
 {
     const auto frame = RandomFrame(1);
     std::vector<std::uint16_t> dest(640 * 480, 0);
-    FrameScaler scaler;
-    scaler.Configure(640, 480, 640, 480, FrameScaler::Format::Rgb565, dest.data(), 640 * 2);
+    WindowScaler scaler;
+    scaler.Configure(640, 480, 640, 480, WindowScaler::Format::Rgb565, dest.data(), 640 * 2);
     scaler.Update(frame.data(), 640);
     EXPECT_EQ(dest, frame) << "on a 640 x 480 screen the picture is shown exactly as it is";
 }
 
-TEST(FrameScaler, ScalesNearestAndExpandsToEightBitChannels)
+TEST(WindowScaler, ScalesNearestAndExpandsToEightBitChannels)
 {
     auto frame = RandomFrame(2);
     frame[0] = 0xffff;                 // white
     frame[639] = 0xf800;               // pure red, top right
     frame[479 * 640] = 0x001f;         // pure blue, bottom left
     std::vector<std::uint32_t> dest(1440 * 1080, 0);
-    FrameScaler scaler;
-    scaler.Configure(640, 480, 1440, 1080, FrameScaler::Format::Xrgb8888, dest.data(), 1440 * 4);
+    WindowScaler scaler;
+    scaler.Configure(640, 480, 1440, 1080, WindowScaler::Format::Xrgb8888, dest.data(), 1440 * 4);
     scaler.Update(frame.data(), 640);
     EXPECT_EQ(dest[0], 0xffffffffu) << "white stays white";
     EXPECT_EQ(dest[1439], 0xffff0000u) << "the top-right source pixel lands top right";
@@ -81,12 +81,12 @@ TEST(FrameScaler, ScalesNearestAndExpandsToEightBitChannels)
     }
 }
 
-TEST(FrameScaler, WritesOnlyWhatChangedAndGetsTheSameResult)
+TEST(WindowScaler, WritesOnlyWhatChangedAndGetsTheSameResult)
 {
     auto frame = RandomFrame(3);
     std::vector<std::uint32_t> dest(1440 * 1080, 0);
-    FrameScaler scaler;
-    scaler.Configure(640, 480, 1440, 1080, FrameScaler::Format::Xrgb8888, dest.data(), 1440 * 4);
+    WindowScaler scaler;
+    scaler.Configure(640, 480, 1440, 1080, WindowScaler::Format::Xrgb8888, dest.data(), 1440 * 4);
     scaler.Update(frame.data(), 640);
     EXPECT_TRUE(scaler.Update(frame.data(), 640).empty()) << "an unchanged frame writes nothing";
 
@@ -102,8 +102,8 @@ TEST(FrameScaler, WritesOnlyWhatChangedAndGetsTheSameResult)
     EXPECT_LT(area, 1440LL * 1080 / 10) << "a small change writes a small part of the screen";
 
     std::vector<std::uint32_t> whole(1440 * 1080, 0);
-    FrameScaler fresh;
-    fresh.Configure(640, 480, 1440, 1080, FrameScaler::Format::Xrgb8888, whole.data(), 1440 * 4);
+    WindowScaler fresh;
+    fresh.Configure(640, 480, 1440, 1080, WindowScaler::Format::Xrgb8888, whole.data(), 1440 * 4);
     fresh.Update(frame.data(), 640);
     EXPECT_EQ(dest, whole) << "the partial updates give the same picture as a whole conversion";
 }
