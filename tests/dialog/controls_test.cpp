@@ -155,3 +155,33 @@ TEST(Form, SizeAndPlaceAreTwipsOfTheOuterWindow)
 
 } // namespace
 } // namespace fendra::testing
+
+namespace fendra::testing {
+namespace {
+
+// A query that is itself interrupted by a second close request, as one that processes events may be.
+class NestedCloseForm final : public Form {
+public:
+    using Form::Form;
+    int queries = 0;
+
+protected:
+    void Form_QueryUnload(bool&, int) override
+    {
+        ++queries;
+        close();
+    }
+};
+
+TEST(Form, ASecondCloseDuringTheQueryIsTheSameClose)
+{
+    FakeHost host;
+    NestedCloseForm form(host.toolkit);
+    form.show();
+    form.close();
+    EXPECT_EQ(form.queries, 1) << "the query ran once";
+    EXPECT_FALSE(form.isVisible()) << "and the window closed";
+}
+
+} // namespace
+} // namespace fendra::testing

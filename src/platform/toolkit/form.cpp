@@ -102,10 +102,13 @@ void Form::ShowModal()
 
 void Form::Close(int unloadMode)
 {
-    if (unloaded_)
+    // A second request while the query still runs (it may process events) is the same close.
+    if (unloaded_ || querying_)
         return;
     bool cancel = false;
+    querying_ = true;
     Form_QueryUnload(cancel, unloadMode);
+    querying_ = false;
     if (cancel)
         return;
     unloaded_ = true;

@@ -69,6 +69,7 @@ private:
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     bool showInTaskbar_ = true;
     bool unloaded_ = false;
+    bool querying_ = false;
 };
 
 } // namespace fendra
