@@ -157,19 +157,4 @@ void Fendra_P::VS_Max_Change()
     lbl_Max->SetCaption(std::to_string(VS_Max->Value()) + "件");
 }
 
-void Fendra_P::CmdFileClick(int row)
-{
-    // The file choice: GetOpenFileNameA, then the row's path, UpdatePreview(row) and choice 0
-    // selected (SetMarkers(row, 0) and the row's setting 0). Built on top of this dialog by the file
-    // chooser's code.
-    (void)row;
-}
-
-void Fendra_P::CmdSetClick()
-{
-    // The apply sequence: the five settings through WriteIni, Fendra_Obj.bmp from Pic_Obj(Obj),
-    // Fendra_Back.bmp from sPic(Back) or Pic_Dumy, then Unload(). Built on top of this dialog by the
-    // apply code.
-}
-
 } // namespace fendra

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <string>
 #include <vector>
 
 namespace fendra {
@@ -244,6 +245,26 @@ ProfileFileText ReadProfileFile(const std::string& path)
     return result;
 }
 
+namespace {
+
+// Links an unnamed file into its folder under a fresh name that starts with `prefix`.
+bool NameUnnamedFile(int fd, const std::string& prefix, std::string& name)
+{
+    static unsigned counter = 0;
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = prefix + "." + std::to_string(::getpid()) + "." + std::to_string(++counter);
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            return true;
+        if (errno != EEXIST)
+            break;
+    }
+    name.clear();
+    return false;
+}
+
+} // namespace
+
 bool ReplaceFileAtomically(const std::string& requestedPath, std::string_view content)
 {
     const std::string path = ResolveLink(requestedPath);
@@ -252,7 +273,14 @@ bool ReplaceFileAtomically(const std::string& requestedPath, std::string_view co
     const std::string directory = DirectoryOf(path);
     const std::string name = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
     std::string temporary;
-    const int fd = CreateTemporary(directory, name, temporary);
+    // The new contents go to an unnamed file in the same folder, so a program stopped while writing
+    // leaves nothing behind; it gets a name only for the moment before the rename. The kernel gives it
+    // the mode 0666 less the umask, as any new file. A file system without unnamed files gets a named
+    // one from the start.
+    int fd = ::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    const bool unnamed = fd >= 0;
+    if (!unnamed)
+        fd = CreateTemporary(directory, name, temporary);
     if (fd < 0)
         return false;
 
@@ -263,10 +291,12 @@ bool ReplaceFileAtomically(const std::string& requestedPath, std::string_view co
         (void)::fchown(fd, old.st_uid, old.st_gid);
     }
     bool ok = WriteAll(fd, content) && ::fsync(fd) == 0;
+    ok = ok && (!unnamed || NameUnnamedFile(fd, directory + "/." + name, temporary));
     ok = ::close(fd) == 0 && ok;
     ok = ok && ::rename(temporary.c_str(), path.c_str()) == 0;
     if (!ok) {
-        ::unlink(temporary.c_str());
+        if (!temporary.empty())
+            ::unlink(temporary.c_str());
         return false;
     }
     // The rename itself reaches the disk with the directory.
