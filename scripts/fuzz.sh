@@ -8,7 +8,7 @@ seconds=${1:-60}
 dir=build-fuzz
 CC=clang CXX=clang++ cmake -S . -B $dir -G Ninja -DFENDRA_FUZZ=ON -DFENDRA_SANITIZE=ON -DFENDRA_TESTS=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-targets=$(cmake --build $dir --target help | sed -n 's/^\([A-Za-z0-9_]*_fuzz\):.*/\1/p')
+targets=$(ninja -C $dir -t targets all | sed -n 's/^\([A-Za-z0-9_]*_fuzz\): CXX_EXECUTABLE.*/\1/p' | sort -u)
 if [[ -z "$targets" ]]; then
   echo "no fuzz targets"
   exit 0
@@ -30,7 +30,7 @@ status=0
 for entry in "${pids[@]}"; do
   pid=${entry%%:*}; name=${entry#*:}
   if wait "$pid"; then
-    echo "fuzz $name: $(grep -Eo '#[0-9]+ +DONE.*' "$dir/work/$name.log" | tail -1 || echo done)"
+    echo "fuzz $name: $(grep -Eo 'Done [0-9]+ runs in [0-9]+ second' "$dir/work/$name.log" | tail -1 || echo done)"
   else
     echo "fuzz $name FAILED; the end of its log:"; tail -40 "$dir/work/$name.log"; status=1
   fi

@@ -1,5 +1,14 @@
 #include "dialog/settings_dialog.h"
 
+#include "context.h"
+#include "dialog/fendra_p.h"
+
 namespace fendra {
-void ShowSettingsDialog(Context&) {}
+
+void ShowSettingsDialog(Context& ctx)
+{
+    Fendra_P dialog(ctx);
+    dialog.ShowModal();
+}
+
 } // namespace fendra

@@ -23,10 +23,17 @@ struct SettingsRecord {
 // The settings file: the program's directory followed by "Fendra.ini".
 std::string SettingsFilePath(Context& ctx);
 
+// The value of `key` in `section` of the profile file `file`, at most 255 bytes; empty when the file,
+// the section or the key is missing.
 std::string ReadIni(Context& ctx, const std::string& section, const std::string& key, const std::string& file);
+// Sets `key` in `section` of `file`, creating what is missing; names are cut to 128 characters. A
+// failed write is not reported (and leaves the file as it was).
 void WriteIni(Context& ctx, const std::string& section, const std::string& key, const std::string& value,
               const std::string& file);
+// Fills ctx.Settings from the settings file, each step on its own, with the defaults and fallbacks.
 void LoadSettings(Context& ctx);
+// Whether `path` (one trailing separator ignored) names a file that opens for reading; a directory
+// does not. Nothing stays open and no error remains.
 bool FileExists(Context& ctx, const std::string& path);
 
 } // namespace fendra

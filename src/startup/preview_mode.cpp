@@ -1,5 +1,51 @@
 #include "startup/preview.h"
 
+#include "context.h"
+#include "platform/error.h"
+#include "platform/toolkit/numbers.h"
+#include "platform/toolkit/toolkit.h"
+#include "startup/preview_window.h"
+
 namespace fendra {
-void ShowPreview(Context&, Hwnd) {}
+
+void ShowPreview(Context& ctx, Hwnd parent)
+{
+    RECT rect;
+    bool found = false;
+    Skip([&] { found = ctx.system.GetWindowRect(parent, rect); });
+    // A handle that names no window (/p alone gives 0) would leave a preview of no size that nothing
+    // ever closes; the program ends at once instead.
+    if (!found)
+        ctx.toolkit.End();
+
+    // The sizes in twips are 32-bit: a host wider or taller than 2184 pixels, beyond a 16-bit number of
+    // twips, gets its preview like any other.
+    const int twipsX = ctx.toolkit.TwipsPerPixelX();
+    const int twipsY = ctx.toolkit.TwipsPerPixelY();
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    if (!Skip([&] {
+            width = CInt32((static_cast<double>(rect.right) - rect.left) * twipsX);
+            height = CInt32((static_cast<double>(rect.bottom) - rect.top) * twipsY);
+        }))
+        ctx.toolkit.End();
+
+    PreviewWindow& window = LoadPreviewWindow(ctx);
+    const Hwnd handle = window.Handle();
+    // From here on nothing is checked: the preview has no way to report a failure, so each step that
+    // fails is left out and the next one runs.
+    Skip([&] {
+        const std::int32_t style = ctx.system.GetWindowLongA(handle, GWL_STYLE);
+        ctx.system.SetWindowLongA(handle, GWL_STYLE, style | WS_CHILD);
+    });
+    Skip([&] { ctx.system.SetParent(handle, parent); });
+    Skip([&] { window.Move(0, 0, width, height); });
+    Skip([&] {
+        window.SizePicture(0.0f, 0.0f, static_cast<float>(width) / static_cast<float>(twipsX),
+                           static_cast<float>(height) / static_cast<float>(twipsY));
+    });
+    Skip([&] { window.Show(); });
+    window.WatchHost(parent);
+}
+
 } // namespace fendra

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <poll.h>
-#include <sstream>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -29,16 +29,20 @@ std::string ReadFile(const std::filesystem::path& path)
 
 int StatusOf(int raw) { return WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw); }
 
-// The environment of a started process: ours, with DISPLAY set and the Qt platform left to its default.
-std::vector<std::string> ChildEnvironment(const std::string& display)
+// The environment of a started process: ours, with DISPLAY set, the Qt platform left to its default,
+// and a runtime folder of the test's own (Qt complains on stderr without one).
+std::vector<std::string> ChildEnvironment(const std::string& display, const std::filesystem::path& runtimeDir = {})
 {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
-        if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("QT_QPA_PLATFORM=", 0) != 0)
+        if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("QT_QPA_PLATFORM=", 0) != 0 &&
+            entry.rfind("XDG_RUNTIME_DIR=", 0) != 0)
             env.push_back(entry);
     }
     env.push_back("DISPLAY=" + display);
+    if (!runtimeDir.empty())
+        env.push_back("XDG_RUNTIME_DIR=" + runtimeDir.string());
     return env;
 }
 
@@ -59,6 +63,7 @@ pid_t Spawn(const std::string& program, const std::vector<std::string>& args, co
         envp.push_back(e.data());
     envp.push_back(nullptr);
 
+    const pid_t parent = ::getpid();
     const pid_t pid = ::fork();
     if (pid != 0)
         return pid;
@@ -71,8 +76,12 @@ pid_t Spawn(const std::string& program, const std::vector<std::string>& args, co
     ::dup2(nullFd, 0);
     ::dup2(outFd, 1);
     ::dup2(errFd, 2);
-    // Its own process group, so that a test's Ctrl-C does not reach it twice and a kill reaches it alone.
+    // Its own process group, so that a test's Ctrl-C does not reach it twice and a kill reaches it alone;
+    // and it ends with the test, even when the test itself crashes.
     ::setpgid(0, 0);
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (::getppid() != parent)
+        ::_exit(125);
     if (!workingDir.empty() && ::chdir(workingDir.c_str()) != 0)
         ::_exit(126);
     ::execvpe(argv[0], argv.data(), envp.data());
@@ -280,6 +289,8 @@ void E2eTest::SetUp()
     workDir_ = root_ / "work";
     std::filesystem::create_directories(programDir_);
     std::filesystem::create_directories(workDir_);
+    std::filesystem::create_directories(root_ / "runtime");
+    std::filesystem::permissions(root_ / "runtime", std::filesystem::perms::owner_all);
     std::filesystem::copy_file(FENDRA_PROGRAM, ProgramFile());
 
     try {
@@ -331,7 +342,8 @@ Process E2eTest::Start(const std::string& program, const std::vector<std::string
     const std::string base = std::filesystem::path(program).filename().string() + "-" + std::to_string(n);
     const auto out = workDir_ / (base + ".out");
     const auto err = workDir_ / (base + ".err");
-    return Process(Spawn(program, args, ChildEnvironment(Display()), workingDir, out, err), out, err);
+    return Process(Spawn(program, args, ChildEnvironment(Display(), root_ / "runtime"), workingDir, out, err), out,
+                   err);
 }
 
 Process E2eTest::StartFendra(const std::vector<std::string>& args)

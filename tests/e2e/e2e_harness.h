@@ -142,7 +142,8 @@ protected:
     std::vector<std::string> ProgramDirListing() const;
 
     // Starts the program copy from the program directory, with each argument as one word of argv
-    // ({"/p", "1234"}), on this test's display; QT_QPA_PLATFORM is cleared so that it is the real xcb.
+    // ({"/p", "1234"}), on this test's display; QT_QPA_PLATFORM is cleared so that it is the real xcb,
+    // and XDG_RUNTIME_DIR is a folder of the test's own.
     Process StartFendra(const std::vector<std::string>& args);
     // Starts the program and waits for its end: the exit status, or nothing at the timeout.
     std::optional<int> RunFendra(const std::vector<std::string>& args, Milliseconds timeout = 10s);

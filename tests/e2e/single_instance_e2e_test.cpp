@@ -46,5 +46,14 @@ INSTANTIATE_TEST_SUITE_P(
                       StartCase{"UnknownSwitchBesideDialog", {"/x"}, "Fendraの設定"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(E2eTest, WithoutADisplayTheSingleInstanceTestFindsNothing)
+{
+    for (const char* commandLine : {"/x", "s", "/a"}) {
+        auto fendra = Start("env", {"-u", "DISPLAY", ProgramFile().string(), commandLine}, ProgramDir());
+        EXPECT_EQ(fendra.Wait(10s), 0) << commandLine << " ended with status 0";
+        EXPECT_EQ(fendra.Stderr(), "") << commandLine << " said nothing";
+    }
+}
+
 } // namespace
 } // namespace fendra

@@ -31,7 +31,7 @@ bool FakeSystem::GetWindowRect(Hwnd window, RECT& rect)
 std::int32_t FakeSystem::GetWindowLongA(Hwnd window, std::int32_t index)
 {
     calls.push_back("GetWindowLongA(" + Num(window) + ", " + Num(index) + ")");
-    return 0;
+    return onGetWindowLongA ? onGetWindowLongA(window, index) : 0;
 }
 
 std::int32_t FakeSystem::SetWindowLongA(Hwnd window, std::int32_t index, std::int32_t value)

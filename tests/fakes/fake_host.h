@@ -23,6 +23,7 @@ public:
 
     std::function<Hwnd(const char*, const char*)> onFindWindowA;
     std::function<bool(Hwnd, RECT&)> onGetWindowRect;
+    std::function<std::int32_t(Hwnd, std::int32_t)> onGetWindowLongA;
     std::function<std::int32_t(OSVERSIONINFO&)> onGetVersionExA;
     std::function<std::int32_t(Hwnd)> onVerifyScreenSavePwd;
     std::function<bool(POINT&)> onGetCursorPos;

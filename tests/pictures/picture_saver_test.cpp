@@ -10,6 +10,7 @@
 #include <string>
 
 #include "picture_files.h"
+#include "platform/dx/bmp_loader.h"
 #include "platform/error.h"
 #include "platform/toolkit/picture_loader.h"
 #include "platform/toolkit/picture_saver.h"
@@ -50,6 +51,21 @@ TEST(EncodeBmp24, WritesABottomUpUncompressedFile)
     EXPECT_EQ(bmp.mid(66, 3), QByteArray("\x00\x00\xFF", 3)) << "top row: red in blue-green-red order";
     EXPECT_EQ(LoadPictureData(bmp, "bmp").convertToFormat(QImage::Format_RGB32), image.convertToFormat(QImage::Format_RGB32))
         << "a BMP reader gives the same pixels back";
+}
+
+TEST(EncodeBmp24, IsReadByTheSaversBmpLoader)
+{
+    const QImage image = Quarters(65, 33);
+    const BmpImage decoded = DecodeBmp(std::span(reinterpret_cast<const std::uint8_t*>(EncodeBmp24(image).constData()),
+                                                 static_cast<std::size_t>(EncodeBmp24(image).size())));
+    ASSERT_EQ(decoded.width, 65) << "width";
+    ASSERT_EQ(decoded.height, 33) << "height";
+    for (int y = 0; y < 33; ++y)
+        for (int x = 0; x < 65; ++x) {
+            const QRgb c = image.pixel(x, y);
+            ASSERT_EQ(decoded.pixels[static_cast<std::size_t>(y * 65 + x)], To565(qRed(c), qGreen(c), qBlue(c)))
+                << "pixel " << x << "," << y << " read the right way up";
+        }
 }
 
 class SavePictureTest : public ::testing::Test {

@@ -67,7 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"KeyBeforeAnySection", "Obj=1\n[Section]\n", "Section", "Obj", std::nullopt},
         ReadCase{"KeyMissing", "[Section]\nBack=1\n", "Section", "Obj", std::nullopt},
         ReadCase{"PrefixIsNotTheKey", "[Section]\nObject=1\n", "Section", "Obj", std::nullopt},
-        ReadCase{"EmptyText", "", "Section", "Obj", std::nullopt}),
+        ReadCase{"EmptyText", "", "Section", "Obj", std::nullopt},
+        ReadCase{"BlanksAroundTheNamesAsked", "[Section]\nObj=1\n", " Section ", " Obj", "1"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Writing -------------------------------------------------------------------------------------
@@ -112,6 +113,8 @@ TEST(ProfileWrite, RefusesWhatWouldNotStayOneLine)
     EXPECT_EQ(SetProfileValue("", "Section", "Ob=j", "1"), std::nullopt) << "\"=\" in a key would change the key";
     EXPECT_EQ(SetProfileValue("", "Sec]tion", "Obj", "1"), std::nullopt) << "\"]\" in a section name";
     EXPECT_EQ(SetProfileValue("", "Section", " ", "1"), std::nullopt) << "an empty key";
+    EXPECT_EQ(SetProfileValue("", "Section", "[Obj", "1"), std::nullopt) << "a key line read as a header";
+    EXPECT_EQ(SetProfileValue("", "Section", ";Obj", "1"), std::nullopt) << "a key line read as a comment";
 }
 
 TEST(ProfileCut, NeverSplitsACharacter)
@@ -193,6 +196,18 @@ TEST(ProfileFile, KeepsTheFileModeAndTheLink)
     struct stat info {};
     ::stat(real.c_str(), &info);
     EXPECT_EQ(info.st_mode & 07777, 0640u) << "the mode is kept";
+}
+
+TEST(ProfileFile, NewFileGetsTheUsualMode)
+{
+    TempDir dir;
+    const mode_t old = ::umask(027);
+    const bool written = WriteProfileString(dir / "Fendra.ini", "Section", "Obj", " 1");
+    ::umask(old);
+    ASSERT_TRUE(written) << "a new file is written";
+    struct stat info {};
+    ::stat((dir / "Fendra.ini").c_str(), &info);
+    EXPECT_EQ(info.st_mode & 07777, 0640u) << "0666 less the umask, as for any new file";
 }
 
 // Files that are no profile file at all: read what can be read, never crash, never hang.

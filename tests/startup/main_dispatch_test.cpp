@@ -222,7 +222,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, Positions,
                                            PositionCase{"Four", "/p 1", "P", "1"},
                                            PositionCase{"Glued", "/p1234", "P", "234"},
                                            PositionCase{"JapaneseFirst", "設c 99", "C", "99"},
-                                           PositionCase{"JapaneseSecond", "/設定x", "設", "x"}),
+                                           PositionCase{"JapaneseSecond", "/設定x", "設", "x"},
+                                           PositionCase{"StrayContinuationBytes", "/s\xa1\xa1 12", "S", "\xa1 12"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

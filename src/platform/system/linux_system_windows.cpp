@@ -1,4 +1,21 @@
+// The window calls on X11. Handles are X window ids. The calls talk to the X server over the window
+// toolkit's own connection, so they see the same windows the toolkit does; without a window system
+// they find no window. Windows of our own are moved through the toolkit, so that it keeps knowing
+// where they are; any other window directly.
+
 #include "platform/system/linux_system.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QWindow>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <vector>
 
 #include "platform/error.h"
 
@@ -7,11 +24,231 @@ namespace fendra {
 LinuxSystem::LinuxSystem() = default;
 LinuxSystem::~LinuxSystem() = default;
 
-bool LinuxSystem::GetWindowRect(Hwnd, RECT&) { Fail("GetWindowRect", "not available yet"); }
-std::int32_t LinuxSystem::GetWindowLongA(Hwnd, std::int32_t) { Fail("GetWindowLongA", "not available yet"); }
-std::int32_t LinuxSystem::SetWindowLongA(Hwnd, std::int32_t, std::int32_t) { Fail("SetWindowLongA", "not available yet"); }
-Hwnd LinuxSystem::SetParent(Hwnd, Hwnd) { Fail("SetParent", "not available yet"); }
-Hwnd LinuxSystem::GetWindow(Hwnd, std::uint32_t) { Fail("GetWindow", "not available yet"); }
-bool LinuxSystem::PostMessageA(Hwnd, std::uint32_t, std::uintptr_t, std::intptr_t) { Fail("PostMessageA", "not available yet"); }
+namespace {
+
+constexpr std::int32_t WS_VISIBLE = 0x10000000;
+
+template <class T>
+using Reply = std::unique_ptr<T, decltype(&std::free)>;
+
+template <class T>
+Reply<T> Own(T* reply)
+{
+    return Reply<T>(reply, &std::free);
+}
+
+xcb_connection_t* Connection()
+{
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (!app)
+        return nullptr;
+    auto* x11 = app->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+// A window id from a handle; 0 and negative handles name no window.
+std::optional<xcb_window_t> Id(Hwnd window)
+{
+    if (window <= 0)
+        return std::nullopt;
+    return static_cast<xcb_window_t>(window);
+}
+
+Reply<xcb_get_geometry_reply_t> Geometry(xcb_connection_t* c, xcb_window_t window)
+{
+    xcb_generic_error_t* error = nullptr;
+    auto reply = Own(xcb_get_geometry_reply(c, xcb_get_geometry(c, window), &error));
+    std::free(error);
+    // A pixmap answers the geometry query too; only a window counts here.
+    if (reply) {
+        auto attributes = Own(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), &error));
+        std::free(error);
+        if (!attributes)
+            return Own<xcb_get_geometry_reply_t>(nullptr);
+    }
+    return reply;
+}
+
+bool Exists(xcb_connection_t* c, xcb_window_t window) { return Geometry(c, window) != nullptr; }
+
+xcb_atom_t Atom(xcb_connection_t* c, const char* name)
+{
+    auto reply = Own(xcb_intern_atom_reply(
+        c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
+    return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+}
+
+// Up to `count` 32-bit values of a window property.
+std::optional<std::vector<std::uint32_t>> Property32(xcb_connection_t* c, xcb_window_t window, xcb_atom_t name,
+                                                     xcb_atom_t type, std::uint32_t count)
+{
+    if (name == XCB_ATOM_NONE)
+        return std::nullopt;
+    auto reply = Own(xcb_get_property_reply(c, xcb_get_property(c, 0, window, name, type, 0, count), nullptr));
+    if (!reply || reply->format != 32 || reply->type != type)
+        return std::nullopt;
+    const int length = xcb_get_property_value_length(reply.get()) / 4;
+    const auto* values = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+    return std::vector<std::uint32_t>(values, values + length);
+}
+
+// One of the toolkit's own windows, by its id, if it has one.
+QWindow* OwnWindow(xcb_window_t id)
+{
+    if (!QCoreApplication::instance() || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return nullptr;
+    for (QWindow* window : QGuiApplication::allWindows())
+        if (window->handle() && window->type() != Qt::ForeignWindow && window->winId() == id)
+            return window;
+    return nullptr;
+}
+
+// The style word is kept with each window, as a property, so that every caller sees the same word.
+constexpr const char* kStyleProperty = "_FENDRA_WINDOW_STYLE";
+
+// A window's style as X describes it, for a window whose style nobody has set: visible when mapped,
+// a child when it lies inside another window rather than directly on the screen or in a frame.
+std::int32_t DerivedStyle(xcb_connection_t* c, xcb_window_t window, const xcb_get_geometry_reply_t& geometry)
+{
+    std::int32_t style = 0;
+    auto attributes = Own(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr));
+    if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE)
+        style |= WS_VISIBLE;
+    auto tree = Own(xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr));
+    const bool managed = Property32(c, window, Atom(c, "WM_STATE"), Atom(c, "WM_STATE"), 2).has_value();
+    if (tree && tree->parent != geometry.root && !managed)
+        style |= WS_CHILD;
+    return style;
+}
+
+} // namespace
+
+bool LinuxSystem::GetWindowRect(Hwnd window, RECT& rect)
+{
+    xcb_connection_t* c = Connection();
+    const auto id = Id(window);
+    if (!c || !id)
+        return false;
+    const auto geometry = Geometry(c, *id);
+    if (!geometry)
+        return false;
+    auto origin = Own(xcb_translate_coordinates_reply(
+        c, xcb_translate_coordinates(c, *id, geometry->root, 0, 0), nullptr));
+    if (!origin)
+        return false;
+    // The outer rectangle: the border, and the frame a window manager has put around the window.
+    std::int32_t left = origin->dst_x - geometry->border_width;
+    std::int32_t top = origin->dst_y - geometry->border_width;
+    std::int32_t right = left + geometry->width + 2 * geometry->border_width;
+    std::int32_t bottom = top + geometry->height + 2 * geometry->border_width;
+    if (const auto frame = Property32(c, *id, Atom(c, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 4);
+        frame && frame->size() == 4) {
+        left -= static_cast<std::int32_t>((*frame)[0]);
+        right += static_cast<std::int32_t>((*frame)[1]);
+        top -= static_cast<std::int32_t>((*frame)[2]);
+        bottom += static_cast<std::int32_t>((*frame)[3]);
+    }
+    rect = RECT{left, top, right, bottom};
+    return true;
+}
+
+std::int32_t LinuxSystem::GetWindowLongA(Hwnd window, std::int32_t index)
+{
+    xcb_connection_t* c = Connection();
+    const auto id = Id(window);
+    // Only the style word is kept; any other index, like any missing window, reads as 0.
+    if (!c || !id || index != GWL_STYLE)
+        return 0;
+    const auto geometry = Geometry(c, *id);
+    if (!geometry)
+        return 0;
+    if (const auto stored = Property32(c, *id, Atom(c, kStyleProperty), XCB_ATOM_CARDINAL, 1); stored && !stored->empty())
+        return static_cast<std::int32_t>((*stored)[0]);
+    return DerivedStyle(c, *id, *geometry);
+}
+
+std::int32_t LinuxSystem::SetWindowLongA(Hwnd window, std::int32_t index, std::int32_t value)
+{
+    xcb_connection_t* c = Connection();
+    const auto id = Id(window);
+    if (!c || !id || index != GWL_STYLE || !Exists(c, *id))
+        return 0;
+    const std::int32_t previous = GetWindowLongA(window, index);
+    // The word is only kept: a window becomes a child by SetParent, as it does on the old platform.
+    const auto word = static_cast<std::uint32_t>(value);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, *id, Atom(c, kStyleProperty), XCB_ATOM_CARDINAL, 32, 1, &word);
+    xcb_flush(c);
+    return previous;
+}
+
+Hwnd LinuxSystem::SetParent(Hwnd child, Hwnd parent)
+{
+    xcb_connection_t* c = Connection();
+    const auto childId = Id(child);
+    if (!c || !childId || parent < 0)
+        return 0;
+    const auto geometry = Geometry(c, *childId);
+    if (!geometry)
+        return 0;
+    // Parent 0 is the desktop: the screen's root window.
+    const xcb_window_t parentId = parent == 0 ? geometry->root : static_cast<xcb_window_t>(parent);
+    if (!Exists(c, parentId))
+        return 0;
+    auto tree = Own(xcb_query_tree_reply(c, xcb_query_tree(c, *childId), nullptr));
+    if (!tree)
+        return 0;
+    const auto previous = static_cast<Hwnd>(tree->parent);
+    if (QWindow* own = OwnWindow(*childId)) {
+        QWindow* newParent = parentId == geometry->root ? nullptr : OwnWindow(parentId);
+        if (!newParent && parentId != geometry->root)
+            newParent = QWindow::fromWinId(parentId); // lives as long as the program
+        own->setParent(newParent);
+    } else {
+        xcb_reparent_window(c, *childId, parentId, 0, 0);
+    }
+    xcb_flush(c);
+    return previous;
+}
+
+Hwnd LinuxSystem::GetWindow(Hwnd window, std::uint32_t command)
+{
+    xcb_connection_t* c = Connection();
+    const auto id = Id(window);
+    // The owner is what X calls the window a window is transient for; no other relation is asked for.
+    if (!c || !id || command != GW_OWNER || !Exists(c, *id))
+        return 0;
+    if (QWindow* own = OwnWindow(*id))
+        return own->transientParent() ? static_cast<Hwnd>(own->transientParent()->winId()) : 0;
+    const auto owner = Property32(c, *id, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 1);
+    return owner && !owner->empty() ? static_cast<Hwnd>((*owner)[0]) : 0;
+}
+
+bool LinuxSystem::PostMessageA(Hwnd window, std::uint32_t message, std::uintptr_t, std::intptr_t)
+{
+    xcb_connection_t* c = Connection();
+    const auto id = Id(window);
+    // Closing is the one message there is a use for.
+    if (!c || !id || message != WM_CLOSE)
+        return false;
+    if (QWindow* own = OwnWindow(*id)) {
+        // Posted: the window is asked to close, as by its close box, once the current event has
+        // been handled. (QWindow::close would refuse a window that has been made a child.)
+        QCoreApplication::postEvent(own, new QCloseEvent());
+        return true;
+    }
+    if (!Exists(c, *id))
+        return false;
+    // Another program's window is asked to close as its window manager would ask it.
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = *id;
+    event.type = Atom(c, "WM_PROTOCOLS");
+    event.data.data32[0] = Atom(c, "WM_DELETE_WINDOW");
+    event.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(c, 0, *id, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+    xcb_flush(c);
+    return true;
+}
 
 } // namespace fendra

@@ -2,10 +2,13 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
+#include <random>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <string>
 #include <vector>
 
 namespace fendra {
@@ -106,12 +109,20 @@ bool WriteAll(int fd, std::string_view content)
     return true;
 }
 
-// The mode a newly created file gets: readable and writable as the process's umask allows.
-mode_t NewFileMode()
+// Creates a new temporary file beside `path` for writing; the kernel gives it the mode 0666 less the
+// process's umask, as any new file. Returns the descriptor (or -1) and sets `name`.
+int CreateTemporary(const std::string& directory, const std::string& base, std::string& name)
 {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+    static std::uint32_t counter = 0;
+    std::random_device seed;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = directory + "/." + base + "." + std::to_string(::getpid()) + "." + std::to_string(++counter) + "." +
+               std::to_string(seed() % 1000000);
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
 }
 
 // A link to the settings file stays a link: the file it points at is the one replaced.
@@ -128,6 +139,9 @@ std::string ResolveLink(const std::string& path)
 
 std::optional<std::string> FindProfileValue(std::string_view text, std::string_view section, std::string_view key)
 {
+    // Names are looked for as they are written: without blanks around them.
+    section = Trim(section);
+    key = Trim(key);
     bool inSection = false;
     for (const std::string_view raw : SplitLines(text)) {
         const Line line = Classify(raw);
@@ -142,11 +156,12 @@ std::optional<std::string> FindProfileValue(std::string_view text, std::string_v
 std::optional<std::string> SetProfileValue(std::string_view text, std::string_view section, std::string_view key,
                                            std::string_view value)
 {
-    if (Trim(section).empty() || Trim(key).empty() || HasLineBreak(section) || HasLineBreak(key) ||
-        HasLineBreak(value) || section.find(']') != section.npos || key.find('=') != key.npos)
-        return std::nullopt;
     section = Trim(section);
     key = Trim(key);
+    // A key line that began like a header or a comment would be read as one.
+    if (section.empty() || key.empty() || HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value) ||
+        section.find(']') != section.npos || key.find('=') != key.npos || key.front() == '[' || key.front() == ';')
+        return std::nullopt;
 
     const std::vector<std::string_view> lines = SplitLines(text);
     const std::string pair = std::string(key) + "=" + std::string(value);
@@ -230,6 +245,26 @@ ProfileFileText ReadProfileFile(const std::string& path)
     return result;
 }
 
+namespace {
+
+// Links an unnamed file into its folder under a fresh name that starts with `prefix`.
+bool NameUnnamedFile(int fd, const std::string& prefix, std::string& name)
+{
+    static unsigned counter = 0;
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = prefix + "." + std::to_string(::getpid()) + "." + std::to_string(++counter);
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            return true;
+        if (errno != EEXIST)
+            break;
+    }
+    name.clear();
+    return false;
+}
+
+} // namespace
+
 bool ReplaceFileAtomically(const std::string& requestedPath, std::string_view content)
 {
     const std::string path = ResolveLink(requestedPath);
@@ -237,8 +272,15 @@ bool ReplaceFileAtomically(const std::string& requestedPath, std::string_view co
         return false;
     const std::string directory = DirectoryOf(path);
     const std::string name = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
-    std::string temporary = directory + "/." + name + ".XXXXXX";
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    std::string temporary;
+    // The new contents go to an unnamed file in the same folder, so a program stopped while writing
+    // leaves nothing behind; it gets a name only for the moment before the rename. The kernel gives it
+    // the mode 0666 less the umask, as any new file. A file system without unnamed files gets a named
+    // one from the start.
+    int fd = ::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    const bool unnamed = fd >= 0;
+    if (!unnamed)
+        fd = CreateTemporary(directory, name, temporary);
     if (fd < 0)
         return false;
 
@@ -247,14 +289,14 @@ bool ReplaceFileAtomically(const std::string& requestedPath, std::string_view co
     if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
         (void)::fchmod(fd, old.st_mode & 07777);
         (void)::fchown(fd, old.st_uid, old.st_gid);
-    } else {
-        (void)::fchmod(fd, NewFileMode());
     }
     bool ok = WriteAll(fd, content) && ::fsync(fd) == 0;
+    ok = ok && (!unnamed || NameUnnamedFile(fd, directory + "/." + name, temporary));
     ok = ::close(fd) == 0 && ok;
     ok = ok && ::rename(temporary.c_str(), path.c_str()) == 0;
     if (!ok) {
-        ::unlink(temporary.c_str());
+        if (!temporary.empty())
+            ::unlink(temporary.c_str());
         return false;
     }
     // The rename itself reaches the disk with the directory.

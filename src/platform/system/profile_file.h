@@ -28,7 +28,8 @@ inline constexpr std::size_t kProfileFileLimit = 16 * 1024 * 1024;
 std::optional<std::string> FindProfileValue(std::string_view text, std::string_view section, std::string_view key);
 
 // The profile text with `key` in `section` set to `value`; nothing when the names or the value cannot
-// be stored as one line (a line break anywhere, "=" in the key, "]" in the section, an empty name).
+// be stored as one line (a line break anywhere, "=" in the key or "[" or ";" at its start, "]" in the
+// section, an empty name).
 std::optional<std::string> SetProfileValue(std::string_view text, std::string_view section, std::string_view key,
                                            std::string_view value);
 

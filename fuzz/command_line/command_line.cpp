@@ -1,0 +1,66 @@
+// Any command line: Main makes both single-instance queries, then either ends the program at once
+// or hands it to exactly one role, and nothing else escapes it.
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "fake_host.h"
+#include "startup/main_dispatch.h"
+
+namespace {
+
+void Check(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+class CountingModes : public fendra::Modes {
+public:
+    int roles = 0;
+    void ShowPreview(fendra::Hwnd) override { ++roles; }
+    void ShowSettingsDialog() override { ++roles; }
+    void LoadSaverWindow() override { ++roles; }
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    using namespace fendra;
+    const std::string commandLine(reinterpret_cast<const char*>(data), size);
+
+    const std::string handle = HandleText(commandLine);
+    Check(commandLine.size() >= handle.size() &&
+          commandLine.compare(commandLine.size() - handle.size(), handle.size(), handle) == 0);
+    Check(SwitchCharacter(commandLine).size() <= 4);
+
+    for (const bool nt : {true, false}) {
+        for (const Hwnd open : {0, 42}) {
+            testing::FakeHost host;
+            host.toolkit.commandLine = commandLine;
+            host.system.onFindWindowA = [open](const char*, const char*) { return open; };
+            host.system.onGetVersionExA = [nt](OSVERSIONINFO& info) {
+                info.dwPlatformId = nt ? VER_PLATFORM_WIN32_NT : 1;
+                return 1;
+            };
+            CountingModes modes;
+            bool ended = false;
+            try {
+                Main(host.ctx, modes);
+            } catch (const ProcessEnded&) {
+                ended = true;
+            }
+            Check(host.system.calls.size() >= 2);
+            Check(host.system.calls[0] == "FindWindowA(null, Fendra_Main)");
+            Check(host.system.calls[1] == "FindWindowA(null, Fendraの設定)");
+            if (open != 0)
+                Check(ended && modes.roles == 0 && host.system.calls.size() == 2);
+            // The dialog is the one role after which Main itself ends the program.
+            Check(modes.roles <= 1);
+            Check(ended || modes.roles == 1);
+        }
+    }
+    return 0;
+}

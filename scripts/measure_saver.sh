@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# Measures the saver as a user runs it: `Fendra /s` for 20 s on Xvfb at 1920 x 1080 x 24 and at
+# 640 x 480 x 16, with prepared pictures. CPU is the saver process plus the X server, as percent of
+# one core (from /proc/<pid>/stat); the first frame is the time from the start until the saver reports
+# its first frame on screen; RSS is the saver's peak (VmHWM). Ends with one line of figures:
+#   saver cpu_pct_1080p=<n> cpu_pct_480p=<n> first_frame_ms=<n> rss_mb=<n>
+# Targets: at most 15 % at 1080p, 5 % at 640 x 480, the first frame within 200 ms, RSS at most 80 MB.
+#   scripts/measure_saver.sh [build folder] [seconds per run]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+seconds=${2:-20}
+[[ -x "$build/Fendra" ]] || { echo "measure_saver: no program at $build/Fendra; build first" >&2; exit 1; }
+
+work=$(mktemp -d)
+xvfb=0
+saver=0
+cleanup() {
+  [[ $saver -ne 0 ]] && kill "$saver" 2>/dev/null || true
+  [[ $xvfb -ne 0 ]] && kill "$xvfb" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# The saver finds its pictures beside its program file, as the settings dialog leaves them.
+cp "$build/Fendra" "$work/"
+convert -size 64x64 xc:black -fill '#e0c040' -draw 'circle 32,32 32,6' -fill '#4080e0' -draw 'rectangle 24,24 40,40' \
+  BMP3:"$work/Fendra_Obj.bmp"
+convert -size 512x384 gradient:'#305080-#102010' -fill '#806030' -draw 'rectangle 0,300 512,384' BMP3:"$work/Fendra_Back.bmp"
+
+ticks=$(getconf CLK_TCK)
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+now_ms() { date +%s%3N; }
+
+free_display() {
+  for n in $(seq 150 199); do
+    [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] || { echo "$n"; return; }
+  done
+  echo "measure_saver: no free X display number" >&2
+  exit 1
+}
+
+# Runs the saver on a fresh X server of the given geometry; writes "<cpu %> <first frame ms> <peak kB>"
+# to $work/result.
+measure() {
+  local geometry=$1 display
+  display=$(free_display)
+  # On a desktop other clients stay connected, so the server never resets between the program's
+  # short look-up connections; -noreset gives the bare Xvfb the same behaviour.
+  Xvfb ":$display" -screen 0 "$geometry" -nolisten tcp -noreset >/dev/null 2>&1 &
+  xvfb=$!
+  for _ in $(seq 100); do [[ -e /tmp/.X11-unix/X$display ]] && break; sleep 0.05; done
+  sleep 0.3
+
+  local x0 start
+  x0=$(cpu_ticks "$xvfb")
+  start=$(now_ms)
+  DISPLAY=":$display" FENDRA_TRACE_FIRST_FRAME=1 "$work/Fendra" /s 2>"$work/stderr" &
+  saver=$!
+  sleep "$seconds"
+  local s1 x1 end peak
+  s1=$(cpu_ticks "$saver")
+  x1=$(cpu_ticks "$xvfb")
+  end=$(now_ms)
+  peak=$(awk '/^VmHWM:/ { print $2 }' "/proc/$saver/status")
+  kill -TERM "$saver"
+  local status=0
+  wait "$saver" || status=$?
+  saver=0
+  kill "$xvfb" 2>/dev/null || true
+  wait "$xvfb" 2>/dev/null || true
+  xvfb=0
+  if [[ $status -ne 0 ]]; then
+    echo "measure_saver: the saver ended with status $status at $geometry:" >&2
+    cat "$work/stderr" >&2
+    exit 1
+  fi
+
+  local shown
+  shown=$(sed -n 's/^fendra: first frame shown at \([0-9]*\) ms$/\1/p' "$work/stderr" | head -1)
+  [[ -n "$shown" ]] || { echo "measure_saver: the saver showed no frame at $geometry" >&2; cat "$work/stderr" >&2; exit 1; }
+  awk -v s="$s1" -v x="$((x1 - x0))" -v t="$ticks" -v ms="$((end - start))" -v first="$((shown - start))" -v kb="$peak" \
+    'BEGIN { printf "%.1f %d %d\n", (s + x) * 100 / t / (ms / 1000), first, kb }' >"$work/result"
+}
+
+measure 1920x1080x24
+read -r cpu1080 first1080 kb1080 <"$work/result"
+echo "1920 x 1080 x 24: cpu ${cpu1080} % (saver + X server), first frame ${first1080} ms, peak RSS $((kb1080 / 1024)) MB"
+measure 640x480x16
+read -r cpu480 first480 kb480 <"$work/result"
+echo "640 x 480 x 16:   cpu ${cpu480} % (saver + X server), first frame ${first480} ms, peak RSS $((kb480 / 1024)) MB"
+
+first=$(( first1080 > first480 ? first1080 : first480 ))
+kb=$(( kb1080 > kb480 ? kb1080 : kb480 ))
+rss=$(awk -v kb="$kb" 'BEGIN { printf "%.1f", kb / 1024 }')
+echo "saver cpu_pct_1080p=${cpu1080} cpu_pct_480p=${cpu480} first_frame_ms=${first} rss_mb=${rss}"

@@ -1,0 +1,79 @@
+// Fendra_P: "設定" writes the five settings and prepares the two pictures the saver shows.
+
+#include <string>
+
+#include "context.h"
+#include "dialog/fendra_p.h"
+#include "dialog/picture_file.h"
+#include "platform/error.h"
+#include "platform/toolkit/gdi.h"
+#include "platform/toolkit/numbers.h"
+#include "platform/toolkit/picture_saver.h"
+#include "platform/toolkit/toolkit.h"
+#include "settings/settings.h"
+
+namespace fendra {
+
+namespace {
+
+constexpr int kBackWidth = 512;
+constexpr int kBackHeight = 384;
+
+void WriteSettingsAndPictures(Fendra_P& dialog, Context& ctx, const std::string& folder)
+{
+    SettingsRecord& settings = ctx.Settings;
+    const std::string iniFile = folder + "Fendra.ini";
+
+    Skip([&] { WriteIni(ctx, "Section", "File_Obj", dialog.lbl_Path[0]->Caption(), iniFile); });
+    Skip([&] { WriteIni(ctx, "Section", "File_Back", dialog.lbl_Path[1]->Caption(), iniFile); });
+    Skip([&] { WriteIni(ctx, "Section", "Obj", NumberText(settings.Obj), iniFile); });
+    Skip([&] { WriteIni(ctx, "Section", "Back", NumberText(settings.Back), iniFile); });
+    Skip([&] { WriteIni(ctx, "Section", "Max", NumberText(dialog.VS_Max->Value()), iniFile); });
+
+    // A choice outside its row (only from a hand-edited settings file) has no preview box: nothing is
+    // written for that row and the previous picture stays.
+    Skip([&] {
+        if (settings.Obj >= 0 && settings.Obj <= 2)
+            SavePicture(dialog.Pic_Obj[settings.Obj]->Image(), folder + "Fendra_Obj.bmp");
+    });
+    Skip([&] {
+        if (settings.Back >= 1 && settings.Back <= 3)
+            SavePicture(dialog.sPic[settings.Back]->Image(), folder + "Fendra_Back.bmp");
+    });
+    Skip([&] {
+        if (settings.Back != 0)
+            return;
+        dialog.Pic_Dumy->Resize(kBackWidth, kBackHeight);
+        // When the user's background can no longer be loaded, nothing is written for it: the
+        // previous prepared background stays rather than a picture of whatever was loaded last.
+        dialog.Pic_Orgn->SetPicture(LoadPictureFile(dialog.lbl_Path[1]->Caption()));
+        const std::int32_t w = CInt32(dialog.Pic_Orgn->ScaleWidth());
+        const std::int32_t h = CInt32(dialog.Pic_Orgn->ScaleHeight());
+        SetStretchBltMode(dialog.Pic_Dumy->hDC(), COLORONCOLOR);
+        // A stretch that did not happen would leave the scratch box's old content to be saved.
+        if (!StretchBlt(dialog.Pic_Dumy->hDC(), 0, 0, kBackWidth, kBackHeight, dialog.Pic_Orgn->hDC(), 0, 0, w, h,
+                        SRCCOPY))
+            return;
+        dialog.Pic_Dumy->Refresh();
+        SavePicture(dialog.Pic_Dumy->Image(), folder + "Fendra_Back.bmp");
+    });
+}
+
+} // namespace
+
+// Every step runs on its own: a write or save that fails has no effect and the next step still runs,
+// and the dialog closes in any case. Nothing is shown to the user.
+//
+// The prepared pictures are never deleted first. Each one is written beside its final name and
+// renamed over it, so the old picture stays until the new one is complete; a save that fails leaves
+// the previous picture, and the saver can still start.
+void Fendra_P::CmdSetClick()
+{
+    std::string folder;
+    // Without the program's folder there is nowhere to write; the dialog still closes.
+    if (Skip([&] { folder = ctx_.toolkit.AppPath() + ctx_.toolkit.PathSeparator(); }))
+        WriteSettingsAndPictures(*this, ctx_, folder);
+    Skip([&] { Unload(); });
+}
+
+} // namespace fendra

@@ -1,0 +1,94 @@
+#pragma once
+// The settings dialog Fendra_P: the object row (0) and the background row (1) of previews, markers
+// and "選択" labels, the count "ｵﾌﾞｼﾞｪのMax件数", the file buttons, "設定" and "ｷｬﾝｾﾙ". Its controls
+// are public, as a form's controls are, so the file choice and the apply sequence can reach them.
+
+#include <QCursor>
+#include <QImage>
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/toolkit/controls.h"
+#include "platform/toolkit/form.h"
+#include "platform/toolkit/picture_box.h"
+
+namespace fendra {
+
+struct Context;
+
+class Fendra_P : public Form {
+public:
+    explicit Fendra_P(Context& ctx);
+
+    // The load sequence (also what ShowModal runs first), and closing as "ｷｬﾝｾﾙ" does.
+    void Load() { Form_Load(); }
+
+    // Shows the row's path and previews its picture in choice 0 of the row.
+    void UpdatePreview(int row);
+    // Selects choice `k` of the row: the markers follow and the row's setting becomes k.
+    void SelectChoice(int row, int k);
+    // The row's markers: every one shows the not-selected picture but marker `selected`, if it exists.
+    void SetMarkers(int row, int selected);
+
+    // The two handlers that the file choice and the apply sequence fill in.
+    void CmdFileClick(int row);
+    void CmdSetClick();
+
+    // The visible controls. Array members are indexed as their control arrays are.
+    PictureBox* Pic_B[2];
+    CommandButton* Cmd_Set;
+    CommandButton* Cmd_Can;
+    Label* lbl_Credit;  // lbl(7)
+    Label* lbl_URL;
+    CommandButton* Cmd_File[2];
+    Label* lbl_PathCaption[2]; // lbl(5) of the object row, lbl(0) of the background row
+    Label* lbl_Path[2];
+    PictureBox* Pic_Obj[3];
+    ImageControl* Img_Obj[3];
+    Label* lbl_Obj[3];
+    Label* Label1;
+    Label* Label2;
+    ScrollBar* VS_Max;
+    Label* lbl_Max;
+    PictureBox* Pic_Back[4];
+    ImageControl* Img_Back[4];
+    Label* lbl_Back[4];
+
+    // The hidden stores; oPic and sPic are indexed from 1, as their pictures are.
+    PictureBox* oPic[3];
+    PictureBox* sPic[4];
+    PictureBox* Pic_Mbl;
+    PictureBox* Pic_Orgn;
+    PictureBox* Pic_Dumy;
+    ImageControl* Img_Opt_On;
+    ImageControl* Img_Opt_Off;
+
+    // The home-page address the link shows and opens: the project's own page.
+    static constexpr const char* HomePage = "https://example.org/fendra";
+    // The credit line: the program's name and version, and who holds its copyright; it fits the
+    // line's 172 pixels.
+    static constexpr const char* Credit = "Fendra 1.0.0  © Fendra";
+
+protected:
+    void Form_Load() override;
+    void Form_QueryUnload(bool& cancel, int unloadMode) override;
+
+private:
+    void BuildPanels();
+    void BuildObjectRow();
+    void BuildBackgroundRow();
+    void BuildCount();
+    void BuildHiddenStores();
+    void ConnectEvents();
+    void VS_Max_Change();
+    ImageControl& Marker(int row, int k);
+    Label& ChoiceLabel(int row, int k);
+    PictureBox& Preview(int row);
+
+    Context& ctx_;
+    QCursor pointer_;
+};
+
+} // namespace fendra

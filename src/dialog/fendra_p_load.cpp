@@ -1,0 +1,160 @@
+// Fendra_P: loading, the previews of the user's files, the selection, the count and closing.
+
+#include "dialog/fendra_p.h"
+
+#include "context.h"
+#include "dialog/dressing.h"
+#include "dialog/picture_file.h"
+#include "platform/error.h"
+#include "platform/system/system.h"
+#include "platform/toolkit/gdi.h"
+#include "platform/toolkit/numbers.h"
+#include "platform/toolkit/toolkit.h"
+
+namespace fendra {
+
+void Fendra_P::Form_Load()
+{
+    Toolkit& tk = ctx_.toolkit;
+    SettingsRecord& settings = ctx_.Settings;
+    // The additions are fixed, whatever the desktop's own border and caption sizes.
+    Skip([&] {
+        SetWidth((Pic_B[0]->Width() + 6) * tk.TwipsPerPixelX());
+        SetHeight((Pic_B[0]->Height() + 25) * tk.TwipsPerPixelY());
+    });
+    Skip([&] {
+        SetLeft(CInt32(static_cast<double>(tk.ScreenWidth() - Width())) / 2);
+        SetTop(CInt32(static_cast<double>(tk.ScreenHeight() - Height())) / 2);
+    });
+    Skip([&] {
+        TileTexture(*Pic_B[0], *Pic_Mbl);
+        TileTexture(*Pic_B[1], *Pic_Mbl);
+    });
+    Skip([&] {
+        Pic_Obj[1]->SetPicture(oPic[1]->Image());
+        Pic_Obj[2]->SetPicture(oPic[2]->Image());
+    });
+    Skip([&] {
+        for (int k = 1; k <= 3; ++k) {
+            SetStretchBltMode(Pic_Back[k]->hDC(), COLORONCOLOR);
+            StretchBlt(Pic_Back[k]->hDC(), 0, 0, 85, 64, sPic[k]->hDC(), 0, 0, 512, 384, SRCCOPY);
+        }
+    });
+    Skip([&] { SetMarkers(0, settings.Obj); });
+    Skip([&] { SetMarkers(1, settings.Back); });
+    // A stored count outside 5 to 30 is refused and the bar keeps its own; the label shows the bar's
+    // value in every case, also when the value did not change.
+    Skip([&] { VS_Max->SetValue(settings.Max); });
+    Skip([&] { VS_Max_Change(); });
+    Skip([&] {
+        for (int row = 0; row < 2; ++row) {
+            lbl_Path[row]->SetCaption(settings.File(row));
+            if (settings.File(row).empty()) {
+                Marker(row, 0).SetEnabled(false);
+                ChoiceLabel(row, 0).SetEnabled(false);
+            } else {
+                UpdatePreview(row);
+            }
+        }
+    });
+    Skip([&] {
+        for (QWidget* control : std::initializer_list<QWidget*>{Cmd_File[0], Cmd_File[1], Cmd_Set, Cmd_Can, VS_Max})
+            control->setCursor(pointer_);
+        for (int k = 0; k < 3; ++k) {
+            Img_Obj[k]->setCursor(pointer_);
+            lbl_Obj[k]->setCursor(pointer_);
+        }
+        for (int k = 0; k < 4; ++k) {
+            Img_Back[k]->setCursor(pointer_);
+            lbl_Back[k]->setCursor(pointer_);
+        }
+        lbl_URL->setCursor(pointer_);
+    });
+    Skip([&] {
+        for (int k = 0; k <= 3; ++k)
+            DrawFrameEdge(*Pic_Back[k], EDGE_RAISED);
+    });
+    Skip([&] {
+        POINT point;
+        if (ctx_.system.GetCursorPos(point)) {
+            ctx_.CursorX = CInt16(point.x);
+            ctx_.CursorY = CInt16(point.y);
+        } else {
+            ctx_.CursorX = 0;
+            ctx_.CursorY = 0;
+        }
+    });
+    Skip([&] { ZoomOpen(ctx_, hWnd()); });
+}
+
+void Fendra_P::Form_QueryUnload(bool&, int)
+{
+    // Closing is never refused; every way out plays the closing zoom back to where it began.
+    Skip([&] { ZoomClose(ctx_, hWnd()); });
+}
+
+void Fendra_P::UpdatePreview(int row)
+{
+    const std::string path = ctx_.Settings.File(row);
+    PictureBox& preview = Preview(row);
+    Skip([&] { lbl_Path[row]->SetCaption(path); });
+    const bool loaded = Skip([&] { Pic_Orgn->SetPicture(LoadPictureFile(path)); });
+    if (!loaded) {
+        // A file that cannot be shown leaves choice 0 blank, rather than showing whatever picture was
+        // loaded last (which may belong to the other row).
+        Pic_Orgn->Resize(0, 0);
+        preview.SetBackColor(ColorWindow);
+    }
+    const double w = Pic_Orgn->ScaleWidth();
+    const double h = Pic_Orgn->ScaleHeight();
+    if (row == 1) {
+        Skip([&] { SetStretchBltMode(preview.hDC(), COLORONCOLOR); });
+        Skip([&] { StretchBlt(preview.hDC(), 0, 0, 85, 64, Pic_Orgn->hDC(), 0, 0, CInt32(w), CInt32(h), SRCCOPY); });
+        Skip([&] { DrawFrameEdge(preview, EDGE_RAISED); });
+    } else {
+        // The largest centred square, scaled to 64 x 64.
+        std::int32_t sx = 0, sy = 0, side = 0;
+        Skip([&] {
+            if (w >= h) {
+                sx = CInt32(w - h) / 2;
+                side = CInt32(h);
+            } else {
+                sy = CInt32(h - w) / 2;
+                side = CInt32(w);
+            }
+        });
+        Skip([&] { SetStretchBltMode(preview.hDC(), COLORONCOLOR); });
+        Skip([&] { StretchBlt(preview.hDC(), 0, 0, 64, 64, Pic_Orgn->hDC(), sx, sy, side, side, SRCCOPY); });
+    }
+    Skip([&] { preview.Refresh(); });
+    Skip([&] { Marker(row, 0).SetEnabled(true); });
+    Skip([&] { ChoiceLabel(row, 0).SetEnabled(true); });
+}
+
+void Fendra_P::SetMarkers(int row, int selected)
+{
+    const int count = row == 0 ? 3 : 4;
+    for (int k = 0; k < count; ++k)
+        Marker(row, k).SetPicture(Img_Opt_Off->Picture());
+    // A setting outside the row's range (only from a hand-edited file) selects no marker.
+    Marker(row, selected).SetPicture(Img_Opt_On->Picture());
+}
+
+void Fendra_P::SelectChoice(int row, int k)
+{
+    Skip([&] { SetMarkers(row, k); });
+    Skip([&] {
+        if (row == 0)
+            ctx_.Settings.Obj = static_cast<std::int16_t>(k);
+        else
+            ctx_.Settings.Back = static_cast<std::int16_t>(k);
+    });
+}
+
+void Fendra_P::VS_Max_Change()
+{
+    // The value in decimal digits, no blank or leading zeros, then "件".
+    lbl_Max->SetCaption(std::to_string(VS_Max->Value()) + "件");
+}
+
+} // namespace fendra

@@ -1,0 +1,13 @@
+#pragma once
+// The toolkit's picture loader as the dialog uses it: a file path in, a picture of its natural size
+// out; a file that cannot be read as a picture fails with HostError.
+
+#include <QImage>
+
+#include <string>
+
+namespace fendra {
+
+QImage LoadPictureFile(const std::string& path);
+
+} // namespace fendra

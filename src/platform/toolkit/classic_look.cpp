@@ -1,0 +1,57 @@
+#include "platform/toolkit/classic_look.h"
+
+#include <QPalette>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QWidget>
+
+#include "platform/toolkit/gdi.h"
+
+namespace fendra {
+
+namespace {
+
+QColor Colour(std::uint32_t rgb) { return QColor::fromRgb(0xFF000000u | rgb); }
+
+QPalette ClassicPalette()
+{
+    QPalette p;
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        p.setColor(group, QPalette::Window, Colour(Color3DFace));
+        p.setColor(group, QPalette::Button, Colour(Color3DFace));
+        p.setColor(group, QPalette::Light, Colour(Color3DHighlight));
+        p.setColor(group, QPalette::Midlight, Colour(Color3DLight));
+        p.setColor(group, QPalette::Mid, Colour(Color3DShadow));
+        p.setColor(group, QPalette::Dark, Colour(Color3DShadow));
+        p.setColor(group, QPalette::Shadow, Colour(Color3DDarkShadow));
+        p.setColor(group, QPalette::Base, Colour(ColorWindow));
+        p.setColor(group, QPalette::Highlight, QColor(0, 0, 128));
+        p.setColor(group, QPalette::HighlightedText, Qt::white);
+        const QColor text = group == QPalette::Disabled ? Colour(Color3DShadow) : QColor(Qt::black);
+        p.setColor(group, QPalette::WindowText, text);
+        p.setColor(group, QPalette::ButtonText, text);
+        p.setColor(group, QPalette::Text, text);
+    }
+    return p;
+}
+
+} // namespace
+
+void ApplyClassicLook(QWidget& window)
+{
+    // One style object for the window, owned by it; a missing style leaves the default look.
+    QStyle* style = QStyleFactory::create(QStringLiteral("Windows"));
+    if (style)
+        style->setParent(&window);
+    const QPalette palette = ClassicPalette();
+    auto dress = [&](QWidget* widget) {
+        if (style)
+            widget->setStyle(style);
+        widget->setPalette(palette);
+    };
+    dress(&window);
+    for (QWidget* child : window.findChildren<QWidget*>())
+        dress(child);
+}
+
+} // namespace fendra

@@ -1,0 +1,147 @@
+#include "platform/toolkit/form.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/toolkit/toolkit.h"
+
+namespace fendra {
+
+namespace {
+
+int ToPixels(int twips, int twipsPerPixel)
+{
+    return static_cast<int>(std::lround(static_cast<double>(twips) / std::max(1, twipsPerPixel)));
+}
+
+xcb_atom_t Atom(xcb_connection_t* connection, const char* name)
+{
+    const auto cookie = xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+    std::free(reply);
+    return atom;
+}
+
+} // namespace
+
+Form::Form(Toolkit& toolkit) : QDialog(nullptr), toolkit_(toolkit)
+{
+    // A fixed dialog frame: caption and close box, no minimise or maximise.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setModal(true);
+}
+
+int Form::Left() const { return left_ * toolkit_.TwipsPerPixelX(); }
+int Form::Top() const { return top_ * toolkit_.TwipsPerPixelY(); }
+int Form::Width() const { return width_ * toolkit_.TwipsPerPixelX(); }
+int Form::Height() const { return height_ * toolkit_.TwipsPerPixelY(); }
+
+void Form::SetLeft(int twips)
+{
+    left_ = ToPixels(twips, toolkit_.TwipsPerPixelX());
+    ApplyGeometry();
+}
+
+void Form::SetTop(int twips)
+{
+    top_ = ToPixels(twips, toolkit_.TwipsPerPixelY());
+    ApplyGeometry();
+}
+
+void Form::SetWidth(int twips)
+{
+    width_ = ToPixels(twips, toolkit_.TwipsPerPixelX());
+    ApplyGeometry();
+}
+
+void Form::SetHeight(int twips)
+{
+    height_ = ToPixels(twips, toolkit_.TwipsPerPixelY());
+    ApplyGeometry();
+}
+
+void Form::ApplyGeometry()
+{
+    // The client area sits inside the classic frame; the window manager's own frame goes around it,
+    // so the outer rectangle lands where the program put it give or take that frame's difference.
+    const int w = std::max(1, width_ - 2 * FrameBorder);
+    const int h = std::max(1, height_ - 2 * FrameBorder - CaptionHeight);
+    setFixedSize(w, h);
+    setGeometry(left_ + FrameBorder, top_ + FrameBorder + CaptionHeight, w, h);
+}
+
+void Form::SetCaption(const std::string& caption)
+{
+    setWindowTitle(QString::fromStdString(caption));
+}
+
+Hwnd Form::hWnd()
+{
+    return static_cast<Hwnd>(winId());
+}
+
+void Form::ShowModal()
+{
+    unloaded_ = false;
+    Form_Load();
+    if (unloaded_)
+        return;
+    if (!showInTaskbar_)
+        SkipTaskbar();
+    exec();
+}
+
+void Form::Close(int unloadMode)
+{
+    // A second request while the query still runs (it may process events) is the same close.
+    if (unloaded_ || querying_)
+        return;
+    bool cancel = false;
+    querying_ = true;
+    Form_QueryUnload(cancel, unloadMode);
+    querying_ = false;
+    if (cancel)
+        return;
+    unloaded_ = true;
+    Form_Unload();
+    done(0);
+}
+
+void Form::closeEvent(QCloseEvent* event)
+{
+    // The window goes only through Close, which asks the query first.
+    event->ignore();
+    Close(vbFormControlMenu);
+}
+
+void Form::reject()
+{
+    Close(vbFormControlMenu);
+}
+
+void Form::SkipTaskbar()
+{
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->connection())
+        return;
+    xcb_connection_t* connection = x11->connection();
+    const xcb_window_t window = static_cast<xcb_window_t>(winId());
+    // Set on the unmapped window, the window manager reads the states when it first maps it; Qt keeps
+    // states it does not manage itself.
+    const xcb_atom_t states[] = {Atom(connection, "_NET_WM_STATE_SKIP_TASKBAR"),
+                                 Atom(connection, "_NET_WM_STATE_SKIP_PAGER")};
+    xcb_change_property(connection, XCB_PROP_MODE_APPEND, window, Atom(connection, "_NET_WM_STATE"),
+                        XCB_ATOM_ATOM, 32, 2, states);
+    xcb_flush(connection);
+}
+
+} // namespace fendra

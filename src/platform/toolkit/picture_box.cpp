@@ -1,0 +1,127 @@
+#include "platform/toolkit/picture_box.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
+namespace fendra {
+
+namespace {
+
+// The client area shows the persistent image; nothing else is painted there.
+class ImageArea final : public QWidget {
+public:
+    ImageArea(QWidget* parent, const QImage& image) : QWidget(parent), image_(image)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.drawImage(0, 0, image_);
+    }
+
+private:
+    const QImage& image_;
+};
+
+} // namespace
+
+PictureBox::PictureBox(QWidget* container) : QWidget(container)
+{
+    client_ = new ImageArea(this, image_);
+    surface_.image = &image_;
+    FitImage();
+}
+
+void PictureBox::Place(int left, int top, int width, int height)
+{
+    setGeometry(left, top, width, height);
+    FitImage();
+}
+
+void PictureBox::SetBorder(BoxBorder border)
+{
+    border_ = border;
+    FitImage();
+    update();
+}
+
+void PictureBox::SetBackColor(std::uint32_t color)
+{
+    backColor_ = color;
+    // A fresh box shows its back colour; a box already drawn into keeps what it shows.
+    image_.fill(QColor::fromRgb(0xFF000000u | color));
+    update();
+}
+
+void PictureBox::SetPicture(const QImage& picture)
+{
+    if (autoSize_)
+        Resize(picture.width() + 2 * BorderWidth(), picture.height() + 2 * BorderWidth());
+    QPainter painter(&image_);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(0, 0, picture.convertToFormat(QImage::Format_RGB32));
+    painter.end();
+    Refresh();
+}
+
+void PictureBox::Resize(int width, int height)
+{
+    resize(std::max(0, width), std::max(0, height));
+    FitImage();
+}
+
+void PictureBox::Refresh()
+{
+    client_->update();
+}
+
+void PictureBox::paintEvent(QPaintEvent*)
+{
+    if (border_ != BoxBorder::Sunken3D)
+        return;
+    // The classic sunken border: shadow and dark shadow above and left, highlight and face below
+    // and right.
+    QPainter painter(this);
+    const int w = width(), h = height();
+    auto line = [&](std::uint32_t color, int x1, int y1, int x2, int y2) {
+        painter.setPen(QColor::fromRgb(0xFF000000u | color));
+        painter.drawLine(x1, y1, x2, y2);
+    };
+    line(Color3DShadow, 0, 0, w - 2, 0);
+    line(Color3DShadow, 0, 0, 0, h - 2);
+    line(Color3DHighlight, 0, h - 1, w - 1, h - 1);
+    line(Color3DHighlight, w - 1, 0, w - 1, h - 1);
+    line(Color3DDarkShadow, 1, 1, w - 3, 1);
+    line(Color3DDarkShadow, 1, 1, 1, h - 3);
+    line(Color3DLight, 1, h - 2, w - 2, h - 2);
+    line(Color3DLight, w - 2, 1, w - 2, h - 2);
+}
+
+void PictureBox::resizeEvent(QResizeEvent*)
+{
+    FitImage();
+}
+
+void PictureBox::FitImage()
+{
+    const int b = BorderWidth();
+    const QSize size(std::max(0, width() - 2 * b), std::max(0, height() - 2 * b));
+    client_->setGeometry(b, b, size.width(), size.height());
+    if (image_.size() == size)
+        return;
+    QImage grown(size, QImage::Format_RGB32);
+    grown.fill(QColor::fromRgb(0xFF000000u | backColor_));
+    if (!image_.isNull()) {
+        QPainter painter(&grown);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(0, 0, image_);
+    }
+    image_ = grown;
+    client_->update();
+}
+
+} // namespace fendra

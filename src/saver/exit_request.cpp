@@ -1,0 +1,101 @@
+// Ending the saver: keys, buttons and movements, the password check, the pointer and the system's
+// screen-saver state.
+
+#include <cctype>
+
+#include "context.h"
+#include "platform/error.h"
+#include "platform/system/system.h"
+#include "platform/toolkit/toolkit.h"
+#include "saver/fendra_s.h"
+#include "startup/main_dispatch.h"
+
+namespace fendra {
+
+bool Fendra_S::SystemStarted()
+{
+    // The system starts the saver with the switch "S" as the second character of the command line.
+    bool started = false;
+    Skip([&] {
+        const std::string line = ctx_.toolkit.CommandLine();
+        started = line.size() >= 2 && std::toupper(static_cast<unsigned char>(line[1])) == 'S';
+    });
+    return started;
+}
+
+void Fendra_S::ShowPointer(bool show)
+{
+    ctx_.system.ShowCursor(show);
+    state_.PointerHides += show ? -1 : 1;
+}
+
+void Fendra_S::KeyDown() { RequestExit(); }
+
+void Fendra_S::MouseDown() { RequestExit(); }
+
+void Fendra_S::MouseMove(float X, float Y)
+{
+    bool emptyLine = false;
+    Skip([&] { emptyLine = ctx_.toolkit.CommandLine().empty(); });
+    // Started by hand without arguments, the saver is being looked at: movements never end it.
+    if (emptyLine)
+        return;
+    if (!state_.Latched) {
+        state_.LatchX = X;
+        state_.LatchY = Y;
+        state_.Latched = true;
+        return;
+    }
+    // Only a movement that changes both coordinates counts.
+    if (X == state_.LatchX || Y == state_.LatchY)
+        return;
+    RequestExit();
+    state_.Latched = false;
+}
+
+void Fendra_S::RequestExit()
+{
+    if (SystemStarted()) {
+        bool nt = true;
+        Skip([&] { nt = IsWinNT(ctx_); });
+        if (!nt) {
+            Skip([&] { ShowPointer(true); });
+            // A check that cannot be made at all lets the saver end: the user is never locked in
+            // front of a saver whose password check is missing.
+            std::int32_t verdict = 1;
+            Skip([&] { verdict = ctx_.system.VerifyScreenSavePwd(state_.Window); });
+            if (verdict == 0) {
+                Skip([&] { ShowPointer(false); });
+                return;
+            }
+        }
+    }
+    ctx_.Running = false;
+    EndRunState();
+}
+
+void Fendra_S::StopFromOutside()
+{
+    ctx_.Running = false;
+    EndRunState();
+}
+
+void Fendra_S::EndRunState()
+{
+    if (SystemStarted()) {
+        Skip([&] { SetSaverRunning(ctx_, true); });
+        Skip([&] { ShowPointer(true); });
+    }
+    Skip([&] { ctx_.system.SystemParametersInfoA(SPI_SETSCREENSAVEACTIVE, 1, nullptr, 0); });
+}
+
+void SetSaverRunning(Context& ctx, bool flag)
+{
+    // The flag is a 16-bit boolean (true is all bits set); its complement, widened with its sign,
+    // is what the system is told.
+    const std::int16_t bits = flag ? -1 : 0;
+    const auto complement = static_cast<std::int32_t>(static_cast<std::int16_t>(~bits));
+    ctx.system.SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, static_cast<std::uint32_t>(complement), nullptr, 0);
+}
+
+} // namespace fendra

@@ -1,0 +1,176 @@
+// The saver's start, its frame loop with the population cycle, and its end.
+
+#include <cstdlib>
+#include <exception>
+
+#include "context.h"
+#include "platform/error.h"
+#include "platform/system/system.h"
+#include "platform/toolkit/numbers.h"
+#include "platform/toolkit/toolkit.h"
+#include "saver/fendra_s.h"
+#include "saver/render_calls.h"
+#include "saver/window_shell.h"
+#include "settings/settings.h"
+
+namespace fendra {
+
+namespace {
+
+constexpr std::int32_t PopulationStepMs = 5000;
+constexpr std::int32_t AdditionsPerCycle = 10;
+
+// Runs one teardown step; whatever it throws, the next step still runs.
+template <class Step>
+void Always(Step&& step)
+{
+    try {
+        step();
+    } catch (const std::exception&) {
+    }
+}
+
+} // namespace
+
+bool Fendra_S::PicturesPresent()
+{
+    // Both tests always run. A test that cannot even be made counts as a missing picture: the saver
+    // never starts on pictures it could not check.
+    bool obj = false;
+    bool back = false;
+    try {
+        const std::string dir = ctx_.toolkit.AppPath() + ctx_.toolkit.PathSeparator();
+        obj = FileExists(ctx_, dir + "Fendra_Obj.bmp");
+        back = FileExists(ctx_, dir + "Fendra_Back.bmp");
+    } catch (const std::exception&) {
+        return false;
+    }
+    return obj && back;
+}
+
+void Fendra_S::Load()
+{
+    if (!PicturesPresent()) {
+        Skip([&] { ctx_.toolkit.MsgBox("１度、設定画面を開いて下さい！", vbOKOnly + vbExclamation, "Fendra"); });
+        ctx_.toolkit.End();
+    }
+    Skip([&] { state_.Window = shell_.Create(); });
+    if (SystemStarted())
+        ShowPointer(false);
+    ctx_.Running = true;
+    Skip([&] { render_.InitDraw(ctx_, state_.Window); });
+    Skip([&] { render_.InitKeyboard(ctx_, state_.Window); });
+    Skip([&] { shell_.Show(); });
+    state_.Sprites.assign(1, Sprite{});
+    Skip([&] { AddSprite(); });
+    MainLoop();
+}
+
+void Fendra_S::StartPass()
+{
+    Toolkit& tk = ctx_.toolkit;
+    // Here 0.4 is added, not 5 as for a new sprite: the first sprite starts anywhere from 0.0 to 2.5.
+    tk.Randomize();
+    for (Sprite& s : state_.Sprites)
+        s.Scale = static_cast<float>(Floor(static_cast<double>(tk.Rnd()) * 25.0 + 0.4) / 10.0);
+    tk.Randomize();
+    for (Sprite& s : state_.Sprites)
+        s.Alpha = tk.Rnd();
+}
+
+void Fendra_S::RunFrame(PopulationCycle& cycle)
+{
+    System& sys = ctx_.system;
+    std::int64_t frequency = 0;
+    std::int64_t frameStart = 0;
+    sys.QueryPerformanceFrequency(frequency);
+    sys.QueryPerformanceCounter(frameStart);
+
+    const SurfaceEntry& background = SurfaceAt(ctx_, 1);
+    render_.DrawSprite(ctx_, 1, 0.0f, 0.0f, background.Width, background.Height, 0.0f, 0.0f, 640, 480, false, 0.0f,
+                       0.0f, 0.0f, 0.0f, 0.0f);
+    HandleSprites();
+    render_.FlipScreen(ctx_);
+    render_.ClearBackBuffer(ctx_);
+
+    ctx_.toolkit.DoEvents();
+    // A stop from outside is taken like an exit request made in this event step.
+    if (shell_.StopRequested() && ctx_.Running)
+        StopFromOutside();
+
+    std::int64_t frameEnd = 0;
+    sys.QueryPerformanceCounter(frameEnd);
+    if (frequency <= 0)
+        Fail("FrameTime", "division by zero");
+    state_.FrameTime = static_cast<double>(frameEnd - frameStart) / static_cast<double>(frequency);
+
+    PopulationStep(cycle);
+}
+
+void Fendra_S::PopulationStep(PopulationCycle& cycle)
+{
+    System& sys = ctx_.system;
+    // The tick count turns negative after about 24.8 days and wraps after about 49.7; comparing by
+    // difference keeps the 5 s rhythm across both points.
+    const auto now = static_cast<std::int32_t>(sys.GetTickCount());
+    const bool due = !cycle.FirstStepDone ||
+                     static_cast<std::int32_t>(static_cast<std::uint32_t>(now) -
+                                               static_cast<std::uint32_t>(cycle.NextStepTime)) >= 0;
+    if (!due)
+        return;
+    cycle.FirstStepDone = true;
+    cycle.NextStepTime = static_cast<std::int32_t>(sys.GetTickCount() + static_cast<std::uint32_t>(PopulationStepMs));
+
+    if (cycle.Growing) {
+        ++cycle.StepCount;
+        if (cycle.StepCount > AdditionsPerCycle)
+            cycle.Growing = false;
+        else
+            AddSprite();
+        return;
+    }
+    --cycle.StepCount;
+    if (cycle.StepCount < 1) {
+        cycle.StepCount = 0;
+        cycle.Growing = true;
+        return;
+    }
+    for (Sprite& s : state_.Sprites) {
+        if (s.Live) {
+            s.Live = false;
+            break;
+        }
+    }
+}
+
+void Fendra_S::MainLoop()
+{
+    // Any error of a frame, the start pass or a population step leaves the loop for the end.
+    try {
+        PopulationCycle cycle;
+        StartPass();
+        while (ctx_.Running)
+            RunFrame(cycle);
+    } catch (const std::exception&) {
+    }
+    ExitProgram();
+}
+
+void Fendra_S::ExitProgram()
+{
+    // Every step runs even when one before it failed: the screen and the pointer always come back.
+    Always([&] { render_.TermDraw(ctx_, state_.Window); });
+    Always([&] { render_.TermKeyboard(ctx_); });
+    Always([&] { shell_.Close(); });
+    while (state_.PointerHides > 0) {
+        const int before = state_.PointerHides;
+        Always([&] { ShowPointer(true); });
+        if (state_.PointerHides == before)
+            break;
+    }
+    ctx_.toolkit.End();
+    // End never returns; should a toolkit ever break that promise, the process still ends here.
+    std::abort();
+}
+
+} // namespace fendra

@@ -1,0 +1,48 @@
+// The saver's calls into the renderer, as they are.
+
+#include "context.h"
+#include "platform/dx/dx.h"
+#include "platform/error.h"
+#include "render/render.h"
+#include "saver/render_calls.h"
+
+namespace fendra {
+
+namespace {
+
+// The device set up by InitDraw; without one, the call fails as a call on an empty reference does.
+Direct3DDevice7& Device(Context& ctx, const char* call)
+{
+    if (!ctx.Render.D3DDevice)
+        Fail(call, "object variable not set");
+    return *ctx.Render.D3DDevice;
+}
+
+class Renderer final : public RenderCalls {
+public:
+    void InitDraw(Context& ctx, Hwnd window) override { fendra::InitDraw(ctx, window); }
+    void TermDraw(Context& ctx, Hwnd window) override { fendra::TermDraw(ctx, window); }
+    void InitKeyboard(Context& ctx, Hwnd window) override { fendra::InitKeyboard(ctx, window); }
+    void TermKeyboard(Context& ctx) override { fendra::TermKeyboard(ctx); }
+    void ClearBackBuffer(Context& ctx) override { fendra::ClearBackBuffer(ctx); }
+    void FlipScreen(Context& ctx) override { fendra::FlipScreen(ctx); }
+    void BeginScene(Context& ctx) override { Device(ctx, "BeginScene").BeginScene(); }
+    void EndScene(Context& ctx) override { Device(ctx, "EndScene").EndScene(); }
+    void DrawSprite(Context& ctx, std::int16_t SurfaceIndex, float X, float Y, std::int16_t SrcWidth,
+                    std::int16_t SrcHeight, float SrcX, float SrcY, std::int16_t DestWidth, std::int16_t DestHeight,
+                    bool Additive, float Alpha, float Red, float Green, float Blue, float Angle) override
+    {
+        fendra::DrawSprite(ctx, SurfaceIndex, X, Y, SrcWidth, SrcHeight, SrcX, SrcY, DestWidth, DestHeight, Additive,
+                           Alpha, Red, Green, Blue, Angle);
+    }
+};
+
+} // namespace
+
+RenderCalls& RealRenderCalls()
+{
+    static Renderer renderer;
+    return renderer;
+}
+
+} // namespace fendra

@@ -1,0 +1,127 @@
+// Spawning, moving and drawing the sprites.
+
+#include "context.h"
+#include "platform/error.h"
+#include "platform/toolkit/numbers.h"
+#include "platform/toolkit/toolkit.h"
+#include "saver/fendra_s.h"
+#include "saver/render_calls.h"
+
+namespace fendra {
+
+namespace {
+
+constexpr float ScreenWidth = 640.0f;
+constexpr float ScreenHeight = 480.0f;
+constexpr float LargestScale = 2.5f;
+constexpr float SmallestScale = 0.4f;
+
+// The first free slot, or a new one at the end when every slot is live.
+Sprite& FreeSlot(SpriteTable& sprites)
+{
+    for (Sprite& sprite : sprites) {
+        if (!sprite.Live)
+            return sprite;
+    }
+    sprites.emplace_back();
+    return sprites.back();
+}
+
+// Moves one coordinate and bounces it off the edges 0 and `extent` - `size` x `scale`. The product
+// with the frame time is taken in double and stored as float; the limit and the comparisons are float.
+void MoveAndBounce(float& position, float& velocity, double frameTime, std::int16_t size, float scale,
+                   float extent)
+{
+    position = static_cast<float>(position + velocity * frameTime);
+    const float limit = extent - static_cast<float>(size) * scale;
+    if (position > limit) {
+        position = limit;
+        velocity = -velocity;
+    } else if (position < 0.0f) {
+        position = 0.0f;
+        velocity = -velocity;
+    }
+}
+
+void MoveSprite(Sprite& s, double frameTime)
+{
+    MoveAndBounce(s.X, s.VelocityX, frameTime, s.Width, s.Scale, ScreenWidth);
+    MoveAndBounce(s.Y, s.VelocityY, frameTime, s.Height, s.Scale, ScreenHeight);
+    s.Angle = static_cast<float>(s.Angle + s.AngularVelocity * frameTime);
+
+    // Scale may pass either bound by one frame's change before it turns.
+    s.Scale = static_cast<float>(s.Scale + s.ScaleRate * frameTime);
+    if (s.Scale >= LargestScale)
+        s.ScaleRate = -1.0f;
+    if (s.Scale <= SmallestScale)
+        s.ScaleRate = 1.0f;
+
+    s.Additive = false;
+
+    // Alpha, unlike Scale, stays within 0 to 1.
+    s.Alpha = static_cast<float>(s.Alpha + s.AlphaRate * frameTime);
+    if (s.Alpha >= 1.0f) {
+        s.Alpha = 1.0f;
+        s.AlphaRate = -1.0f;
+    }
+    if (s.Alpha <= 0.0f) {
+        s.Alpha = 0.0f;
+        s.AlphaRate = 1.0f;
+    }
+}
+
+} // namespace
+
+const SurfaceEntry& SurfaceAt(Context& ctx, std::int32_t index)
+{
+    const auto& surfaces = ctx.Render.Surfaces;
+    if (index < 0 || static_cast<std::size_t>(index) >= surfaces.size())
+        Fail("Surfaces", "subscript out of range");
+    return surfaces[static_cast<std::size_t>(index)];
+}
+
+void Fendra_S::AddSprite()
+{
+    Sprite& s = FreeSlot(state_.Sprites);
+    Toolkit& tk = ctx_.toolkit;
+    tk.Randomize();
+    // The eight draws come in this order: X, Y, the two speeds, the spin direction, the spin rate,
+    // Alpha and Scale. Each expression is taken in double, so the ranges hold for every r below 1.
+    s.Live = true;
+    s.X = static_cast<float>(static_cast<double>(tk.Rnd()) * 640.0);
+    s.Y = static_cast<float>(static_cast<double>(tk.Rnd()) * 480.0);
+    s.VelocityX = static_cast<float>(Floor(static_cast<double>(tk.Rnd()) * 131.0 + 60.0));
+    s.VelocityY = static_cast<float>(Floor(static_cast<double>(tk.Rnd()) * 126.0 + 60.0));
+    const double direction = tk.Rnd() > 0.5f ? -1.0 : 1.0;
+    s.AngularVelocity = static_cast<float>(direction * Floor(static_cast<double>(tk.Rnd()) * 75.0 + 15.0) / 10.0);
+    s.Red = 1.0f;
+    s.Green = 1.0f;
+    s.Blue = 1.0f;
+    s.Alpha = tk.Rnd();
+    const SurfaceEntry& picture = SurfaceAt(ctx_, s.SurfaceIndex);
+    s.Width = picture.Width;
+    s.Height = picture.Height;
+    s.Scale = static_cast<float>(Floor(static_cast<double>(tk.Rnd()) * 25.0 + 5.0) / 10.0);
+    s.ScaleRate = 1.0f;
+    s.AlphaRate = -1.0f;
+}
+
+void Fendra_S::HandleSprites()
+{
+    render_.BeginScene(ctx_);
+    // The bound is taken once: nothing in the loop changes the table's size.
+    const std::size_t count = state_.Sprites.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Sprite& s = state_.Sprites[i];
+        if (!s.Live)
+            continue;
+        MoveSprite(s, state_.FrameTime);
+        render_.DrawSprite(ctx_, static_cast<std::int16_t>(s.SurfaceIndex), s.X, s.Y, s.Width, s.Height, 0.0f, 0.0f,
+                           CInt16(static_cast<float>(s.Width) * s.Scale),
+                           CInt16(static_cast<float>(s.Height) * s.Scale), s.Additive, s.Alpha, s.Red, s.Green,
+                           s.Blue, s.Angle);
+    }
+    render_.EndScene(ctx_);
+}
+
+} // namespace fendra

@@ -1,0 +1,40 @@
+#pragma once
+// A settings dialog over the recording fakes, with the settings a first start gives, and helpers to
+// write picture files and read pixels.
+
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "dialog/fendra_p.h"
+#include "fake_host.h"
+
+namespace fendra::testing {
+
+class DialogTest : public ::testing::Test {
+protected:
+    DialogTest();
+
+    // Builds the dialog and runs its load sequence.
+    Fendra_P& Loaded();
+
+    // Writes a picture whose every pixel tells its own position: red x & 255, green y & 255,
+    // blue (x >> 8) * 16 + (y >> 8). Returns its path.
+    std::string WritePositionPicture(int width, int height, const char* name);
+
+    FakeHost host;
+    std::unique_ptr<Fendra_P> dialog;
+    QTemporaryDir dir;
+};
+
+// The colour of a pixel as 0xRRGGBB.
+std::uint32_t Pixel(const QImage& image, int x, int y);
+// The colour WritePositionPicture gave (x, y).
+std::uint32_t PositionColour(int x, int y);
+
+} // namespace fendra::testing

@@ -1,0 +1,51 @@
+// Presses "設定" over and over in the program folder given, alternating between two sets of
+// settings, until it is killed: the kill test stops it at random moments.
+//   apply_loop <folder> once A|B     applies one set once
+//   apply_loop <folder> loop A|B     applies the other set, then this one, and so on forever
+
+#include <QApplication>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "dialog/fendra_p.h"
+#include "file_system_host.h"
+
+namespace {
+
+void Apply(fendra::Context& ctx, bool setA)
+{
+    ctx.Settings.Obj = setA ? 1 : 2;
+    ctx.Settings.Back = setA ? 1 : 3;
+    ctx.Settings.Max = setA ? 10 : 20;
+    fendra::Fendra_P dialog(ctx);
+    dialog.Load();
+    dialog.Cmd_Set->click();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 4)
+        return 2;
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    fendra::testing::FileSystemHost system;
+    fendra::testing::FakeToolkit toolkit;
+    toolkit.appPath = argv[1];
+    fendra::Context ctx{system, toolkit};
+    const bool setA = std::strcmp(argv[3], "A") == 0;
+    if (std::strcmp(argv[2], "once") == 0) {
+        Apply(ctx, setA);
+        return 0;
+    }
+    std::puts("looping");
+    std::fflush(stdout);
+    for (bool next = !setA;; next = !next) {
+        Apply(ctx, next);
+        system.calls.clear();
+        toolkit.calls.clear();
+    }
+}

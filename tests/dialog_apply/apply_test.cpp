@@ -1,0 +1,191 @@
+// "設定": the settings file and the two prepared pictures it writes, and what it keeps when it cannot.
+
+#include <QImage>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "apply_fixture.h"
+#include "dialog/dialog_assets.h"
+#include "picture_files.h"
+#include "platform/toolkit/picture_saver.h"
+#include "settings/settings.h"
+
+namespace fendra {
+namespace {
+
+using namespace fendra::testing;
+
+QImage Decoded(const QByteArray& bytes)
+{
+    return QImage::fromData(bytes, "BMP").convertToFormat(QImage::Format_RGB32);
+}
+
+const std::set<std::string> ThreeFiles{"Fendra.ini", "Fendra_Back.bmp", "Fendra_Obj.bmp"};
+
+TEST_F(ApplyTest, FirstConfigurationWritesTheSettingsAndTheBuiltInPictures)
+{
+    ctx.Settings.Back = 2;
+    Fendra_P& d = Loaded();
+    ASSERT_EQ(d.VS_Max->Value(), 10) << "the count shown";
+    PressSet();
+    EXPECT_EQ(Read("Fendra.ini"), QByteArray("[Section]\r\nFile_Obj=\r\nFile_Back=\r\nObj= 1\r\nBack= 2\r\nMax= 10\r\n"))
+        << "exactly the five settings, in their order, numbers after one blank";
+    const QByteArray object = Read("Fendra_Obj.bmp");
+    const QByteArray back = Read("Fendra_Back.bmp");
+    ASSERT_GE(object.size(), 54) << "the object picture was written";
+    ASSERT_GE(back.size(), 54) << "the background picture was written";
+    EXPECT_EQ(static_cast<int>(object[28]), 24) << "the object picture is a 24-bit BMP";
+    EXPECT_EQ(Decoded(object), DialogPicture("object1.bmp").convertToFormat(QImage::Format_RGB32))
+        << "built-in object 1 at 64 x 64, pixel for pixel";
+    EXPECT_EQ(Decoded(back), DialogPicture("background2.jpg").convertToFormat(QImage::Format_RGB32))
+        << "built-in background 2 at 512 x 384, pixel for pixel as decoded";
+    EXPECT_EQ(Decoded(back).size(), QSize(512, 384)) << "background size";
+    EXPECT_EQ(Listing(), ThreeFiles) << "nothing else in the program folder";
+    EXPECT_FALSE(d.isVisible()) << "the dialog has closed";
+}
+
+TEST_F(ApplyTest, UserObjectIsItsCentredSquareScaledTo64)
+{
+    ctx.Settings.Obj = 0;
+    ctx.Settings.File_Obj = UserPicture(300, 200, "wide.bmp");
+    Loaded();
+    PressSet();
+    const QImage object = Decoded(Read("Fendra_Obj.bmp"));
+    ASSERT_EQ(object.size(), QSize(64, 64)) << "object size";
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            ASSERT_EQ(Pixel(object, x, y), PositionColour(50 + x * 200 / 64, y * 200 / 64))
+                << "pixel " << x << "," << y << " comes from the square (50, 0) side 200";
+    EXPECT_TRUE(Read("Fendra.ini").contains("File_Obj=" + QByteArray::fromStdString(ctx.Settings.File_Obj) + "\r\n"))
+        << "the path is stored";
+}
+
+struct BackgroundCase {
+    const char* name;
+    int width, height;
+};
+
+class UserBackground : public ApplyTest, public ::testing::WithParamInterface<BackgroundCase> {};
+
+TEST_P(UserBackground, IsTheWholePictureStretchedTo512By384)
+{
+    const auto [name, width, height] = GetParam();
+    ctx.Settings.Back = 0;
+    ctx.Settings.File_Back = UserPicture(width, height, "back.bmp");
+    Loaded();
+    PressSet();
+    const QImage back = Decoded(Read("Fendra_Back.bmp"));
+    ASSERT_EQ(back.size(), QSize(512, 384)) << "background size";
+    for (int y = 0; y < 384; ++y)
+        for (int x = 0; x < 512; ++x)
+            ASSERT_EQ(Pixel(back, x, y), PositionColour(x * width / 512, y * height / 384))
+                << "pixel " << x << "," << y << ": whole rows and columns dropped or repeated";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UserBackground,
+                         ::testing::Values(BackgroundCase{"Halved", 1024, 768}, BackgroundCase{"Enlarged", 100, 50}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ApplyTest, PressingSetTwiceWithoutChangesWritesTheSameBytes)
+{
+    ctx.Settings.Obj = 0;
+    ctx.Settings.File_Obj = UserPicture(300, 200, "wide.bmp");
+    ctx.Settings.Back = 0;
+    ctx.Settings.File_Back = UserPicture(100, 50, "small.bmp");
+    ctx.Settings.Max = 17;
+    Loaded();
+    PressSet();
+    std::map<std::string, QByteArray> first;
+    for (const auto& name : ThreeFiles)
+        first[name] = Read(name);
+    // The next start reads the settings back and opens the dialog again.
+    ctx.Settings = {};
+    LoadSettings(ctx);
+    Loaded();
+    PressSet();
+    for (const auto& name : ThreeFiles)
+        EXPECT_EQ(Read(name), first[name]) << name << " is rewritten with the same content";
+    EXPECT_EQ(Listing(), ThreeFiles) << "nothing else in the program folder";
+}
+
+TEST_F(ApplyTest, AChoiceOutsideItsRangeKeepsThatRowsPicture)
+{
+    const auto old = WriteOldFiles();
+    ctx.Settings.Obj = 5;
+    ctx.Settings.Back = 9;
+    Fendra_P& d = Loaded();
+    PressSet();
+    EXPECT_EQ(Read("Fendra_Obj.bmp"), old.at("Fendra_Obj.bmp")) << "no object picture written for Obj 5";
+    EXPECT_EQ(Read("Fendra_Back.bmp"), old.at("Fendra_Back.bmp")) << "no background written for Back 9";
+    EXPECT_TRUE(Read("Fendra.ini").contains("Obj= 5\r\n")) << "the settings are still written";
+    EXPECT_FALSE(d.isVisible()) << "the dialog has closed";
+}
+
+TEST_F(ApplyTest, AUserBackgroundThatCannotBeLoadedKeepsThePreviousBackground)
+{
+    const auto old = WriteOldFiles();
+    ctx.Settings.Back = 0;
+    ctx.Settings.File_Back = UserPicture(100, 50, "gone.bmp");
+    Loaded();
+    std::filesystem::remove(ctx.Settings.File_Back); // gone between opening the dialog and applying
+    PressSet();
+    EXPECT_EQ(Read("Fendra_Back.bmp"), old.at("Fendra_Back.bmp")) << "the previous background stays";
+    EXPECT_EQ(Decoded(Read("Fendra_Obj.bmp")), DialogPicture("object1.bmp").convertToFormat(QImage::Format_RGB32))
+        << "the object picture is still written";
+}
+
+TEST_F(ApplyTest, TakenTemporaryNamesKeepBothOldPicturesAndTheDialogCloses)
+{
+    const auto old = WriteOldFiles();
+    // Folders in the way of both pictures' temporary names make their saves fail, even for root.
+    for (const char* name : {"Fendra_Obj.bmp", "Fendra_Back.bmp"}) {
+        std::filesystem::create_directory(PictureSaveTemporaryPath(Path(name)));
+        std::filesystem::create_directory(PictureSaveTemporaryPath(Path(name)) + "/x");
+    }
+    ctx.Settings.Back = 2;
+    Fendra_P& d = Loaded();
+    PressSet();
+    EXPECT_EQ(Read("Fendra_Obj.bmp"), old.at("Fendra_Obj.bmp")) << "the old object picture, byte for byte";
+    EXPECT_EQ(Read("Fendra_Back.bmp"), old.at("Fendra_Back.bmp")) << "the old background, byte for byte";
+    EXPECT_FALSE(d.isVisible()) << "the dialog closes all the same";
+}
+
+TEST_F(ApplyTest, AReadOnlyProgramFolderKeepsEverythingAndTheDialogCloses)
+{
+    if (!UseTinyFolder(4096))
+        GTEST_SKIP() << "this process may not mount a file system of its own";
+    const auto old = WriteOldFiles();
+    MakeFolderReadOnly();
+    ctx.Settings.Back = 2;
+    ctx.Settings.Max = 20;
+    Fendra_P& d = Loaded();
+    PressSet();
+    for (const auto& [name, bytes] : old)
+        EXPECT_EQ(Read(name), bytes) << name << " is kept byte for byte";
+    EXPECT_EQ(Listing(), ThreeFiles) << "nothing was added";
+    EXPECT_EQ(std::count_if(system.calls.begin(), system.calls.end(),
+                            [](const std::string& c) { return c.rfind("WritePrivateProfileStringA(", 0) == 0; }),
+              5)
+        << "all five settings were attempted";
+    EXPECT_FALSE(d.isVisible()) << "the dialog closes all the same";
+}
+
+TEST_F(ApplyTest, ASaveThatRunsOutOfSpaceHalfWayKeepsThatPicture)
+{
+    // Room for the settings and the object, not for a second 590 KB background beside the old one.
+    if (!UseTinyFolder(900))
+        GTEST_SKIP() << "this process may not mount a file system of its own";
+    const auto old = WriteOldFiles();
+    ctx.Settings.Back = 2;
+    Fendra_P& d = Loaded();
+    PressSet();
+    EXPECT_EQ(Read("Fendra_Back.bmp"), old.at("Fendra_Back.bmp")) << "the old background, byte for byte";
+    EXPECT_EQ(Decoded(Read("Fendra_Obj.bmp")), DialogPicture("object1.bmp").convertToFormat(QImage::Format_RGB32))
+        << "the object picture, which fitted, is the new one";
+    EXPECT_EQ(Listing(), ThreeFiles) << "no temporary file is left";
+    EXPECT_FALSE(d.isVisible()) << "the dialog closes all the same";
+}
+
+} // namespace
+} // namespace fendra

@@ -1,0 +1,22 @@
+#pragma once
+// The recording fake system, but with the settings file on the disk: the profile calls go to the
+// Linux system's own, so a test reads back exactly what the dialog wrote.
+
+#include "fake_host.h"
+#include "platform/system/linux_system.h"
+
+namespace fendra::testing {
+
+class FileSystemHost : public FakeSystem {
+public:
+    std::uint32_t GetPrivateProfileStringA(std::string_view section, std::string_view key,
+                                           std::string_view defaultValue, char* buffer, std::uint32_t size,
+                                           std::string_view file) override;
+    bool WritePrivateProfileStringA(std::string_view section, std::string_view key, std::string_view value,
+                                    std::string_view file) override;
+
+private:
+    LinuxSystem real_;
+};
+
+} // namespace fendra::testing

@@ -1,0 +1,217 @@
+// The settings dialog under a real X server: where it opens and how it looks, the single-instance
+// refusal while it is open, cancelling, and the home-page link.
+
+#include <QImage>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "e2e_harness.h"
+#include "platform/system/linux_system.h"
+
+namespace fendra {
+namespace {
+
+using e2e::E2eTest;
+using namespace std::chrono_literals;
+
+// On the 640 x 480 screen the outer window of 523 x 450 is centred at (58, 15); without a window
+// manager only the client area shows, inside the classic 3-pixel border and 19-pixel caption.
+constexpr int ClientLeft = 58 + 3;
+constexpr int ClientTop = 15 + 3 + 19;
+constexpr int ClientWidth = 517;
+constexpr int ClientHeight = 425;
+
+// A point of the dialog's client area, on the screen. Controls in Pic_B(0) sit inside its 2-pixel
+// border, controls in Pic_B(1) inside that panel's (at 12, 12, with a 2-pixel border of its own).
+int ScreenX(int x) { return ClientLeft + 2 + x; }
+int ScreenY(int y) { return ClientTop + 2 + y; }
+int InnerX(int x) { return ScreenX(12 + 2 + x); }
+int InnerY(int y) { return ScreenY(12 + 2 + y); }
+
+std::filesystem::path ReferencePicture()
+{
+    return std::filesystem::path(__FILE__).parent_path() / "dialog_reference.png";
+}
+
+std::string ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// The share of pixels that differ by more than `tolerance` in any channel.
+double DifferingShare(const QImage& a, const QImage& b, int tolerance)
+{
+    long differing = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) > tolerance || std::abs(qGreen(p) - qGreen(q)) > tolerance ||
+                std::abs(qBlue(p) - qBlue(q)) > tolerance)
+                ++differing;
+        }
+    return static_cast<double>(differing) / (a.width() * a.height());
+}
+
+class Dialog : public E2eTest {
+protected:
+    // Starts "Fendra /c" and waits for the dialog; the test stops if it never opens.
+    std::uint32_t OpenDialog()
+    {
+        fendra_ = StartFendra({"/c"});
+        const std::uint32_t dialog = WaitForWindow("Fendraの設定");
+        EXPECT_NE(dialog, 0u) << "the dialog opened; stderr: " << fendra_.Stderr();
+        // Let it paint.
+        std::this_thread::sleep_for(300ms);
+        return dialog;
+    }
+
+    e2e::Process fendra_;
+};
+
+TEST_F(Dialog, OpensCentredWithItsClientAreaAndLooksAsDesigned)
+{
+    const std::uint32_t dialog = OpenDialog();
+    ASSERT_NE(dialog, 0u);
+    EXPECT_EQ(WindowGeometry(dialog), (std::vector<int>{ClientLeft, ClientTop, ClientWidth, ClientHeight}))
+        << "a client area of 517 x 425 in the outer window centred on the screen";
+    const QImage shot = Screenshot().copy(ClientLeft, ClientTop, ClientWidth, ClientHeight);
+    ASSERT_FALSE(shot.isNull()) << "the screen could be read";
+    shot.save(QString::fromStdString((WorkDir() / "dialog.png").string()));
+    if (std::getenv("FENDRA_UPDATE_REFERENCE"))
+        shot.save(QString::fromStdString(ReferencePicture().string()));
+    const QImage reference(QString::fromStdString(ReferencePicture().string()));
+    ASSERT_EQ(reference.size(), shot.size()) << "the reference picture " << ReferencePicture() << " is there";
+    EXPECT_LT(DifferingShare(shot, reference.convertToFormat(QImage::Format_RGB32), 48), 0.02)
+        << "the dialog looks like its reference picture; this one is in " << WorkDir() / "dialog.png";
+}
+
+TEST_F(Dialog, StaysOutOfTheTaskBarAndKeepsItsSize)
+{
+    const std::uint32_t dialog = OpenDialog();
+    ASSERT_NE(dialog, 0u);
+    const std::string state = Tool("xprop", {"-id", std::to_string(dialog), "_NET_WM_STATE"});
+    EXPECT_NE(state.find("_NET_WM_STATE_SKIP_TASKBAR"), std::string::npos) << "not in the task bar: " << state;
+    const std::string hints = Tool("xprop", {"-id", std::to_string(dialog), "WM_NORMAL_HINTS"});
+    EXPECT_NE(hints.find("minimum size: 517 by 425"), std::string::npos) << "fixed size: " << hints;
+    EXPECT_NE(hints.find("maximum size: 517 by 425"), std::string::npos) << "fixed size: " << hints;
+}
+
+TEST_F(E2eTest, GetCursorPosReadsThePointerFromX)
+{
+    MouseMove(300, 200);
+    LinuxSystem system;
+    POINT point;
+    ASSERT_TRUE(system.GetCursorPos(point)) << "the pointer can be read";
+    EXPECT_EQ(point, (POINT{300, 200})) << "where the pointer was sent";
+}
+
+TEST_F(Dialog, OtherStartsEndAtOnceWhileItIsOpen)
+{
+    ASSERT_NE(OpenDialog(), 0u);
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"/s"}, std::vector<std::string>{"/p", "1234"}}) {
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_EQ(RunFendra(args, 10s), 0) << args[0] << " ends with status 0";
+        EXPECT_LT(std::chrono::steady_clock::now() - started, 5s) << args[0] << " ends at once";
+    }
+    EXPECT_EQ(WindowsTitled("Fendraの設定").size(), 1u) << "the dialog is still the only one";
+    EXPECT_TRUE(WindowsTitled("Fendra_Main").empty()) << "no saver started";
+    EXPECT_TRUE(fendra_.Running()) << "the dialog is still open";
+}
+
+// What a window manager's close box does: asks the window to close with WM_DELETE_WINDOW.
+void SendCloseRequest(std::uint32_t window)
+{
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    auto atom = [c](const char* name) {
+        xcb_intern_atom_reply_t* reply =
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+        const xcb_atom_t result = reply ? reply->atom : 0;
+        std::free(reply);
+        return result;
+    };
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = atom("WM_PROTOCOLS");
+    event.data.data32[0] = atom("WM_DELETE_WINDOW");
+    event.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(c, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+    xcb_flush(c);
+    xcb_disconnect(c);
+}
+
+enum class CloseBy { CancelButton, CloseBox, EscapeKey };
+
+struct CloseCase {
+    const char* name;
+    CloseBy by;
+};
+
+class CloseDialog : public Dialog, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(CloseDialog, EndsTheProgramAndWritesNothing)
+{
+    const std::uint32_t dialog = OpenDialog();
+    ASSERT_NE(dialog, 0u);
+    // Choose built-in object 2 first, on its "選択" label: the marker moves, in memory only.
+    const QRect marker(InnerX(152), InnerY(144), 13, 13);
+    const QImage before = Screenshot().copy(marker);
+    ClickAt(InnerX(168 + 6), InnerY(144 + 6));
+    std::this_thread::sleep_for(200ms);
+    EXPECT_NE(Screenshot().copy(marker), before) << "the marker of object 2 now shows it selected";
+    switch (GetParam().by) {
+    case CloseBy::CancelButton: ClickAt(ScreenX(408 + 46), ScreenY(356 + 12)); break;
+    case CloseBy::CloseBox: SendCloseRequest(dialog); break;
+    case CloseBy::EscapeKey:
+        Focus(dialog);
+        Key("Escape");
+        break;
+    }
+    EXPECT_EQ(fendra_.Wait(10s), 0) << "the program ended with status 0";
+    EXPECT_TRUE(WaitForNoWindow("Fendraの設定", 2s)) << "the dialog is gone";
+    EXPECT_EQ(ProgramDirListing(), std::vector<std::string>{"Fendra"}) << "nothing was written";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CloseDialog,
+                         ::testing::Values(CloseCase{"CancelButton", CloseBy::CancelButton},
+                                           CloseCase{"CloseBox", CloseBy::CloseBox},
+                                           CloseCase{"EscapeKey", CloseBy::EscapeKey}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Dialog, LinkOpensItsAddress)
+{
+    // A stand-in URL opener, first on PATH, writes down what it was given.
+    const auto opener = WorkDir() / "bin" / "xdg-open";
+    std::filesystem::create_directories(opener.parent_path());
+    const auto record = WorkDir() / "opened";
+    {
+        std::ofstream script(opener);
+        script << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" << record.string() << ".tmp'\nmv '"
+               << record.string() << ".tmp' '" << record.string() << "'\n";
+    }
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    const char* path = std::getenv("PATH");
+    const std::string oldPath = path ? path : "";
+    ::setenv("PATH", (opener.parent_path().string() + ":" + oldPath).c_str(), 1);
+    const std::uint32_t dialog = OpenDialog();
+    ::setenv("PATH", oldPath.c_str(), 1);
+    ASSERT_NE(dialog, 0u);
+    ClickAt(ScreenX(12 + 20), ScreenY(392 + 6));
+    for (int i = 0; i < 100 && !std::filesystem::exists(record); ++i)
+        std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(ReadFile(record), "1\nhttps://example.org/fendra\n") << "the opener got the address as one argument";
+    EXPECT_TRUE(fendra_.Running()) << "the dialog stays open";
+}
+
+} // namespace
+} // namespace fendra

@@ -1,0 +1,206 @@
+// The preview under a real X server: inside the host window, covering it, until the host goes.
+
+#include <QImage>
+
+#include <algorithm>
+#include <cstdlib>
+#include <regex>
+
+#include "assets/builtin_assets.h"
+#include "e2e_harness.h"
+
+namespace fendra {
+namespace {
+
+using e2e::E2eTest;
+using e2e::HelperWindow;
+using e2e::ScreenSize;
+using namespace std::chrono_literals;
+
+constexpr const char* kPreviewTitle = "Preview Window";
+
+// The largest difference of any channel between two pictures of the same size.
+int LargestDifference(const QImage& a, const QImage& b)
+{
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                std::abs(qBlue(p) - qBlue(q))});
+        }
+    return largest;
+}
+
+class PreviewE2e : public E2eTest {
+protected:
+    ScreenSize Screen() const override { return {640, 480, 24}; }
+
+    // The host, as the system's display-settings window would hold it: a window of another program.
+    HelperWindow Host(int width, int height, int x = 30, int y = 40)
+    {
+        return OpenWindow("Display Settings", width, height, 0,
+                          {"--position", std::to_string(x) + "x" + std::to_string(y)});
+    }
+
+    // The preview windows that are shown as children of `host`.
+    std::vector<std::uint32_t> PreviewsIn(std::uint32_t host)
+    {
+        std::vector<std::uint32_t> inside;
+        for (const std::uint32_t window : WindowsTitled(kPreviewTitle)) {
+            const std::string tree = Tool("xwininfo", {"-tree", "-id", std::to_string(window)});
+            std::smatch parent;
+            if (!std::regex_search(tree, parent, std::regex("Parent window id: (0x[0-9a-f]+)")) ||
+                std::strtoul(parent[1].str().c_str(), nullptr, 16) != host)
+                continue;
+            // The window exists, still hidden and at its design size, a moment before it is shown.
+            if (Tool("xwininfo", {"-id", std::to_string(window)}).find("Map State: IsViewable") != std::string::npos)
+                inside.push_back(window);
+        }
+        return inside;
+    }
+
+    // Waits for a preview window inside `host`; 0 after the timeout.
+    std::uint32_t WaitForPreviewIn(std::uint32_t host, e2e::Milliseconds timeout = 10s)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        while (std::chrono::steady_clock::now() < deadline) {
+            const auto found = PreviewsIn(host);
+            if (!found.empty())
+                return found.front();
+            std::this_thread::sleep_for(50ms);
+        }
+        return 0;
+    }
+
+    // What the screen shows of the host, once the preview has drawn.
+    QImage ShownIn(const HelperWindow& host, const QImage& expected)
+    {
+        const std::vector<int> g = WindowGeometry(host.id);
+        QImage shown;
+        // The window is mapped before it has painted; give it a moment.
+        for (int attempt = 0; attempt < 40; ++attempt) {
+            shown = Screenshot().copy(g[0], g[1], g[2], g[3]);
+            if (LargestDifference(shown, expected) <= 8)
+                break;
+            std::this_thread::sleep_for(50ms);
+        }
+        return shown;
+    }
+};
+
+struct HandleForm {
+    const char* name;
+    bool oneWord; // "/p:<id>" rather than "/p" "<id>"
+};
+
+class PreviewHandleForm : public PreviewE2e, public ::testing::WithParamInterface<HandleForm> {};
+
+TEST_P(PreviewHandleForm, ShowsTheStillInTheUsualPreviewArea)
+{
+    auto host = Host(152, 112);
+    const std::string id = std::to_string(host.id);
+    auto fendra = GetParam().oneWord ? StartFendra({"/p:" + id}) : StartFendra({"/p", id});
+
+    const std::uint32_t preview = WaitForPreviewIn(host.id);
+    ASSERT_NE(preview, 0u) << "a preview window appears inside the host: " << fendra.Stderr();
+    EXPECT_EQ(WindowGeometry(preview), (std::vector<int>{30, 40, 152, 112})) << "at the host's (0, 0), 152 x 112";
+    const QImage still = BuiltinImage("preview.jpg").convertToFormat(QImage::Format_RGB32);
+    const QImage shown = ShownIn(host, still);
+    EXPECT_LE(LargestDifference(shown, still), 8) << "the host shows the still, pixel for pixel";
+    EXPECT_TRUE(fendra.Running()) << "the preview stays while the host is there";
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, PreviewHandleForm,
+                         ::testing::Values(HandleForm{"Separate", false}, HandleForm{"Colon", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct HostSize {
+    const char* name;
+    int width;
+    int height;
+};
+
+class PreviewHostSize : public PreviewE2e, public ::testing::WithParamInterface<HostSize> {
+protected:
+    ScreenSize Screen() const override { return {2600, 1600, 24}; }
+};
+
+TEST_P(PreviewHostSize, CoversTheWholeHost)
+{
+    const HostSize& size = GetParam();
+    auto host = Host(size.width, size.height);
+    auto fendra = StartFendra({"/p", std::to_string(host.id)});
+    const std::uint32_t preview = WaitForPreviewIn(host.id);
+    ASSERT_NE(preview, 0u) << "a preview window appears inside the host: " << fendra.Stderr();
+    EXPECT_EQ(WindowGeometry(preview), (std::vector<int>{30, 40, size.width, size.height})) << "covers the host";
+    // The still is scaled smoothly to the host's size.
+    const QImage expected = BuiltinImage("preview.jpg")
+                                .scaled(size.width, size.height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                .convertToFormat(QImage::Format_RGB32);
+    EXPECT_LE(LargestDifference(ShownIn(host, expected), expected), 8) << "the scaled still fills the host";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PreviewHostSize,
+                         ::testing::Values(HostSize{"Larger", 200, 150},
+                                           HostSize{"WiderThan16BitTwips", 2500, 1500}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PreviewE2e, EndsWhenTheHostGoes)
+{
+    auto host = Host(152, 112);
+    auto fendra = StartFendra({"/p", std::to_string(host.id)});
+    ASSERT_NE(WaitForPreviewIn(host.id), 0u) << "the preview is shown: " << fendra.Stderr();
+    host.Close();
+    EXPECT_EQ(fendra.Wait(1s), 0) << "the program ends with status 0 within a second of the host";
+}
+
+struct NoWindowCase {
+    const char* name;
+    std::vector<std::string> args;
+};
+
+class PreviewWithoutHost : public PreviewE2e, public ::testing::WithParamInterface<NoWindowCase> {};
+
+TEST_P(PreviewWithoutHost, EndsAtOnce)
+{
+    auto fendra = StartFendra(GetParam().args);
+    EXPECT_EQ(fendra.Wait(5s), 0) << "the program ends by itself, status 0: " << fendra.Stderr();
+    EXPECT_TRUE(WindowsTitled(kPreviewTitle).empty()) << "no preview window is left";
+}
+
+INSTANTIATE_TEST_SUITE_P(Handles, PreviewWithoutHost,
+                         ::testing::Values(NoWindowCase{"NoHandle", {"/p"}}, NoWindowCase{"NoSuchWindow", {"/p", "99999"}},
+                                           NoWindowCase{"Garbage", {"/p", "abc"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PreviewE2e, TwoPreviewsRunSideBySide)
+{
+    auto first = Host(152, 112, 10, 10);
+    auto second = Host(152, 112, 300, 10);
+    auto one = StartFendra({"/p", std::to_string(first.id)});
+    auto two = StartFendra({"/p", std::to_string(second.id)});
+    EXPECT_NE(WaitForPreviewIn(first.id), 0u) << "the first preview is shown: " << one.Stderr();
+    EXPECT_NE(WaitForPreviewIn(second.id), 0u) << "the second preview is shown: " << two.Stderr();
+    first.Close();
+    EXPECT_EQ(one.Wait(1s), 0) << "the first ends with its host";
+    EXPECT_TRUE(two.Running()) << "the second stays with its own host";
+    EXPECT_EQ(PreviewsIn(second.id).size(), 1u) << "the second still shows";
+}
+
+class PreviewBesideOwnWindow : public PreviewE2e, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(PreviewBesideOwnWindow, EndsAtOnceAndShowsNothing)
+{
+    auto own = OpenWindow(GetParam(), 200, 100);
+    auto host = Host(152, 112);
+    auto fendra = StartFendra({"/p", std::to_string(host.id)});
+    EXPECT_EQ(fendra.Wait(5s), 0) << "the program ends by itself beside \"" << GetParam() << "\"";
+    EXPECT_TRUE(PreviewsIn(host.id).empty()) << "nothing is shown in the host";
+}
+
+INSTANTIATE_TEST_SUITE_P(Captions, PreviewBesideOwnWindow, ::testing::Values("Fendra_Main", "Fendraの設定"),
+                         [](const auto& info) { return std::string(info.index == 0 ? "Saver" : "Dialog"); });
+
+} // namespace
+} // namespace fendra

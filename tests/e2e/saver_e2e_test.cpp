@@ -1,0 +1,339 @@
+// The saver as a user sees it: the real program on a virtual screen, with prepared pictures the test
+// draws itself, ended by a key, a button, a movement or the screen-saver host's signal.
+
+#include "e2e_harness.h"
+
+#include <QImage>
+
+#include <xcb/xcb.h>
+
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace fendra::e2e {
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+// A 24-bit bottom-up BMP of `width` x `height` whose pixels `at` gives.
+template <class Pixel>
+std::string Bmp24(int width, int height, Pixel at)
+{
+    const int rowBytes = (width * 3 + 3) & ~3;
+    const int size = 54 + rowBytes * height;
+    std::string bmp(static_cast<std::size_t>(size), '\0');
+    auto put32 = [&](int offset, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            bmp[static_cast<std::size_t>(offset + i)] = static_cast<char>((v >> (8 * i)) & 0xff);
+    };
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    put32(2, static_cast<std::uint32_t>(size));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, static_cast<std::uint32_t>(width));
+    put32(22, static_cast<std::uint32_t>(height));
+    bmp[26] = 1;  // planes
+    bmp[28] = 24; // bits per pixel
+    put32(34, static_cast<std::uint32_t>(rowBytes * height));
+    for (int y = 0; y < height; ++y) {
+        const std::size_t row = 54 + static_cast<std::size_t>((height - 1 - y) * rowBytes);
+        for (int x = 0; x < width; ++x) {
+            const Rgb c = at(x, y);
+            bmp[row + static_cast<std::size_t>(x * 3)] = static_cast<char>(c.b);
+            bmp[row + static_cast<std::size_t>(x * 3 + 1)] = static_cast<char>(c.g);
+            bmp[row + static_cast<std::size_t>(x * 3 + 2)] = static_cast<char>(c.r);
+        }
+    }
+    return bmp;
+}
+
+// The object: a magenta square on black. Nothing in the background has red in it, so red on screen
+// is a sprite.
+std::string ObjectPicture()
+{
+    return Bmp24(64, 64, [](int x, int y) {
+        return (x >= 12 && x < 52 && y >= 12 && y < 52) ? Rgb{255, 0, 255} : Rgb{0, 0, 0};
+    });
+}
+
+// The background: green above, blue below on the left, black below on the right.
+constexpr Rgb kGreen{0, 160, 0};
+constexpr Rgb kBlue{0, 0, 200};
+constexpr Rgb kBlack{0, 0, 0};
+
+std::string BackgroundPicture()
+{
+    return Bmp24(512, 384, [](int x, int y) { return y < 192 ? kGreen : (x < 256 ? kBlue : kBlack); });
+}
+
+bool Near(QRgb p, Rgb c) { return std::abs(qRed(p) - c.r) <= 10 && std::abs(qGreen(p) - c.g) <= 10 && std::abs(qBlue(p) - c.b) <= 10; }
+
+bool IsSprite(QRgb p) { return qRed(p) > 60; }
+
+// The share of pixels in the rectangle that have colour `c`.
+double Share(const QImage& shot, int x0, int y0, int x1, int y1, Rgb c)
+{
+    long long hits = 0;
+    long long all = 0;
+    for (int y = y0; y < y1; y += 2) {
+        for (int x = x0; x < x1; x += 2) {
+            hits += Near(shot.pixel(x, y), c) ? 1 : 0;
+            ++all;
+        }
+    }
+    return all ? static_cast<double>(hits) / static_cast<double>(all) : 0.0;
+}
+
+long long SpritePixels(const QImage& shot, int x0, int x1)
+{
+    long long n = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = x0; x < x1; ++x)
+            n += IsSprite(shot.pixel(x, y)) ? 1 : 0;
+    return n;
+}
+
+class Saver : public E2eTest {
+protected:
+    void WritePictures(bool object, bool background)
+    {
+        if (object)
+            WriteProgramFile("Fendra_Obj.bmp", ObjectPicture());
+        if (background)
+            WriteProgramFile("Fendra_Back.bmp", BackgroundPicture());
+    }
+
+    // Starts the saver with both pictures and waits for its window.
+    Process StartSaver(const std::vector<std::string>& args = {"/s"})
+    {
+        WritePictures(true, true);
+        Process fendra = StartFendra(args);
+        saverWindow = WaitForWindow("Fendra_Main");
+        // A few frames on screen before the test acts.
+        std::this_thread::sleep_for(400ms);
+        return fendra;
+    }
+
+    // A screenshot that shows at least one sprite (a fading sprite can be all but invisible for a
+    // moment); the last one taken when none does within two seconds.
+    QImage ShotWithSprites(int x0, int x1)
+    {
+        QImage shot;
+        for (int i = 0; i < 10; ++i) {
+            shot = Screenshot();
+            if (!shot.isNull() && SpritePixels(shot, x0, x1) > 50)
+                break;
+            std::this_thread::sleep_for(200ms);
+        }
+        return shot;
+    }
+
+    // Movements that arrive within one frame reach the window as one, the last position (as the
+    // system merges pending pointer movements); a pause lets a movement arrive on its own.
+    void SettleMovement() { std::this_thread::sleep_for(150ms); }
+
+    std::uint32_t saverWindow = 0;
+};
+
+struct MissingCase {
+    const char* name;
+    bool object;
+    bool background;
+};
+
+void PrintTo(const MissingCase& c, std::ostream* os) { *os << c.name; }
+
+class MissingPicture : public Saver, public ::testing::WithParamInterface<MissingCase> {};
+
+TEST_P(MissingPicture, AsksToOpenTheSettingsOnceAndNeverTakesTheScreen)
+{
+    WritePictures(GetParam().object, GetParam().background);
+    auto fendra = StartFendra({"/s"});
+    const auto box = WaitForWindow("Fendra");
+    ASSERT_NE(box, 0u) << "the message box titled \"Fendra\" appears";
+    EXPECT_TRUE(WindowsTitled("Fendra_Main").empty()) << "no saver window while the message is shown";
+    EXPECT_TRUE(fendra.Running()) << "the program waits for the user";
+    // The box takes the focus itself once it is on screen.
+    std::this_thread::sleep_for(300ms);
+    Key("Return");
+    const auto status = fendra.Wait(5s);
+    ASSERT_TRUE(status.has_value()) << "Return closes the message and ends the program";
+    EXPECT_EQ(*status, 0) << "a clean end";
+    EXPECT_TRUE(WindowsTitled("Fendra_Main").empty()) << "never a saver window";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MissingPicture,
+                         ::testing::Values(MissingCase{"NoObject", false, true}, MissingCase{"NoBackground", true, false},
+                                           MissingCase{"Neither", false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Saver, ShowsTheBackgroundStretchedOverTheScreenAndTheSprites)
+{
+    auto fendra = StartSaver();
+    ASSERT_NE(saverWindow, 0u) << "the saver window appears";
+    EXPECT_EQ(WindowGeometry(saverWindow), (std::vector<int>{0, 0, 640, 480})) << "it covers the screen";
+    const QImage shot = ShotWithSprites(0, 640);
+    ASSERT_FALSE(shot.isNull()) << "a screenshot could be taken";
+    // Sprites cover a part of the screen; most of each region still shows the background.
+    EXPECT_GT(Share(shot, 0, 0, 640, 240, kGreen), 0.5) << "the top half is the background's green";
+    EXPECT_GT(Share(shot, 0, 240, 320, 480, kBlue), 0.5) << "the bottom left is the background's blue";
+    EXPECT_GT(Share(shot, 320, 240, 640, 480, kBlack), 0.5) << "black where the background is black";
+    EXPECT_LT(Share(shot, 0, 0, 640, 240, kBlue) + Share(shot, 320, 240, 640, 480, kGreen), 0.01)
+        << "the background is stretched, not placed at its own size";
+    EXPECT_GT(SpritePixels(shot, 0, 640), 50) << "the sprites are drawn over it";
+    EXPECT_EQ(fendra.Kill(SIGTERM), 0) << "ends cleanly";
+}
+
+struct EndCase {
+    const char* name;
+    void (*act)(Saver&);
+};
+
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
+
+class EndingInput : public Saver, public ::testing::WithParamInterface<EndCase> {
+public:
+    void PressKey() { Key("a"); }
+    void PressButton() { Click(1); }
+    void MoveDiagonally()
+    {
+        MouseMove(100, 100); // the first movement only notes the position
+        SettleMovement();
+        MouseMove(180, 150);
+    }
+};
+
+TEST_P(EndingInput, EndsTheSaverWithinASecondAndGivesTheScreenBack)
+{
+    auto fendra = StartSaver();
+    ASSERT_NE(saverWindow, 0u) << "the saver window appears";
+    GetParam().act(*this);
+    const auto status = fendra.Wait(1s);
+    ASSERT_TRUE(status.has_value()) << "the saver ended within a second";
+    EXPECT_EQ(*status, 0) << "with status 0";
+    EXPECT_TRUE(WaitForNoWindow("Fendra_Main", 1s)) << "the saver window is gone";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EndingInput,
+    ::testing::Values(EndCase{"Key", [](Saver& s) { static_cast<EndingInput&>(s).PressKey(); }},
+                      EndCase{"Button", [](Saver& s) { static_cast<EndingInput&>(s).PressButton(); }},
+                      EndCase{"DiagonalMovement", [](Saver& s) { static_cast<EndingInput&>(s).MoveDiagonally(); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Saver, AHorizontalOrVerticalMovementDoesNotEndIt)
+{
+    auto fendra = StartSaver();
+    ASSERT_NE(saverWindow, 0u) << "the saver window appears";
+    MouseMove(100, 100); // notes the position
+    SettleMovement();
+    // Every later position shares one coordinate with the noted one, however the movements merge.
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{300, 100}, {600, 100}, {0, 100}, {100, 300},
+                                                               {100, 470}, {100, 0}, {639, 100}}) {
+        MouseMove(x, y);
+        SettleMovement();
+    }
+    EXPECT_FALSE(fendra.Wait(1s).has_value()) << "movements along one axis never end the saver";
+    MouseMove(300, 300);
+    EXPECT_EQ(fendra.Wait(1s), 0) << "a movement changing both coordinates still ends it";
+}
+
+TEST_F(Saver, StartedWithoutArgumentsMovementsNeverEndIt)
+{
+    auto fendra = StartSaver({});
+    ASSERT_NE(saverWindow, 0u) << "the saver window appears";
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{100, 100}, {200, 250}, {400, 50}}) {
+        MouseMove(x, y);
+        SettleMovement();
+    }
+    EXPECT_FALSE(fendra.Wait(1s).has_value()) << "without arguments only keys and buttons end it";
+    Click(1);
+    EXPECT_EQ(fendra.Wait(1s), 0) << "a button ends it";
+}
+
+TEST_F(Saver, SigtermEndsItCleanly)
+{
+    auto fendra = StartSaver();
+    ASSERT_NE(saverWindow, 0u) << "the saver window appears";
+    EXPECT_EQ(fendra.Kill(SIGTERM), 0) << "the screen-saver host's stop ends the saver with status 0";
+    EXPECT_TRUE(WindowsTitled("Fendra_Main").empty()) << "and takes its window away";
+}
+
+TEST_F(Saver, SighupAndSigintEndItCleanlyToo)
+{
+    for (int signal : {SIGHUP, SIGINT}) {
+        auto fendra = StartSaver();
+        ASSERT_NE(saverWindow, 0u) << "the saver window appears";
+        EXPECT_EQ(fendra.Kill(signal), 0) << "signal " << signal << " ends the saver with status 0";
+        ASSERT_TRUE(WaitForNoWindow("Fendra_Main", 2s)) << "the window is gone before the next start";
+    }
+}
+
+// Asks the window to close as a window manager does: WM_DELETE_WINDOW in a WM_PROTOCOLS message.
+void CloseAsTheWindowManagerDoes(std::uint32_t window)
+{
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    ASSERT_EQ(xcb_connection_has_error(c), 0) << "the test reaches its X server";
+    auto atom = [c](const char* name) {
+        xcb_intern_atom_reply_t* reply =
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+        const xcb_atom_t a = reply ? reply->atom : 0;
+        std::free(reply);
+        return a;
+    };
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = atom("WM_PROTOCOLS");
+    message.data.data32[0] = atom("WM_DELETE_WINDOW");
+    message.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(c, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
+    xcb_flush(c);
+    xcb_disconnect(c);
+}
+
+TEST_F(Saver, TheWindowManagerClosingTheWindowEndsItCleanly)
+{
+    auto fendra = StartSaver();
+    ASSERT_NE(saverWindow, 0u) << "the saver window appears";
+    CloseAsTheWindowManagerDoes(saverWindow);
+    const auto status = fendra.Wait(1s);
+    ASSERT_TRUE(status.has_value()) << "the saver ended within a second";
+    EXPECT_EQ(*status, 0) << "with status 0";
+    EXPECT_TRUE(WaitForNoWindow("Fendra_Main", 1s)) << "the saver window is gone";
+}
+
+class WideScreen : public Saver {
+protected:
+    ScreenSize Screen() const override { return {1920, 1080, 24}; }
+};
+
+TEST_F(WideScreen, ScalesThePictureToFitWithBlackBars)
+{
+    auto fendra = StartSaver();
+    ASSERT_NE(saverWindow, 0u) << "the saver window appears";
+    EXPECT_EQ(WindowGeometry(saverWindow), (std::vector<int>{0, 0, 1920, 1080})) << "it covers the screen";
+    const QImage shot = ShotWithSprites(240, 1680);
+    ASSERT_FALSE(shot.isNull()) << "a screenshot could be taken";
+    // 640 x 480 scaled by 2.25 is 1440 x 1080, centred: bars of 240 pixels left and right.
+    EXPECT_GT(Share(shot, 0, 0, 236, 1080, kBlack), 0.999) << "the left bar is black";
+    EXPECT_GT(Share(shot, 1684, 0, 1920, 1080, kBlack), 0.999) << "the right bar is black";
+    EXPECT_GT(Share(shot, 244, 0, 1676, 536, kGreen), 0.5) << "the picture's top half fills the middle";
+    EXPECT_GT(Share(shot, 244, 544, 956, 1080, kBlue), 0.5) << "its bottom left";
+    EXPECT_GT(SpritePixels(shot, 240, 1680), 50) << "the sprites are drawn, scaled too";
+    EXPECT_EQ(SpritePixels(shot, 0, 236) + SpritePixels(shot, 1684, 1920), 0) << "nothing is drawn on the bars";
+    EXPECT_EQ(fendra.Kill(SIGTERM), 0) << "ends cleanly";
+}
+
+} // namespace
+} // namespace fendra::e2e

@@ -1,0 +1,96 @@
+#include "saver_fakes.h"
+
+#include <algorithm>
+
+#include "context.h"
+#include "platform/error.h"
+
+namespace fendra::testing {
+
+void RecordingRender::Record(const std::string& call)
+{
+    journal_.push_back(call);
+    const std::string name = call.substr(0, call.find('('));
+    if (std::find(failing.begin(), failing.end(), name) != failing.end())
+        Fail(name, "failed");
+}
+
+void RecordingRender::InitDraw(Context& ctx, Hwnd window)
+{
+    Record("InitDraw(" + std::to_string(window) + ")");
+    if (loadSurfaces)
+        LoadPictures(ctx);
+    if (onInitDraw)
+        onInitDraw();
+}
+
+void RecordingRender::TermDraw(Context&, Hwnd window) { Record("TermDraw(" + std::to_string(window) + ")"); }
+void RecordingRender::InitKeyboard(Context&, Hwnd window) { Record("InitKeyboard(" + std::to_string(window) + ")"); }
+void RecordingRender::TermKeyboard(Context&) { Record("TermKeyboard()"); }
+void RecordingRender::ClearBackBuffer(Context&) { Record("ClearBackBuffer()"); }
+void RecordingRender::FlipScreen(Context&) { Record("FlipScreen()"); }
+void RecordingRender::BeginScene(Context&) { Record("BeginScene()"); }
+void RecordingRender::EndScene(Context&) { Record("EndScene()"); }
+
+void RecordingRender::DrawSprite(Context&, std::int16_t SurfaceIndex, float X, float Y, std::int16_t SrcWidth,
+                                 std::int16_t SrcHeight, float SrcX, float SrcY, std::int16_t DestWidth,
+                                 std::int16_t DestHeight, bool Additive, float Alpha, float Red, float Green,
+                                 float Blue, float Angle)
+{
+    draws.push_back({SurfaceIndex, X, Y, SrcWidth, SrcHeight, SrcX, SrcY, DestWidth, DestHeight, Additive, Alpha, Red,
+                     Green, Blue, Angle});
+    Record("DrawSprite(" + std::to_string(SurfaceIndex) + ")");
+}
+
+Hwnd FakeShell::Create()
+{
+    journal_.push_back("CreateWindow()");
+    return handle;
+}
+
+void FakeShell::Show() { journal_.push_back("ShowWindow()"); }
+void FakeShell::Close() { journal_.push_back("CloseWindow()"); }
+
+void LoadPictures(Context& ctx)
+{
+    ctx.Render.Surfaces.assign(2, SurfaceEntry{});
+    ctx.Render.Surfaces[0].Width = 64;
+    ctx.Render.Surfaces[0].Height = 64;
+    ctx.Render.Surfaces[0].IsTexture = true;
+    ctx.Render.Surfaces[1].Width = 512;
+    ctx.Render.Surfaces[1].Height = 384;
+    ctx.Render.LastSurface = 1;
+}
+
+std::vector<std::string> SaverHarness::CallsFrom(const std::string& first)
+{
+    const auto& all = calls();
+    const auto it = std::find(all.begin(), all.end(), first);
+    return {it, all.end()};
+}
+
+bool SaverHarness::Ends(const std::function<void()>& body)
+{
+    try {
+        body();
+    } catch (const ProcessEnded&) {
+        return true;
+    }
+    return false;
+}
+
+Sprite LiveSprite()
+{
+    Sprite s;
+    s.Live = true;
+    s.Width = 64;
+    s.Height = 64;
+    s.Red = s.Green = s.Blue = 1.0f;
+    s.Scale = 1.0f;
+    s.ScaleRate = 1.0f;
+    s.Alpha = 0.5f;
+    s.AlphaRate = -1.0f;
+    return s;
+}
+
+} // namespace fendra::testing
