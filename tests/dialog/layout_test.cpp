@@ -156,3 +156,71 @@ TEST_F(DialogTest, FontsAreTheJapaneseDialogFont)
 
 } // namespace
 } // namespace fendra::testing
+
+namespace fendra::testing {
+namespace {
+
+struct TextCase {
+    const char* name;
+    std::function<std::string(Fendra_P&)> text;
+    std::string expected;
+};
+
+class ControlText : public DialogTest, public ::testing::WithParamInterface<TextCase> {};
+
+TEST_P(ControlText, ShowsItsCaption)
+{
+    Fendra_P& d = Loaded();
+    EXPECT_EQ(GetParam().text(d), GetParam().expected) << GetParam().name << " caption";
+}
+
+std::vector<TextCase> Texts()
+{
+    std::vector<TextCase> cases = {
+        {"Cmd_Set", [](Fendra_P& d) { return d.Cmd_Set->Caption(); }, "設定"},
+        {"Cmd_Can", [](Fendra_P& d) { return d.Cmd_Can->Caption(); }, "ｷｬﾝｾﾙ"},
+        {"Cmd_File0", [](Fendra_P& d) { return d.Cmd_File[0]->Caption(); }, "画像ﾌｧｨﾙ(ｵﾌﾞｼﾞｪ)..."},
+        {"Cmd_File1", [](Fendra_P& d) { return d.Cmd_File[1]->Caption(); }, "画像ﾌｧｨﾙ(背景)..."},
+        {"lbl5", [](Fendra_P& d) { return d.lbl_PathCaption[0]->Caption(); }, "ﾌｧｲﾙﾊﾟｽ ："},
+        {"lbl0", [](Fendra_P& d) { return d.lbl_PathCaption[1]->Caption(); }, "ﾌｧｲﾙﾊﾟｽ ："},
+        {"Label1", [](Fendra_P& d) { return d.Label1->Caption(); }, ""},
+        {"Label2", [](Fendra_P& d) { return d.Label2->Caption(); }, "ｵﾌﾞｼﾞｪのMax件数"},
+        {"lbl_Max", [](Fendra_P& d) { return d.lbl_Max->Caption(); }, "10件"},
+        {"lbl_URL", [](Fendra_P& d) { return d.lbl_URL->Caption(); }, "https://example.org/fendra"},
+        {"lbl7", [](Fendra_P& d) { return d.lbl_Credit->Caption().substr(0, 13); }, "Fendra 1.0.0 "},
+        {"Caption", [](Fendra_P& d) { return d.windowTitle().toStdString(); }, "Fendraの設定"},
+    };
+    for (int k = 0; k < 3; ++k)
+        cases.push_back({Keep("lbl_Obj" + std::to_string(k)), [k](Fendra_P& d) { return d.lbl_Obj[k]->Caption(); }, "選択"});
+    for (int k = 0; k < 4; ++k)
+        cases.push_back(
+            {Keep("lbl_Back" + std::to_string(k)), [k](Fendra_P& d) { return d.lbl_Back[k]->Caption(); }, "選択"});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, ControlText, ::testing::ValuesIn(Texts()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DialogTest, ControlsThatTakeTheMouseShowTheCustomPointer)
+{
+    Fendra_P& d = Loaded();
+    std::vector<QWidget*> pointing = {d.Cmd_File[0], d.Cmd_File[1], d.Cmd_Set, d.Cmd_Can, d.VS_Max, d.lbl_URL};
+    for (int k = 0; k < 3; ++k) {
+        pointing.push_back(d.Img_Obj[k]);
+        pointing.push_back(d.lbl_Obj[k]);
+    }
+    for (int k = 0; k < 4; ++k) {
+        pointing.push_back(d.Img_Back[k]);
+        pointing.push_back(d.lbl_Back[k]);
+    }
+    for (QWidget* control : pointing) {
+        EXPECT_EQ(control->cursor().shape(), Qt::BitmapCursor) << control->metaObject()->className() << " at "
+                                                               << control->x() << ", " << control->y();
+        EXPECT_EQ(control->cursor().hotSpot(), QPoint(12, 10)) << "the hand's hot spot";
+    }
+    for (QWidget* control : std::initializer_list<QWidget*>{d.Pic_Obj[0], d.Pic_Back[1], d.Label2, d.lbl_Path[0], d.Pic_B[1]})
+        EXPECT_NE(control->cursor().shape(), Qt::BitmapCursor) << "controls that do not react keep the default pointer";
+}
+
+} // namespace
+} // namespace fendra::testing

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
 #include <QElapsedTimer>
+#include <QIcon>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QProcess>
@@ -34,9 +35,10 @@ constexpr std::intptr_t ShellNoAssociation = 31;
 // A caption bar in the classic active-caption colours, drawn on top of everything while it moves.
 class CaptionBar final : public QWidget {
 public:
-    CaptionBar()
+    CaptionBar(const QString& title, const QIcon& icon)
         : QWidget(nullptr, Qt::X11BypassWindowManagerHint | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                               Qt::WindowDoesNotAcceptFocus | Qt::ToolTip)
+                               Qt::WindowDoesNotAcceptFocus | Qt::ToolTip),
+          title_(title), icon_(icon)
     {
         setAttribute(Qt::WA_ShowWithoutActivating);
         setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -50,8 +52,33 @@ protected:
         gradient.setColorAt(0, QColor(0, 0, 128));
         gradient.setColorAt(1, QColor(16, 132, 208));
         painter.fillRect(rect(), gradient);
+        // The window's icon and title, as its own caption shows them, cut off where the bar is short.
+        int x = 2;
+        if (!icon_.isNull()) {
+            icon_.paint(&painter, QRect(x, 1, 16, 16));
+            x += 18;
+        }
+        QFont font = painter.font();
+        font.setBold(true);
+        font.setPixelSize(12);
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        painter.drawText(QRect(x, 0, width() - x - 2, height()), Qt::AlignLeft | Qt::AlignVCenter, title_);
     }
+
+private:
+    QString title_;
+    QIcon icon_;
 };
+
+// The program's own window with that handle, if the handle names one that already exists.
+QWidget* OwnWindow(Hwnd window)
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (window != 0 && widget->testAttribute(Qt::WA_WState_Created) && static_cast<Hwnd>(widget->winId()) == window)
+            return widget;
+    return nullptr;
+}
 
 constexpr int CaptionHeight = 18;
 constexpr int ZoomSteps = 10;
@@ -144,11 +171,12 @@ bool LinuxSystem::GetCursorPos(POINT& point)
     return ok;
 }
 
-bool LinuxSystem::DrawAnimatedRects(Hwnd, std::int32_t animation, const RECT& from, const RECT& to)
+bool LinuxSystem::DrawAnimatedRects(Hwnd window, std::int32_t animation, const RECT& from, const RECT& to)
 {
     if (animation != IDANI_CAPTION || !qobject_cast<QApplication*>(QCoreApplication::instance()))
         return false;
-    CaptionBar bar;
+    const QWidget* owner = OwnWindow(window);
+    CaptionBar bar(owner ? owner->windowTitle() : QString(), owner ? owner->windowIcon() : QIcon());
     bar.setGeometry(CaptionAt(from, to, 0));
     bar.show();
     QElapsedTimer clock;
