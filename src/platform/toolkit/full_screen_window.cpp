@@ -90,12 +90,12 @@ std::int64_t MonotonicNs()
 
 class BlackWindow : public QWidget {
 public:
-    explicit BlackWindow(QScreen* screen)
+    explicit BlackWindow(const QRect& area)
         : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
     {
         setAttribute(Qt::WA_NoSystemBackground);
         setAttribute(Qt::WA_OpaquePaintEvent);
-        setGeometry(screen->geometry());
+        setGeometry(area);
     }
 
 protected:
@@ -180,7 +180,7 @@ private:
 
 struct FullScreenWindow::Impl {
     std::unique_ptr<SaverWidget> widget;
-    std::vector<std::unique_ptr<BlackWindow>> others;
+    std::unique_ptr<BlackWindow> backdrop;
     WindowScaler scaler;
     bool fullScreen = false;
     bool shownFirstFrame = false;
@@ -213,33 +213,44 @@ struct FullScreenWindow::Impl {
         QWindow* window = widget->windowHandle();
         if (!window || !widget->isVisible())
             return;
-        if (!keyboardGrabbed)
+        // The widget grabs route the toolkit's key and mouse events to the window whichever window has
+        // the focus; the window grabs, which report whether they hold, take them at the X server.
+        if (!keyboardGrabbed) {
+            widget->grabKeyboard();
             keyboardGrabbed = window->setKeyboardGrabEnabled(true);
-        if (!mouseGrabbed)
+        }
+        if (!mouseGrabbed) {
+            widget->grabMouse();
             mouseGrabbed = window->setMouseGrabEnabled(true);
+        }
+
     }
 
     void ReleaseInput()
     {
-        if (QWindow* window = widget->windowHandle()) {
-            if (keyboardGrabbed)
-                window->setKeyboardGrabEnabled(false);
-            if (mouseGrabbed)
-                window->setMouseGrabEnabled(false);
-        }
+        widget->releaseKeyboard();
+        widget->releaseMouse();
         keyboardGrabbed = mouseGrabbed = false;
     }
 
+    // The other screens go black: one black window behind the saver's covers the whole desktop,
+    // also where the toolkit does not know the screens (the X server's root is the whole desktop).
     void CoverOtherScreens()
     {
-        others.clear();
-        for (QScreen* screen : QGuiApplication::screens()) {
-            if (screen == widget->screen())
-                continue;
-            auto black = std::make_unique<BlackWindow>(screen);
-            black->show();
-            others.push_back(std::move(black));
+        backdrop.reset();
+        QRect desktop;
+        for (QScreen* screen : QGuiApplication::screens())
+            desktop |= screen->geometry();
+        if (xcb_connection_t* c = XConnection()) {
+            const xcb_screen_t* root = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+            if (root)
+                desktop |= QRect(0, 0, root->width_in_pixels, root->height_in_pixels);
         }
+        if (desktop.isEmpty() || desktop == widget->geometry())
+            return;
+        backdrop = std::make_unique<BlackWindow>(desktop);
+        SkipTaskBar(backdrop->winId());
+        backdrop->show();
     }
 };
 
@@ -303,7 +314,7 @@ void FullScreenWindow::LeaveFullScreen()
     if (!impl_->fullScreen)
         return;
     impl_->fullScreen = false;
-    impl_->others.clear();
+    impl_->backdrop.reset();
     impl_->widget->showNormal();
     impl_->widget->hide();
 }
