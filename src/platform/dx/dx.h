@@ -133,8 +133,12 @@ private:
     std::uint32_t foreColor_ = 0;
     // A primary surface holds its back buffers, in flip order.
     std::vector<std::shared_ptr<DirectDrawSurface7>> backBuffers_;
-    // Nearest-neighbour column map of the last stretch, kept to avoid an allocation per blit.
+    // Nearest-neighbour column map of the last stretch, and for a magnifying one the first source
+    // column and the byte shuffle of each group of 8 destination pixels; kept to avoid allocating
+    // per blit.
     std::vector<std::int32_t> columnMap_;
+    std::vector<std::int32_t> groupBases_;
+    std::vector<std::uint8_t> groupMasks_;
 };
 
 class Direct3D7 {

@@ -1,6 +1,7 @@
 #pragma once
 // What the objects of our DirectX subset share behind their public faces.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/dx/screen.h"
@@ -16,6 +17,8 @@ struct Display {
 // The largest surface side and pixel count this subset makes.
 inline constexpr int kMaxSide = 16384;
 inline constexpr std::int64_t kMaxPixels = 16777216;
+// Pixels a surface keeps after its last row, so that vector gathers may read one pixel too far.
+inline constexpr std::size_t kSurfacePadding = 16;
 
 // One RGB565 channel widened to 8 bits by repeating its top bits, so that full intensity stays 255
 // and narrowing by dropping the low bits gives the channel back.

@@ -17,12 +17,14 @@ namespace fendra::dx_detail {
 // Wide enough for any plane value over the largest surface, however thin the triangle.
 __extension__ typedef __int128 Int128;
 
+// The pixels are followed by 16 more writable pixels (see simd.h).
 struct RasterTarget {
     std::uint16_t* pixels = nullptr;
     int width = 0;
     int height = 0;
 };
 
+// The pixels are followed by at least one more readable pixel (see simd.h).
 struct RasterTexture {
     const std::uint16_t* pixels = nullptr;
     int width = 0;
@@ -106,6 +108,12 @@ bool RasterizeFast(const RasterTarget& target, const RasterTexture* texture, con
 // The per-pixel rules both rasterizers share.
 int Mul255(int x, int y);                                    // x y / 255, rounded
 int Div255(int x);                                           // floor(x / 255) for 0 <= x < 65536
+// floor(x / 255) for any 16-bit x, as a multiplication keeping the high half (which vectorises), and a
+// shift: (x 0x8081) >> 23.
+inline std::uint16_t Div255Fast(std::uint16_t x)
+{
+    return static_cast<std::uint16_t>((static_cast<std::uint32_t>(x) * 0x8081u) >> 23);
+}
 Rgba StageOutput(const RasterState& state, const Rgba& texel, const Rgba& diffuse);
 int BlendFactor(std::uint32_t blend, int srcAlpha);
 std::uint16_t BlendPixel(const RasterState& state, const Rgba& source, std::uint16_t dest);

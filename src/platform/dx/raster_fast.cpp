@@ -1,10 +1,213 @@
+// The fast rasterizer: spans found exactly from the edge functions, texels fetched by stepping the
+// integer planes, and the blend done a span at a time in 16-bit arithmetic that the compiler turns
+// into vector code. It computes the same integers as the plain rasterizer, so it draws the same pixels.
+
+#include <algorithm>
+#include <bit>
+#include <limits>
+
+#include "platform/dx/dx_detail.h"
 #include "platform/dx/raster.h"
+#include "platform/dx/simd.h"
 
 namespace fendra::dx_detail {
 
-bool RasterizeFast(const RasterTarget&, const RasterTexture*, const RasterState&, const TriangleSetup&)
+namespace {
+
+constexpr int kChunk = 256;
+
+// floor(n / d) for d > 0.
+std::int64_t FloorDivPositive(std::int64_t n, std::int64_t d)
 {
-    return false;
+    const std::int64_t q = n / d;
+    return (n % d != 0 && n < 0) ? q - 1 : q;
+}
+
+// One edge's bound on x, row after row, without a division per row. The edge a x + (b y + c) >= bias
+// bounds x from below when a > 0 (x >= ceil(k / a) with k = bias - b y - c, which is -floor(-k / a))
+// and from above when a < 0 (x <= floor(-k / -a)). Either is floor(n / d) of a numerator n = -k that
+// grows by b each row, kept as a quotient and a remainder 0 <= r < d.
+struct EdgeWalker {
+    int kind = 0; // 1: lower bound, -1: upper bound, 0: the whole row in or out (a == 0)
+    std::int64_t d = 1, q = 0, r = 0, stepQ = 0, stepR = 0;
+
+    EdgeWalker(const Edge& e, int y)
+    {
+        const std::int64_t n = (e.b * y + e.c) - e.bias;
+        if (e.a == 0) {
+            // A horizontal edge: the row is inside while n >= 0; q holds n itself.
+            q = n;
+            stepQ = e.b;
+            return;
+        }
+        kind = e.a > 0 ? 1 : -1;
+        d = e.a > 0 ? e.a : -e.a;
+        q = FloorDivPositive(n, d);
+        r = n - q * d;
+        stepQ = FloorDivPositive(e.b, d);
+        stepR = e.b - stepQ * d;
+    }
+    std::int64_t Bound() const { return kind > 0 ? -q : q; }
+    void NextRow()
+    {
+        q += stepQ;
+        r += stepR;
+        if (r >= d) {
+            r -= d;
+            ++q;
+        }
+    }
+};
+
+// Blends a span of texels whose colour is the texel's own, with constant factors fs + fd <= 255.
+void BlendIdentity(const std::uint16_t* __restrict texels, std::uint16_t* __restrict dest, int count,
+                   std::uint16_t fs, std::uint16_t fd, bool keyed, std::uint16_t key)
+{
+    for (int i = 0; i < count; ++i) {
+        const std::uint16_t t = texels[i];
+        const std::uint16_t d = dest[i];
+        const auto widen5 = [](std::uint16_t v) { return static_cast<std::uint16_t>((v << 3) | (v >> 2)); };
+        const auto widen6 = [](std::uint16_t v) { return static_cast<std::uint16_t>((v << 2) | (v >> 4)); };
+        const std::uint16_t tr = widen5(t >> 11), tg = widen6((t >> 5) & 63), tb = widen5(t & 31);
+        const std::uint16_t dr = widen5(d >> 11), dg = widen6((d >> 5) & 63), db = widen5(d & 31);
+        const std::uint16_t r = Div255Fast(static_cast<std::uint16_t>(tr * fs + dr * fd + 127));
+        const std::uint16_t g = Div255Fast(static_cast<std::uint16_t>(tg * fs + dg * fd + 127));
+        const std::uint16_t b = Div255Fast(static_cast<std::uint16_t>(tb * fs + db * fd + 127));
+        const auto out = static_cast<std::uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
+        dest[i] = (keyed && t == key) ? d : out;
+    }
+}
+
+// Everything else the fast path takes: the colour through per-channel tables.
+struct Tables {
+    std::uint8_t r[32];
+    std::uint8_t g[64];
+    std::uint8_t b[32];
+    int alpha = 255;
+    bool identity = true;
+};
+
+Tables MakeTables(const RasterState& state, const Rgba& diffuse)
+{
+    Tables t;
+    for (int v = 0; v < 64; ++v) {
+        const int w5 = Widen5(v & 31), w6 = Widen6(v);
+        const Rgba out = StageOutput(state, Rgba{w5, w6, w5, 255}, diffuse);
+        if (v < 32) {
+            t.r[v] = static_cast<std::uint8_t>(out.r);
+            t.b[v] = static_cast<std::uint8_t>(out.b);
+            t.identity = t.identity && out.r == w5 && out.b == w5;
+        }
+        t.g[v] = static_cast<std::uint8_t>(out.g);
+        t.identity = t.identity && out.g == w6;
+        t.alpha = out.a;
+    }
+    return t;
+}
+
+void BlendTables(const std::uint16_t* texels, std::uint16_t* dest, int count, const Tables& t,
+                 const RasterState& state, bool keyed, std::uint16_t key)
+{
+    const Rgba probe{0, 0, 0, t.alpha};
+    for (int i = 0; i < count; ++i) {
+        const std::uint16_t p = texels[i];
+        if (keyed && p == key)
+            continue;
+        Rgba source = probe;
+        source.r = t.r[p >> 11];
+        source.g = t.g[(p >> 5) & 63];
+        source.b = t.b[p & 31];
+        dest[i] = BlendPixel(state, source, dest[i]);
+    }
+}
+
+bool Fits(Int128 v)
+{
+    constexpr Int128 limit = Int128{1} << 62;
+    return v > -limit && v < limit;
+}
+
+// Whether a plane stepped `count - 1` times from `start` stays within 32 bits, and so does its step.
+bool Fits32(std::int64_t start, std::int64_t step, int count)
+{
+    constexpr std::int64_t lo = std::numeric_limits<std::int32_t>::min(), hi = std::numeric_limits<std::int32_t>::max();
+    const std::int64_t end = start + step * (count - 1);
+    return start >= lo && start <= hi && end >= lo && end <= hi && step >= lo && step <= hi;
+}
+
+} // namespace
+
+bool RasterizeFast(const RasterTarget& target, const RasterTexture* texture, const RasterState& state,
+                   const TriangleSetup& s)
+{
+    if (!s.visible)
+        return true;
+    if (!texture || !s.flatColor || !std::has_single_bit(static_cast<unsigned>(texture->width)) ||
+        !std::has_single_bit(static_cast<unsigned>(texture->height)))
+        return false;
+    // Stepping the planes in 64 bits is exact when every value in the box fits; a linear function
+    // takes its extremes at the corners.
+    for (const Plane* p : {&s.u, &s.v})
+        for (int y : {s.minY, s.maxY})
+            for (int x : {s.minX, s.maxX})
+                if (!Fits(p->At(x, y, s.minX, s.minY)))
+                    return false;
+
+    const Tables tables = MakeTables(state, s.color);
+    const int fs = state.alphaBlend ? BlendFactor(state.srcBlend, tables.alpha) : 255;
+    const int fd = state.alphaBlend ? BlendFactor(state.destBlend, tables.alpha) : 0;
+    const bool vector = tables.identity && fs + fd <= 255;
+    const bool keyed = state.colorKey && texture->keyed;
+    const int widthShift = std::countr_zero(static_cast<unsigned>(texture->width));
+    const std::int64_t uMask = texture->width - 1;
+    const std::int64_t vMask = texture->height - 1;
+
+    const bool avx2 = HasAvx2();
+    std::uint16_t texels[kChunk];
+    EdgeWalker edges[3] = {{s.edges[0], s.minY}, {s.edges[1], s.minY}, {s.edges[2], s.minY}};
+    for (int y = s.minY; y <= s.maxY; ++y) {
+        // The columns of this row inside all three edges, clipped to the box.
+        std::int64_t lo = s.minX, hi = s.maxX;
+        for (EdgeWalker& e : edges) {
+            if (e.kind > 0)
+                lo = std::max(lo, e.Bound());
+            else if (e.kind < 0)
+                hi = std::min(hi, e.Bound());
+            else if (e.q < 0)
+                hi = lo - 1;
+            e.NextRow();
+        }
+        const int first = static_cast<int>(lo);
+        const int last = static_cast<int>(std::max(hi, lo - 1));
+        std::uint16_t* row = target.pixels + static_cast<std::size_t>(y) * target.width;
+        for (int x0 = first; x0 <= last; x0 += kChunk) {
+            const int count = std::min(kChunk, last - x0 + 1);
+            auto u = static_cast<std::int64_t>(s.u.At(x0, y, s.minX, s.minY));
+            auto v = static_cast<std::int64_t>(s.v.At(x0, y, s.minX, s.minY));
+            int done = 0;
+            if (vector && avx2 && Fits32(u, s.u.a, count) && Fits32(v, s.v.a, count)) {
+                done = GatherBlendAvx2(texture->pixels, widthShift, static_cast<std::int32_t>(uMask),
+                                       static_cast<std::int32_t>(vMask), static_cast<std::int32_t>(u),
+                                       static_cast<std::int32_t>(s.u.a), static_cast<std::int32_t>(v),
+                                       static_cast<std::int32_t>(s.v.a), row + x0, count,
+                                       static_cast<std::uint16_t>(fs), static_cast<std::uint16_t>(fd), keyed,
+                                       texture->key);
+                u += s.u.a * done;
+                v += s.v.a * done;
+            }
+            for (int i = 0; i < count - done; ++i) {
+                texels[i] = texture->pixels[(((v >> 16) & vMask) << widthShift) | ((u >> 16) & uMask)];
+                u += s.u.a;
+                v += s.v.a;
+            }
+            if (vector)
+                BlendIdentity(texels, row + x0 + done, count - done, static_cast<std::uint16_t>(fs),
+                              static_cast<std::uint16_t>(fd), keyed, texture->key);
+            else
+                BlendTables(texels, row + x0 + done, count - done, tables, state, keyed, texture->key);
+        }
+    }
+    return true;
 }
 
 } // namespace fendra::dx_detail

@@ -2,6 +2,7 @@
 
 #include "platform/dx/dx.h"
 #include "platform/dx/dx_detail.h"
+#include "platform/dx/simd.h"
 #include "platform/error.h"
 
 namespace fendra {
@@ -9,10 +10,12 @@ namespace fendra {
 DirectDrawSurface7::DirectDrawSurface7(std::shared_ptr<dx_detail::Display> display, int width, int height,
                                        DDSCAPS2 caps, std::size_t videoBytes)
     : display_(std::move(display)), width_(width), height_(height), caps_(caps), videoBytes_(videoBytes),
-      pixels_(static_cast<std::size_t>(width) * height, 0)
+      pixels_(static_cast<std::size_t>(width) * height + dx_detail::kSurfacePadding, 0)
 {
     display_->screen.videoMemoryUsed += videoBytes_;
     columnMap_.reserve(static_cast<std::size_t>(width));
+    groupBases_.reserve(static_cast<std::size_t>(width) / 8 + 1);
+    groupMasks_.reserve((static_cast<std::size_t>(width) / 8 + 1) * 16);
 }
 
 DirectDrawSurface7::~DirectDrawSurface7()
@@ -123,19 +126,40 @@ std::int32_t DirectDrawSurface7::Blt(const RECT& destRect, const std::shared_ptr
                                                      (2 * destW));
     const bool keyed = (flags & DDBLT_KEYSRC) != 0;
     const std::uint16_t key = src.sourceKey_;
+    const bool avx2 = dx_detail::HasAvx2();
+    // When magnifying, each 8 destination pixels take theirs from 8 neighbouring source pixels, which
+    // one byte shuffle picks.
+    const bool shuffle = avx2 && destW >= srcW;
+    if (shuffle) {
+        const int count = right - left;
+        groupBases_.resize(static_cast<std::size_t>(count) / 8);
+        groupMasks_.resize(groupBases_.size() * 16);
+        for (std::size_t g = 0; g < groupBases_.size(); ++g) {
+            groupBases_[g] = columnMap_[g * 8];
+            for (int j = 0; j < 8; ++j) {
+                const int offset = columnMap_[g * 8 + j] - groupBases_[g];
+                groupMasks_[g * 16 + 2 * j] = static_cast<std::uint8_t>(2 * offset);
+                groupMasks_[g * 16 + 2 * j + 1] = static_cast<std::uint8_t>(2 * offset + 1);
+            }
+        }
+    }
     for (int y = top; y < bottom; ++y) {
         const std::int64_t sy = srcRect.top + ((2 * (y - static_cast<std::int64_t>(destRect.top)) + 1) * srcH) / (2 * destH);
         const std::uint16_t* srcRow = &src.pixels_[static_cast<std::size_t>(sy) * src.width_];
         std::uint16_t* destRow = &pixels_[static_cast<std::size_t>(y) * width_ + left];
         const std::int32_t* map = columnMap_.data();
         const int count = right - left;
+        const int done = shuffle ? dx_detail::StretchRowShuffleAvx2(srcRow, groupBases_.data(), groupMasks_.data(),
+                                                                    destRow, count, keyed, key)
+                         : avx2  ? dx_detail::StretchRowAvx2(srcRow, map, destRow, count, keyed, key)
+                                 : 0;
         if (keyed) {
-            for (int i = 0; i < count; ++i) {
+            for (int i = done; i < count; ++i) {
                 const std::uint16_t p = srcRow[map[i]];
                 destRow[i] = p == key ? destRow[i] : p;
             }
         } else {
-            for (int i = 0; i < count; ++i)
+            for (int i = done; i < count; ++i)
                 destRow[i] = srcRow[map[i]];
         }
     }

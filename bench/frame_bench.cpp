@@ -1,0 +1,194 @@
+// The saver's heaviest frame, stage by stage and whole, by our renderer and by pixman and SDL2; the
+// scaling of a finished frame to a 1920 x 1080 window; and the heap allocations of a frame.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "allocation_counter.h"
+#include "bmp_writer.h"
+#include "context.h"
+#include "fake_host.h"
+#include "peers.h"
+#include "platform/dx/dx.h"
+#include "platform/dx/frame_scaler.h"
+#include "platform/dx/headless_screen.h"
+#include "render/render.h"
+#include "scene.h"
+
+namespace fendra::bench {
+namespace {
+
+void WritePicture(const std::filesystem::path& path, const std::vector<std::uint16_t>& p, int width, int height)
+{
+    testing::WriteBmp24(path, width, height, [&](int x, int y) {
+        const std::uint16_t v = p[static_cast<std::size_t>(y) * width + x];
+        return testing::Rgb{((v >> 11) << 3) | (v >> 13), (((v >> 5) & 63) << 2) | ((v >> 9) & 3),
+                            ((v & 31) << 3) | ((v >> 2) & 7)};
+    });
+}
+
+class FendraFrame {
+public:
+    FendraFrame() : dir_(std::filesystem::temp_directory_path() / "fendra_bench")
+    {
+        std::filesystem::create_directories(dir_);
+        WritePicture(dir_ / "Fendra_Obj.bmp", ObjectPicture(), 64, 64);
+        WritePicture(dir_ / "Fendra_Back.bmp", BackgroundPicture(), 512, 384);
+        host_.toolkit.appPath = dir_.string();
+        host_.ctx.screen = &screen_;
+        host_.ctx.Running = true;
+        InitDraw(host_.ctx, 1);
+        if (!host_.ctx.Running || !host_.ctx.Render.Surfaces[0].IsTexture || !host_.ctx.Render.Surfaces[1].Surface) {
+            std::fprintf(stderr, "the display could not be set up\n");
+            std::exit(1);
+        }
+    }
+    ~FendraFrame()
+    {
+        TermDraw(host_.ctx, 1);
+        std::filesystem::remove_all(dir_);
+    }
+    void Clear() { ClearBackBuffer(host_.ctx); }
+    void Background()
+    {
+        const SurfaceEntry& back = host_.ctx.Render.Surfaces[1];
+        DrawSprite(host_.ctx, 1, 0, 0, back.Width, back.Height, 0, 0, 640, 480, false, 0, 0, 0, 0, 0);
+    }
+    void Sprites()
+    {
+        host_.ctx.Render.D3DDevice->BeginScene();
+        for (const SpriteDraw& s : sprites_)
+            DrawSprite(host_.ctx, 0, s.x, s.y, 64, 64, 0, 0, s.size, s.size, false, s.alpha, 1, 1, 1, s.angle);
+        host_.ctx.Render.D3DDevice->EndScene();
+    }
+    const std::uint16_t* Pixels() const { return host_.ctx.Render.BackBuffer->Pixels(); }
+
+private:
+    std::filesystem::path dir_;
+    HeadlessScreen screen_;
+    testing::FakeHost host_;
+    std::vector<SpriteDraw> sprites_ = HeaviestSprites();
+};
+
+std::unique_ptr<FendraFrame> fendraFrame;
+std::unique_ptr<PixmanFrame> pixmanFrame;
+std::unique_ptr<SdlFrame> sdlFrame;
+
+template <class Frame>
+void Stage(benchmark::State& state, Frame& frame, int stage)
+{
+    // Every stage starts from the frame before it, as in the saver.
+    frame.Clear();
+    if (stage > 1)
+        frame.Background();
+    const std::uint64_t before = Allocations();
+    for (auto _ : state) {
+        switch (stage) {
+        case 0:
+            frame.Clear();
+            break;
+        case 1:
+            frame.Background();
+            break;
+        case 2:
+            frame.Sprites();
+            break;
+        default:
+            frame.Clear();
+            frame.Background();
+            frame.Sprites();
+        }
+        benchmark::ClobberMemory();
+    }
+    state.counters["allocs_per_iteration"] =
+        static_cast<double>(Allocations() - before) / static_cast<double>(state.iterations());
+}
+
+enum StageId { kClear, kBackground, kSprites, kFrame };
+
+#define FENDRA_STAGES(name, frame)                                                                                    \
+    void name##_clear(benchmark::State& s) { Stage(s, *frame, kClear); }                                             \
+    void name##_background(benchmark::State& s) { Stage(s, *frame, kBackground); }                                   \
+    void name##_sprites(benchmark::State& s) { Stage(s, *frame, kSprites); }                                         \
+    void name##_frame(benchmark::State& s) { Stage(s, *frame, kFrame); }                                             \
+    BENCHMARK(name##_clear)->Unit(benchmark::kMicrosecond)->Repetitions(15)->ReportAggregatesOnly(true);             \
+    BENCHMARK(name##_background)->Unit(benchmark::kMicrosecond)->Repetitions(15)->ReportAggregatesOnly(true);        \
+    BENCHMARK(name##_sprites)->Unit(benchmark::kMicrosecond)->Repetitions(15)->ReportAggregatesOnly(true);           \
+    BENCHMARK(name##_frame)->Unit(benchmark::kMicrosecond)->Repetitions(15)->ReportAggregatesOnly(true);
+
+FENDRA_STAGES(fendra, fendraFrame)
+FENDRA_STAGES(pixman, pixmanFrame)
+FENDRA_STAGES(sdl2, sdlFrame)
+
+void fendra_scale_to_1920x1080(benchmark::State& state)
+{
+    FrameScaler scaler;
+    std::vector<std::uint32_t> window(1920 * 1080);
+    fendraFrame->Clear();
+    fendraFrame->Background();
+    fendraFrame->Sprites();
+    scaler.Scale(fendraFrame->Pixels(), 640, 480, 640, window.data(), 1920, 1080, 1920);
+    const std::uint64_t before = Allocations();
+    for (auto _ : state) {
+        scaler.Scale(fendraFrame->Pixels(), 640, 480, 640, window.data(), 1920, 1080, 1920);
+        benchmark::ClobberMemory();
+    }
+    state.counters["allocs_per_iteration"] =
+        static_cast<double>(Allocations() - before) / static_cast<double>(state.iterations());
+}
+BENCHMARK(fendra_scale_to_1920x1080)->Unit(benchmark::kMicrosecond)->Repetitions(15)->ReportAggregatesOnly(true);
+
+// Keeps the medians, in microseconds, and the allocation counts as the console shows them.
+class Capture : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> median;
+    std::map<std::string, double> allocations;
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& r : runs) {
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
+                median[r.run_name.function_name] = r.GetAdjustedRealTime();
+                const auto it = r.counters.find("allocs_per_iteration");
+                if (it != r.counters.end())
+                    allocations[r.run_name.function_name] = it->second.value;
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+} // namespace
+} // namespace fendra::bench
+
+int main(int argc, char** argv)
+{
+    using namespace fendra::bench;
+    benchmark::Initialize(&argc, argv);
+    fendraFrame = std::make_unique<FendraFrame>();
+    pixmanFrame = std::make_unique<PixmanFrame>();
+    sdlFrame = std::make_unique<SdlFrame>();
+    Capture capture;
+    benchmark::RunSpecifiedBenchmarks(&capture);
+    auto& m = capture.median;
+    const auto ratio = [&](const char* peer, const char* stage) {
+        const double ours = m[std::string("fendra_") + stage];
+        return ours > 0 ? m[std::string(peer) + "_" + stage] / ours : 0.0;
+    };
+    for (const char* stage : {"clear", "background", "sprites", "frame"})
+        std::printf("%-10s fendra %8.1f us   pixman %8.1f us (%.1fx)   sdl2 %8.1f us (%.1fx)\n", stage,
+                    m[std::string("fendra_") + stage], m[std::string("pixman_") + stage], ratio("pixman", stage),
+                    m[std::string("sdl2_") + stage], ratio("sdl2", stage));
+    std::printf("scale 640x480 to 1920x1080: %.1f us\n", m["fendra_scale_to_1920x1080"]);
+    std::printf("heap allocations per frame: %.3f\n", capture.allocations["fendra_frame"]);
+    std::printf("frame_us fendra=%.1f pixman=%.1f sdl2=%.1f\n", m["fendra_frame"], m["pixman_frame"], m["sdl2_frame"]);
+    sdlFrame.reset();
+    pixmanFrame.reset();
+    fendraFrame.reset();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The same frame drawn by two other software renderers, as close to the same work as each allows:
+// 640 x 480 RGB565 targets, nearest sampling, black keyed out (as alpha 0), sprites turned, scaled and
+// blended with their alpha.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "scene.h"
+
+namespace fendra::bench {
+
+class PixmanFrame {
+public:
+    PixmanFrame();
+    ~PixmanFrame();
+    void Clear();
+    void Background();
+    void Sprites();
+
+private:
+    struct Images;
+    std::unique_ptr<Images> images_;
+    std::vector<SpriteDraw> sprites_;
+};
+
+class SdlFrame {
+public:
+    SdlFrame();
+    ~SdlFrame();
+    void Clear();
+    void Background();
+    void Sprites();
+
+private:
+    struct Objects;
+    std::unique_ptr<Objects> objects_;
+    std::vector<SpriteDraw> sprites_;
+};
+
+} // namespace fendra::bench

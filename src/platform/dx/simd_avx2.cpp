@@ -1,0 +1,158 @@
+#include "platform/dx/simd.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define FENDRA_AVX2 __attribute__((target("avx2")))
+#endif
+
+namespace fendra::dx_detail {
+
+#if defined(FENDRA_AVX2)
+
+namespace {
+bool useAvx2 = true;
+} // namespace
+
+void UseAvx2(bool use) { useAvx2 = use; }
+
+bool HasAvx2()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has && useAvx2;
+}
+
+namespace {
+
+// Sixteen 32-bit lanes (two registers) of 16-bit values, packed in order into one register.
+FENDRA_AVX2 inline __m256i Pack16(__m256i low, __m256i high)
+{
+    const __m256i mask = _mm256_set1_epi32(0xFFFF);
+    const __m256i packed = _mm256_packus_epi32(_mm256_and_si256(low, mask), _mm256_and_si256(high, mask));
+    return _mm256_permute4x64_epi64(packed, 0xD8);
+}
+
+FENDRA_AVX2 inline __m256i Widen5(__m256i v) { return _mm256_or_si256(_mm256_slli_epi16(v, 3), _mm256_srli_epi16(v, 2)); }
+FENDRA_AVX2 inline __m256i Widen6(__m256i v) { return _mm256_or_si256(_mm256_slli_epi16(v, 2), _mm256_srli_epi16(v, 4)); }
+
+// (s fs + d fd + 127) 0x8081 >> 16: shifted right by 7 more, it is the blend's floor(sum / 255), as in
+// Div255Fast; the caller folds those 7 into the narrowing to 565.
+FENDRA_AVX2 inline __m256i Mix(__m256i s, __m256i d, __m256i fs, __m256i fd)
+{
+    const __m256i sum = _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(s, fs), _mm256_mullo_epi16(d, fd)),
+                                         _mm256_set1_epi16(127));
+    return _mm256_mulhi_epu16(sum, _mm256_set1_epi16(static_cast<short>(0x8081)));
+}
+
+FENDRA_AVX2 inline __m256i Blend(__m256i t, __m256i d, __m256i fs, __m256i fd)
+{
+    const __m256i m5 = _mm256_set1_epi16(31), m6 = _mm256_set1_epi16(63);
+    const __m256i r = Mix(Widen5(_mm256_srli_epi16(t, 11)), Widen5(_mm256_srli_epi16(d, 11)), fs, fd);
+    const __m256i g = Mix(Widen6(_mm256_and_si256(_mm256_srli_epi16(t, 5), m6)),
+                          Widen6(_mm256_and_si256(_mm256_srli_epi16(d, 5), m6)), fs, fd);
+    const __m256i b = Mix(Widen5(_mm256_and_si256(t, m5)), Widen5(_mm256_and_si256(d, m5)), fs, fd);
+    // With m the value of Mix: red is (m >> 10) << 11, which is (m << 1) masked, as m < 2^15; green
+    // (m >> 9) << 5, which is (m >> 4) masked; blue m >> 10.
+    return _mm256_or_si256(_mm256_or_si256(_mm256_and_si256(_mm256_slli_epi16(r, 1), _mm256_set1_epi16(static_cast<short>(0xF800))),
+                                           _mm256_and_si256(_mm256_srli_epi16(g, 4), _mm256_set1_epi16(0x07E0))),
+                           _mm256_srli_epi16(b, 10));
+}
+
+} // namespace
+
+FENDRA_AVX2 int GatherBlendAvx2(const std::uint16_t* texels, int widthShift, std::int32_t uMask, std::int32_t vMask,
+                                std::int32_t u, std::int32_t du, std::int32_t v, std::int32_t dv, std::uint16_t* dest,
+                                int count, std::uint16_t fs, std::uint16_t fd, bool keyed, std::uint16_t key)
+{
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    // Lane i starts at u + i du; the sums wrap in 32 bits, which is exact because every true value fits.
+    __m256i uu = _mm256_add_epi32(_mm256_set1_epi32(u), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(du)));
+    __m256i vv = _mm256_add_epi32(_mm256_set1_epi32(v), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(dv)));
+    const __m256i du8 = _mm256_set1_epi32(static_cast<std::int32_t>(static_cast<std::uint32_t>(du) * 8u));
+    const __m256i dv8 = _mm256_set1_epi32(static_cast<std::int32_t>(static_cast<std::uint32_t>(dv) * 8u));
+    const __m256i um = _mm256_set1_epi32(uMask), vm = _mm256_set1_epi32(vMask);
+    const __m128i shift = _mm_cvtsi32_si128(widthShift);
+    const __m256i vfs = _mm256_set1_epi16(static_cast<short>(fs)), vfd = _mm256_set1_epi16(static_cast<short>(fd));
+    const __m256i vkey = _mm256_set1_epi16(static_cast<short>(key));
+    const auto* base = reinterpret_cast<const int*>(texels);
+    const __m256i lane16 = _mm256_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    int done = 0;
+    for (; done < count; done += 16) {
+        __m256i index[2];
+        for (__m256i& idx : index) {
+            const __m256i col = _mm256_and_si256(_mm256_srai_epi32(uu, 16), um);
+            const __m256i row = _mm256_sll_epi32(_mm256_and_si256(_mm256_srai_epi32(vv, 16), vm), shift);
+            idx = _mm256_or_si256(row, col);
+            uu = _mm256_add_epi32(uu, du8);
+            vv = _mm256_add_epi32(vv, dv8);
+        }
+        const __m256i t = Pack16(_mm256_i32gather_epi32(base, index[0], 2), _mm256_i32gather_epi32(base, index[1], 2));
+        __m256i* at = reinterpret_cast<__m256i*>(dest + done);
+        const __m256i d = _mm256_loadu_si256(at);
+        __m256i out = Blend(t, d, vfs, vfd);
+        if (keyed)
+            out = _mm256_blendv_epi8(out, d, _mm256_cmpeq_epi16(t, vkey));
+        // The last group may reach past the span: those lanes write back what they read. Their
+        // gathers read only inside the texture, as every index is masked.
+        if (count - done < 16)
+            out = _mm256_blendv_epi8(d, out, _mm256_cmpgt_epi16(_mm256_set1_epi16(static_cast<short>(count - done)), lane16));
+        _mm256_storeu_si256(at, out);
+    }
+    return count;
+}
+
+FENDRA_AVX2 int StretchRowAvx2(const std::uint16_t* source, const std::int32_t* columns, std::uint16_t* dest,
+                               int count, bool keyed, std::uint16_t key)
+{
+    const auto* base = reinterpret_cast<const int*>(source);
+    const __m256i vkey = _mm256_set1_epi16(static_cast<short>(key));
+    int done = 0;
+    for (; done + 16 <= count; done += 16) {
+        const __m256i c0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns + done));
+        const __m256i c1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns + done + 8));
+        const __m256i s = Pack16(_mm256_i32gather_epi32(base, c0, 2), _mm256_i32gather_epi32(base, c1, 2));
+        __m256i* at = reinterpret_cast<__m256i*>(dest + done);
+        if (keyed)
+            _mm256_storeu_si256(at, _mm256_blendv_epi8(s, _mm256_loadu_si256(at), _mm256_cmpeq_epi16(s, vkey)));
+        else
+            _mm256_storeu_si256(at, s);
+    }
+    return done;
+}
+
+FENDRA_AVX2 int StretchRowShuffleAvx2(const std::uint16_t* source, const std::int32_t* bases, const std::uint8_t* masks,
+                                      std::uint16_t* dest, int count, bool keyed, std::uint16_t key)
+{
+    const __m256i vkey = _mm256_set1_epi16(static_cast<short>(key));
+    int done = 0;
+    for (int block = 0; done + 16 <= count; done += 16, block += 2) {
+        const __m256i s = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(source + bases[block + 1]),
+                                              reinterpret_cast<const __m128i*>(source + bases[block]));
+        const __m256i picked = _mm256_shuffle_epi8(s, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(masks + 16 * block)));
+        __m256i* at = reinterpret_cast<__m256i*>(dest + done);
+        if (keyed)
+            _mm256_storeu_si256(at, _mm256_blendv_epi8(picked, _mm256_loadu_si256(at), _mm256_cmpeq_epi16(picked, vkey)));
+        else
+            _mm256_storeu_si256(at, picked);
+    }
+    return done;
+}
+
+#else
+
+bool HasAvx2() { return false; }
+int StretchRowShuffleAvx2(const std::uint16_t*, const std::int32_t*, const std::uint8_t*, std::uint16_t*, int, bool,
+                          std::uint16_t)
+{
+    return 0;
+}
+void UseAvx2(bool) {}
+int GatherBlendAvx2(const std::uint16_t*, int, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                    std::int32_t, std::uint16_t*, int, std::uint16_t, std::uint16_t, bool, std::uint16_t)
+{
+    return 0;
+}
+int StretchRowAvx2(const std::uint16_t*, const std::int32_t*, std::uint16_t*, int, bool, std::uint16_t) { return 0; }
+
+#endif
+
+} // namespace fendra::dx_detail

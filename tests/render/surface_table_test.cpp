@@ -1,0 +1,93 @@
+// The surface table: what each entry holds after its load succeeded or failed.
+
+#include <fstream>
+
+#include "platform/error.h"
+#include "render/render.h"
+#include "render_fixture.h"
+
+namespace fendra::testing {
+namespace {
+
+using SurfaceTable = RenderFixture;
+
+void ExpectEmpty(const SurfaceEntry& entry, const char* which)
+{
+    EXPECT_EQ(entry.Surface, nullptr) << which << ": no surface";
+    EXPECT_EQ(entry.Width, 0) << which << ": width 0";
+    EXPECT_EQ(entry.Height, 0) << which << ": height 0";
+    EXPECT_FALSE(entry.IsTexture) << which << ": not a texture";
+}
+
+TEST_F(SurfaceTable, CorruptObjectLeavesEntryZeroEmptyAndTheBackgroundStillLoads)
+{
+    std::ofstream(dir / "Fendra_Obj.bmp") << "BM not really a bitmap";
+    WriteBack();
+    InitDraw(ctx(), kSaverWindow);
+    EXPECT_TRUE(ctx().Running) << "a failed load never ends set-up";
+    ASSERT_EQ(ctx().Render.Surfaces.size(), 2u) << "both entries exist";
+    ExpectEmpty(ctx().Render.Surfaces[0], "entry 0");
+    EXPECT_TRUE(ctx().Render.Surfaces[1].Surface) << "entry 1 holds the background";
+    EXPECT_EQ(ctx().Render.Surfaces[1].Width, 512) << "with its size";
+
+    // Sprites of the broken entry take the blit path, which draws nothing.
+    ctx().Render.BackBuffer->BltColorFill(RECT{0, 0, 640, 480}, 0x1234);
+    ctx().Render.D3DDevice->BeginScene();
+    DrawSprite(ctx(), 0, 10, 10, 64, 64, 0, 0, 0, 0, false, 1, 1, 1, 1, 0.5f);
+    ctx().Render.D3DDevice->EndScene();
+    EXPECT_EQ(Back(20, 20), 0x1234) << "nothing was drawn";
+}
+
+TEST_F(SurfaceTable, MissingPicturesGiveTwoEmptyEntries)
+{
+    InitDraw(ctx(), kSaverWindow);
+    EXPECT_TRUE(ctx().Running) << "missing pictures never end set-up";
+    ASSERT_EQ(ctx().Render.LastSurface, 1) << "both entries were added";
+    ExpectEmpty(ctx().Render.Surfaces[0], "entry 0");
+    ExpectEmpty(ctx().Render.Surfaces[1], "entry 1");
+}
+
+TEST_F(SurfaceTable, BackgroundNeedsDisplayMemory)
+{
+    WriteObject();
+    WriteBack();
+    screen.videoMemory = 2 * 640 * 480 * 2 + 1000; // the flip chain, and not the 512 x 384 background
+    InitDraw(ctx(), kSaverWindow);
+    ASSERT_TRUE(ctx().Running) << "set-up went on";
+    EXPECT_TRUE(ctx().Render.Surfaces[0].IsTexture) << "the managed texture needs no display memory";
+    ExpectEmpty(ctx().Render.Surfaces[1], "entry 1");
+}
+
+TEST_F(SurfaceTable, AllBlackPictureIsEntirelyTransparent)
+{
+    WriteObject();
+    WriteBmp24(dir / "Fendra_Back.bmp", 512, 384, [](int, int) { return Rgb{0, 0, 0}; });
+    InitDraw(ctx(), kSaverWindow);
+    ctx().Render.BackBuffer->BltColorFill(RECT{0, 0, 640, 480}, 0x1234);
+    DrawSprite(ctx(), 1, 0, 0, 512, 384, 0, 0, 640, 480, false, 0, 0, 0, 0, 0);
+    for (int y = 0; y < 480; y += 5)
+        for (int x = 0; x < 640; x += 3)
+            ASSERT_EQ(Back(x, y), 0x1234) << "pixel (" << x << ", " << y << ") shows through";
+}
+
+class NoDirectoryToolkit : public FakeToolkit {
+public:
+    std::string AppPath() override { Fail("App.Path", "not available"); }
+};
+
+TEST_F(SurfaceTable, WithoutTheProgramDirectoryBothEntriesAreStillAdded)
+{
+    NoDirectoryToolkit toolkit;
+    Context other(host.system, toolkit);
+    other.screen = &screen;
+    other.Running = true;
+    InitDraw(other, kSaverWindow);
+    EXPECT_TRUE(other.Running) << "set-up went on";
+    ASSERT_EQ(other.Render.Surfaces.size(), 2u) << "the table still holds two entries";
+    ExpectEmpty(other.Render.Surfaces[0], "entry 0");
+    ExpectEmpty(other.Render.Surfaces[1], "entry 1");
+    TermDraw(other, kSaverWindow);
+}
+
+} // namespace
+} // namespace fendra::testing
