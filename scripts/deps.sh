@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-utils x11-apps imagemagick fonts-ipafont-gothic
   libpixman-1-dev libsdl2-dev valgrind
+  xdg-utils
 )
 
 missing=()

@@ -8,7 +8,10 @@
 #include <algorithm>
 #include <csignal>
 #include <fstream>
+#include <filesystem>
+#include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace fendra::e2e {
@@ -45,6 +48,183 @@ INSTANTIATE_TEST_SUITE_P(Modes, NoDisplay,
                                            NoDisplayCase{"Settings", {"/c"}},
                                            NoDisplayCase{"Preview", {"/p", "12345"}}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Prepared pictures drawn with ImageMagick: a red disc on black as the object, a green-blue gradient
+// as the background. Red on the screen is a sprite, green is the background.
+class Broken : public E2eTest {
+public:
+    using E2eTest::ProgramDir;
+    using E2eTest::Tool;
+    std::string Path(const char* name) const { return (ProgramDir() / name).string(); }
+    void GoodObject() { Tool("convert", {"-size", "64x64", "xc:black", "-fill", "#ff2020", "-draw", "circle 32,32 32,6",
+                                         "BMP3:" + Path("Fendra_Obj.bmp")}); }
+    void GoodBackground() { Tool("convert", {"-size", "512x384", "gradient:#00c060-#0040c0",
+                                             "BMP3:" + Path("Fendra_Back.bmp")}); }
+    void Write(const char* name, const std::string& bytes) { WriteProgramFile(name, bytes); }
+    std::string Read(const char* name) const
+    {
+        std::ifstream in(ProgramDir() / name, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    void Truncate(const char* name, std::size_t keep)
+    {
+        const std::string bytes = Read(name);
+        Write(name, bytes.substr(0, std::min(keep, bytes.size())));
+    }
+};
+
+// What the screen shows: whether any pixel is clearly red (a sprite) or clearly green (the background).
+struct Seen {
+    bool sprite = false;
+    bool background = false;
+};
+
+Seen Look(const QImage& shot)
+{
+    Seen seen;
+    for (int y = 0; y < shot.height(); y += 2)
+        for (int x = 0; x < shot.width(); x += 2) {
+            const QRgb p = shot.pixel(x, y);
+            // Nothing in the background has red in it; a sprite faded to 0.3 still shows red.
+            if (qRed(p) > 70)
+                seen.sprite = true;
+            if (qGreen(p) > 60 && qRed(p) < 40)
+                seen.background = true;
+        }
+    return seen;
+}
+
+struct PictureFault {
+    const char* name;
+    // Breaks the prepared pictures; both are good before.
+    void (*breakIt)(Broken&);
+    bool spritesShow;
+    bool backgroundShows;
+};
+
+class BrokenPictures : public Broken, public ::testing::WithParamInterface<PictureFault> {};
+
+TEST_P(BrokenPictures, TheSaverStillRunsAndShowsWhatItCan)
+{
+    GoodObject();
+    GoodBackground();
+    GetParam().breakIt(*this);
+    auto fendra = StartFendra({"/s"});
+    ASSERT_NE(WaitForWindow("Fendra_Main"), 0u) << "the saver took the screen";
+    // Long enough for the population to grow and several frames to pass.
+    std::this_thread::sleep_for(2500ms);
+    ASSERT_TRUE(fendra.Running()) << "the saver is still running with broken pictures";
+    // Sprites fade in and out: look a few times.
+    Seen seen;
+    for (int i = 0; i < 5; ++i) {
+        const Seen now = Look(Screenshot());
+        seen.sprite = seen.sprite || now.sprite;
+        seen.background = seen.background || now.background;
+        std::this_thread::sleep_for(300ms);
+    }
+    EXPECT_EQ(seen.sprite, GetParam().spritesShow) << "sprites on the screen";
+    EXPECT_EQ(seen.background, GetParam().backgroundShows) << "the background on the screen";
+    EXPECT_EQ(fendra.Kill(SIGTERM), 0) << "it still ends cleanly";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrokenPictures,
+    ::testing::Values(
+        PictureFault{"ObjectOfRandomBytes", [](Broken& t) { t.Write("Fendra_Obj.bmp", std::string(5000, '\x5a')); },
+                     false, true},
+        PictureFault{"ObjectTruncated", [](Broken& t) { t.Truncate("Fendra_Obj.bmp", 40); }, false, true},
+        PictureFault{"ObjectEmpty", [](Broken& t) { t.Write("Fendra_Obj.bmp", ""); }, false, true},
+        PictureFault{"ObjectOfTheWrongSize",
+                     [](Broken& t) {
+                         t.Tool("convert", {"-size", "200x20", "xc:#ff2020", "BMP3:" + t.Path("Fendra_Obj.bmp")});
+                     },
+                     true, true},
+        PictureFault{"BackgroundNotBmp",
+                     [](Broken& t) {
+                         t.Tool("convert", {"-size", "512x384", "xc:#00c060", "PNG:" + t.Path("Fendra_Back.bmp")});
+                     },
+                     true, false},
+        PictureFault{"BackgroundTruncatedInItsPixels", [](Broken& t) { t.Truncate("Fendra_Back.bmp", 3000); }, true,
+                     false},
+        PictureFault{"BothBroken",
+                     [](Broken& t) {
+                         t.Write("Fendra_Obj.bmp", "BM");
+                         t.Write("Fendra_Back.bmp", "BM");
+                     },
+                     false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct SettingsFault {
+    const char* name;
+    // Writes the broken settings file; `expectObj` is the object choice the dialog then shows.
+    void (*writeIt)(Broken&);
+    int expectObj;
+};
+
+class BrokenSettings : public Broken, public ::testing::WithParamInterface<SettingsFault> {};
+
+// The marker of object choice k is blue in its middle when it is the selected one.
+bool MarkerSelected(const QImage& shot, const std::vector<int>& dialog, int k)
+{
+    // Inside the two panels' sunken borders of 2 pixels each.
+    const int x = dialog[0] + 2 + 12 + 2 + 8 + 72 * k + 6;
+    const int y = dialog[1] + 2 + 12 + 2 + 144 + 6;
+    const QRgb p = shot.pixel(x, y);
+    return qBlue(p) > qRed(p) + 60;
+}
+
+TEST_P(BrokenSettings, TheProgramStartsWithWhatItCanReadAndLosesNothing)
+{
+    GetParam().writeIt(*this);
+    const bool isDirectory = std::filesystem::is_directory(ProgramDir() / "Fendra.ini");
+    const std::string before = isDirectory ? std::string() : Read("Fendra.ini");
+
+    auto dialog = StartFendra({"/c"});
+    const auto window = WaitForWindow("Fendraの設定");
+    ASSERT_NE(window, 0u) << "the settings dialog opened";
+    std::this_thread::sleep_for(700ms); // the opening zoom
+    const auto geometry = WindowGeometry(window);
+    const QImage shot = Screenshot();
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(MarkerSelected(shot, geometry, k), k == GetParam().expectObj)
+            << "object choice " << k << " marked as the settings file allows";
+    // "ｷｬﾝｾﾙ" closes without storing.
+    ClickAt(geometry[0] + 408 + 46, geometry[1] + 356 + 12);
+    EXPECT_EQ(dialog.Wait(5s), 0) << "cancelling ends the program";
+    if (!isDirectory)
+        EXPECT_EQ(Read("Fendra.ini"), before) << "the settings file is kept byte for byte";
+    else
+        EXPECT_TRUE(std::filesystem::is_directory(ProgramDir() / "Fendra.ini")) << "the directory is left alone";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrokenSettings,
+    ::testing::Values(
+        SettingsFault{"Huge",
+                      [](Broken& t) {
+                          std::string text = "[Section]\r\nObj= 2\r\n";
+                          while (text.size() < 24u << 20)
+                              text += "Filler=0123456789012345678901234567890123456789\r\n";
+                          t.Write("Fendra.ini", text);
+                      },
+                      2},
+        SettingsFault{"Binary",
+                      [](Broken& t) {
+                          std::string bytes;
+                          for (int i = 0; i < 70000; ++i)
+                              bytes += static_cast<char>((i * 7919) & 0xff);
+                          t.Write("Fendra.ini", bytes);
+                      },
+                      1},
+        SettingsFault{"LineOfAMegabyte",
+                      [](Broken& t) {
+                          t.Write("Fendra.ini", "[Section]\r\nFile_Obj=" + std::string(1 << 20, 'x') +
+                                                    "\r\nObj= 2\r\n");
+                      },
+                      2},
+        SettingsFault{"Directory",
+                      [](Broken& t) { std::filesystem::create_directory(t.ProgramDir() / "Fendra.ini"); }, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace fendra::e2e

@@ -96,6 +96,26 @@ INSTANTIATE_TEST_SUITE_P(
                       QRect(20, 10, 40, 20)}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(WmfPlayer, FiguresWithoutAnOutlineFillTheirWholeBoxAndMeetWithoutASeam)
+{
+    WmfBuilder wmf(0, 0, 100, 50, 96);
+    wmf.Pen(5, 0, Qt::black).Brush(0, Qt::red).Select(0).Select(1).Rectangle(0, 0, 50, 50);
+    wmf.Brush(0, Qt::blue).Select(2).Rectangle(50, 0, 100, 50);
+    const QImage image = PlayWmf(wmf.Bytes());
+    EXPECT_EQ(BoxOf(image, Red), QRect(0, 0, 50, 50)) << "the left half, every pixel of it";
+    EXPECT_EQ(BoxOf(image, Blue), QRect(50, 0, 50, 50)) << "the right half, every pixel of it";
+    EXPECT_EQ(CountOf(image, White), 0) << "no seam or edge left white";
+}
+
+TEST(WmfPlayer, AThickOutlineRunsInsideTheBox)
+{
+    WmfBuilder wmf(0, 0, 100, 50, 96);
+    wmf.Pen(0, 4, Qt::blue).Brush(0, Qt::red).Select(0).Select(1).Rectangle(20, 10, 60, 30);
+    const QImage image = PlayWmf(wmf.Bytes());
+    EXPECT_EQ(BoxOf(image, Blue), QRect(20, 10, 40, 20)) << "the outline stays within the box";
+    EXPECT_EQ(BoxOf(image, Red), QRect(24, 14, 32, 12)) << "the fill shows inside the 4-pixel outline";
+}
+
 TEST(WmfPlayer, ShapesFillWithTheBrushAndFollowTheFillMode)
 {
     WmfBuilder wmf(0, 0, 100, 100, 96);

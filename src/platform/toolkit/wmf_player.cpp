@@ -261,23 +261,32 @@ private:
         }
     }
 
-    // Fills and outlines a closed shape. A hatched brush on an opaque background first lays the
+    // Fills a figure and draws its outline. A hatched brush on an opaque background first lays the
     // background colour, as the hatch leaves the gaps between its lines to the background.
-    void DrawClosed(const QPainterPath& path)
+    void DrawFigure(const QPainterPath& fill, const QPainterPath& outline)
     {
-        Charge(path.boundingRect());
+        Charge(fill.boundingRect());
         if (state_.brush.style == BS_HATCHED && state_.brush.pattern.isNull() && state_.bkMode == OPAQUE)
-            painter_.fillPath(path, state_.bkColor);
-        UseBrush();
+            painter_.fillPath(fill, state_.bkColor);
+        if (HasBrush()) {
+            UseBrush();
+            painter_.fillPath(fill, painter_.brush());
+        }
         UsePen();
-        painter_.drawPath(path);
+        if (painter_.pen().style() != Qt::NoPen)
+            painter_.strokePath(outline, painter_.pen());
     }
 
+    void DrawClosed(const QPainterPath& path) { DrawFigure(path, path); }
+
     // A box-shaped figure covers the pixels from its left-top corner up to, not including, its
-    // right-bottom corner; the outline runs along the inside of that area.
-    QRectF InnerBox(int left, int top, int right, int bottom) const
+    // right-bottom corner: the outline runs just inside that area, around the fill. Without an
+    // outline the fill covers the whole area, so figures that share an edge meet without a seam.
+    template <class Shape>
+    void DrawInBox(const QRectF& box, Shape shape)
     {
-        return MapBox(left, top, right, bottom).adjusted(0.5, 0.5, -0.5, -0.5);
+        const double inset = std::min({PenPixels(), box.width(), box.height()}) / 2;
+        DrawClosed(shape(box.adjusted(inset, inset, -inset, -inset)));
     }
 
     // --- The records.
@@ -363,21 +372,26 @@ private:
         case META_RECTANGLE:
         case META_ELLIPSE: {
             const int bottom = in.I16(), right = in.I16(), top = in.I16(), left = in.I16();
-            QPainterPath path;
-            if (function == META_RECTANGLE)
-                path.addRect(InnerBox(left, top, right, bottom));
-            else
-                path.addEllipse(InnerBox(left, top, right, bottom));
-            DrawClosed(path);
+            const bool rectangle = function == META_RECTANGLE;
+            DrawInBox(MapBox(left, top, right, bottom), [rectangle](const QRectF& box) {
+                QPainterPath path;
+                if (rectangle)
+                    path.addRect(box);
+                else
+                    path.addEllipse(box);
+                return path;
+            });
             return;
         }
         case META_ROUNDRECT: {
             const int cornerHeight = in.I16(), cornerWidth = in.I16();
             const int bottom = in.I16(), right = in.I16(), top = in.I16(), left = in.I16();
-            QPainterPath path;
-            path.addRoundedRect(InnerBox(left, top, right, bottom), MapLengthX(cornerWidth) / 2,
-                                MapLengthY(cornerHeight) / 2);
-            DrawClosed(path);
+            const double rx = MapLengthX(cornerWidth) / 2, ry = MapLengthY(cornerHeight) / 2;
+            DrawInBox(MapBox(left, top, right, bottom), [rx, ry](const QRectF& box) {
+                QPainterPath path;
+                path.addRoundedRect(box, rx, ry);
+                return path;
+            });
             return;
         }
         case META_ARC:
@@ -558,7 +572,7 @@ private:
     {
         const int yEnd = in.I16(), xEnd = in.I16(), yStart = in.I16(), xStart = in.I16();
         const int bottom = in.I16(), right = in.I16(), top = in.I16(), left = in.I16();
-        const QRectF box = InnerBox(left, top, right, bottom);
+        const QRectF box = MapBox(left, top, right, bottom);
         if (box.width() <= 0 || box.height() <= 0)
             return;
         const QPointF centre = box.center();
@@ -570,24 +584,29 @@ private:
         double sweep = angle(Map(xEnd, yEnd)) - start;
         while (sweep <= 0)
             sweep += 360;
-        QPainterPath path;
-        if (function == META_PIE) {
-            path.moveTo(centre);
-            path.arcTo(box, start, sweep);
-            path.closeSubpath();
-        } else {
-            path.arcMoveTo(box, start);
-            path.arcTo(box, start, sweep);
-            if (function == META_CHORD)
+        const auto shape = [function, start, sweep](const QRectF& b) {
+            QPainterPath path;
+            if (function == META_PIE) {
+                path.moveTo(b.center());
+                path.arcTo(b, start, sweep);
                 path.closeSubpath();
-        }
+            } else {
+                path.arcMoveTo(b, start);
+                path.arcTo(b, start, sweep);
+                if (function == META_CHORD)
+                    path.closeSubpath();
+            }
+            return path;
+        };
         if (function == META_ARC) {
+            const double inset = std::min({PenPixels(), box.width(), box.height()}) / 2;
+            const QPainterPath path = shape(box.adjusted(inset, inset, -inset, -inset));
             Charge(path.boundingRect());
-            painter_.setBrush(Qt::NoBrush);
             UsePen();
-            painter_.drawPath(path);
+            if (painter_.pen().style() != Qt::NoPen)
+                painter_.strokePath(path, painter_.pen());
         } else {
-            DrawClosed(path);
+            DrawInBox(box, shape);
         }
     }
 
