@@ -91,8 +91,9 @@ TEST_F(Installed, AUserInstallsItThenSetsItUpAndRunsTheSaver)
     {
         EXPECT_TRUE(fs::is_regular_file(programDir / name)) << name << " lands beside the installed program";
         struct stat info {};
-        if (::getuid() == 0 && ::stat((programDir / name).c_str(), &info) == 0)
+        if (::getuid() == 0 && ::stat((programDir / name).c_str(), &info) == 0) {
             EXPECT_EQ(info.st_uid, kNobody) << name << " was written by the user, not by root";
+        }
     }
 
     auto saver = AsUser({"env", home, runtime, command.string(), "/s"});
