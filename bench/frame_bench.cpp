@@ -116,10 +116,10 @@ enum StageId { kClear, kBackground, kSprites, kFrame };
     void name##_background(benchmark::State& s) { Stage(s, *frame, kBackground); }                                   \
     void name##_sprites(benchmark::State& s) { Stage(s, *frame, kSprites); }                                         \
     void name##_frame(benchmark::State& s) { Stage(s, *frame, kFrame); }                                             \
-    BENCHMARK(name##_clear)->Unit(benchmark::kMicrosecond)->Repetitions(15)->ReportAggregatesOnly(true);             \
-    BENCHMARK(name##_background)->Unit(benchmark::kMicrosecond)->Repetitions(15)->ReportAggregatesOnly(true);        \
-    BENCHMARK(name##_sprites)->Unit(benchmark::kMicrosecond)->Repetitions(15)->ReportAggregatesOnly(true);           \
-    BENCHMARK(name##_frame)->Unit(benchmark::kMicrosecond)->Repetitions(15)->ReportAggregatesOnly(true);
+    BENCHMARK(name##_clear)->Unit(benchmark::kMicrosecond)->Repetitions(15)->MinTime(0.05)->ReportAggregatesOnly(true);             \
+    BENCHMARK(name##_background)->Unit(benchmark::kMicrosecond)->Repetitions(15)->MinTime(0.05)->ReportAggregatesOnly(true);        \
+    BENCHMARK(name##_sprites)->Unit(benchmark::kMicrosecond)->Repetitions(15)->MinTime(0.05)->ReportAggregatesOnly(true);           \
+    BENCHMARK(name##_frame)->Unit(benchmark::kMicrosecond)->Repetitions(15)->MinTime(0.05)->ReportAggregatesOnly(true);
 
 FENDRA_STAGES(fendra, fendraFrame)
 FENDRA_STAGES(pixman, pixmanFrame)
@@ -141,7 +141,7 @@ void fendra_scale_to_1920x1080(benchmark::State& state)
     state.counters["allocs_per_iteration"] =
         static_cast<double>(Allocations() - before) / static_cast<double>(state.iterations());
 }
-BENCHMARK(fendra_scale_to_1920x1080)->Unit(benchmark::kMicrosecond)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(fendra_scale_to_1920x1080)->Unit(benchmark::kMicrosecond)->Repetitions(15)->MinTime(0.05)->ReportAggregatesOnly(true);
 
 // Keeps the medians, in microseconds, and the allocation counts as the console shows them.
 class Capture : public benchmark::ConsoleReporter {

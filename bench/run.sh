@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the benchmark (optimised) and runs it on one core: the saver's heaviest
+# Builds the benchmark (optimised) and runs it, single-threaded: the saver's heaviest
 # frame stage by stage against pixman and SDL2, the scaling to a 1920 x 1080 window, and the heap
 # allocations per frame. The last line reads: frame_us fendra=<median> pixman=<median> sdl2=<median>
 set -euo pipefail
@@ -7,8 +7,6 @@ cd "$(dirname "$0")/.."
 dir=build-bench
 cmake -S . -B $dir -G Ninja -DCMAKE_BUILD_TYPE=Release -DFENDRA_BENCH=ON -DFENDRA_WERROR=OFF >/dev/null
 cmake --build $dir --target fendra_bench >/dev/null
-pin=()
-if command -v taskset >/dev/null; then
-  pin=(taskset -c "$(( $(nproc) - 1 ))")
-fi
-"${pin[@]}" "$dir/fendra_bench" "$@"
+# Everything runs on one thread. It is not pinned to a core: on a busy machine a pinned core may be
+# shared, while the scheduler finds a free one.
+"$dir/fendra_bench" "$@"

@@ -17,6 +17,9 @@ TEST_F(InitDraw_, TakesTheScreenAndLoadsBothPictures)
     const RenderObjects& r = ctx().Render;
     EXPECT_EQ(screen.mode, (DisplayMode{640, 480, 16})) << "the display runs at 640 x 480 x 16";
     EXPECT_EQ(screen.fullScreenWindow, kSaverWindow) << "the saver window holds the screen";
+    EXPECT_EQ(screen.calls, (std::vector<std::string>{"EnterFullScreen(" + std::to_string(kSaverWindow) + ")",
+                                                      "SetMode(640, 480, 16)"}))
+        << "exclusive cooperation comes before the mode change";
     ASSERT_TRUE(r.Primary && r.BackBuffer && r.D3D && r.D3DDevice) << "every object of the set-up exists";
     EXPECT_EQ(r.BackBuffer->ForeColor(), 16777215u) << "the back buffer's drawing colour is white";
     EXPECT_EQ(r.PrimaryDesc.dwBackBufferCount, 1u) << "the flip chain has one back buffer";

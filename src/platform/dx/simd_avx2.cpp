@@ -69,23 +69,26 @@ FENDRA_AVX2 int GatherBlendAvx2(const std::uint16_t* texels, int widthShift, std
     __m256i vv = _mm256_add_epi32(_mm256_set1_epi32(v), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(dv)));
     const __m256i du8 = _mm256_set1_epi32(static_cast<std::int32_t>(static_cast<std::uint32_t>(du) * 8u));
     const __m256i dv8 = _mm256_set1_epi32(static_cast<std::int32_t>(static_cast<std::uint32_t>(dv) * 8u));
-    const __m256i um = _mm256_set1_epi32(uMask), vm = _mm256_set1_epi32(vMask);
-    const __m128i shift = _mm_cvtsi32_si128(widthShift);
+    // The row part of the index, ((v >> 16) & vMask) << shift, is (v >> (16 - shift)) masked: one shift
+    // fewer. Texture widths are at most 16384, so the shift is at most 14.
+    const __m256i um = _mm256_set1_epi32(uMask), vm = _mm256_set1_epi32(vMask << widthShift);
+    const __m128i rowShift = _mm_cvtsi32_si128(16 - widthShift);
     const __m256i vfs = _mm256_set1_epi16(static_cast<short>(fs)), vfd = _mm256_set1_epi16(static_cast<short>(fd));
     const __m256i vkey = _mm256_set1_epi16(static_cast<short>(key));
     const auto* base = reinterpret_cast<const int*>(texels);
     const __m256i lane16 = _mm256_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
     int done = 0;
     for (; done < count; done += 16) {
-        __m256i index[2];
-        for (__m256i& idx : index) {
-            const __m256i col = _mm256_and_si256(_mm256_srai_epi32(uu, 16), um);
-            const __m256i row = _mm256_sll_epi32(_mm256_and_si256(_mm256_srai_epi32(vv, 16), vm), shift);
-            idx = _mm256_or_si256(row, col);
-            uu = _mm256_add_epi32(uu, du8);
-            vv = _mm256_add_epi32(vv, dv8);
-        }
-        const __m256i t = Pack16(_mm256_i32gather_epi32(base, index[0], 2), _mm256_i32gather_epi32(base, index[1], 2));
+        const __m256i index0 =
+            _mm256_or_si256(_mm256_and_si256(_mm256_sra_epi32(vv, rowShift), vm), _mm256_and_si256(_mm256_srai_epi32(uu, 16), um));
+        const __m256i uu1 = _mm256_add_epi32(uu, du8), vv1 = _mm256_add_epi32(vv, dv8);
+        const __m256i index1 =
+            _mm256_or_si256(_mm256_and_si256(_mm256_sra_epi32(vv1, rowShift), vm), _mm256_and_si256(_mm256_srai_epi32(uu1, 16), um));
+        uu = _mm256_add_epi32(uu1, du8);
+        vv = _mm256_add_epi32(vv1, dv8);
+        const __m256i gathered0 = _mm256_i32gather_epi32(base, index0, 2);
+        const __m256i gathered1 = _mm256_i32gather_epi32(base, index1, 2);
+        const __m256i t = Pack16(gathered0, gathered1);
         __m256i* at = reinterpret_cast<__m256i*>(dest + done);
         const __m256i d = _mm256_loadu_si256(at);
         __m256i out = Blend(t, d, vfs, vfd);

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstring>
 
 #include "platform/dx/dx.h"
 #include "platform/dx/dx_detail.h"
@@ -79,9 +80,20 @@ std::int32_t DirectDrawSurface7::BltColorFill(const RECT& rect, std::uint32_t co
     const int top = std::max(rect.top, 0);
     const int right = std::min(rect.right, width_);
     const int bottom = std::min(rect.bottom, height_);
+    if (left >= right || top >= bottom)
+        return DD_OK;
+    // Whole rows are one run of memory.
+    if (left == 0 && right == width_) {
+        std::uint16_t* first = &pixels_[static_cast<std::size_t>(top) * width_];
+        const std::size_t count = static_cast<std::size_t>(bottom - top) * width_;
+        if (color == 0)
+            std::memset(first, 0, count * sizeof(std::uint16_t));
+        else
+            std::fill_n(first, count, static_cast<std::uint16_t>(color));
+        return DD_OK;
+    }
     for (int y = top; y < bottom; ++y)
-        std::fill_n(&pixels_[static_cast<std::size_t>(y) * width_ + left], std::max(right - left, 0),
-                    static_cast<std::uint16_t>(color));
+        std::fill_n(&pixels_[static_cast<std::size_t>(y) * width_ + left], right - left, static_cast<std::uint16_t>(color));
     return DD_OK;
 }
 
