@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Remakes the README's screenshots (docs/dialog.png, docs/saver.png) with the end-to-end test that
+# takes them, on an Xvfb of its own.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/build.sh build
+FENDRA_DOCS_DIR="$PWD/docs" build/docs_screenshots_e2e_test
