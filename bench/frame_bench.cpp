@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -205,6 +206,15 @@ int main(int argc, char** argv)
     fendraFrame = std::make_unique<FendraFrame>();
     pixmanFrame = std::make_unique<PixmanFrame>();
     sdlFrame = std::make_unique<SdlFrame>();
+    // Each renderer draws the sprites on black once: how many pixels they cover shows they do alike work.
+    const auto covered = [](auto& frame) {
+        frame.Clear();
+        frame.Sprites();
+        const std::uint16_t* p = frame.Pixels();
+        return std::count_if(p, p + 640 * 480, [](std::uint16_t v) { return v != 0; });
+    };
+    std::printf("sprite pixels drawn on black: fendra %ld, pixman %ld, sdl2 %ld\n", static_cast<long>(covered(*fendraFrame)),
+                static_cast<long>(covered(*pixmanFrame)), static_cast<long>(covered(*sdlFrame)));
     Capture capture;
     benchmark::RunSpecifiedBenchmarks(&capture);
     auto& m = capture.median;
