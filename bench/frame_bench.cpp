@@ -17,6 +17,7 @@
 #include "platform/dx/dx.h"
 #include "platform/dx/frame_scaler.h"
 #include "platform/dx/headless_screen.h"
+#include "platform/toolkit/window_scaler.h"
 #include "render/render.h"
 #include "scene.h"
 
@@ -143,6 +144,38 @@ void fendra_scale_to_1920x1080(benchmark::State& state)
 }
 BENCHMARK(fendra_scale_to_1920x1080)->Unit(benchmark::kMicrosecond)->Repetitions(15)->MinTime(0.05)->ReportAggregatesOnly(true);
 
+// What the saver's full-screen window does with each finished frame on a 1920 x 1080 screen: scale it
+// to 1440 x 1080 in the X server's 32-bit format, only where it changed. Whole: every pixel changed
+// (the first frame); moved: the heaviest frame against itself with its sprites 7 pixels to the side,
+// more than a frame changes while the saver runs.
+void SaverWindowScale(benchmark::State& state, bool whole)
+{
+    fendraFrame->Clear();
+    fendraFrame->Background();
+    fendraFrame->Sprites();
+    const std::vector<std::uint16_t> frame(fendraFrame->Pixels(), fendraFrame->Pixels() + 640 * 480);
+    std::vector<std::uint16_t> moved(frame.size());
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x)
+            moved[static_cast<std::size_t>(y * 640 + x)] = frame[static_cast<std::size_t>(y * 640 + (x + 7) % 640)];
+    std::vector<std::uint32_t> window(1440 * 1080);
+    WindowScaler scaler;
+    scaler.Configure(640, 480, 1440, 1080, WindowScaler::Format::Xrgb8888, window.data(), 1440 * 4);
+    scaler.Update(frame.data(), 640);
+    bool flip = false;
+    for (auto _ : state) {
+        if (whole)
+            scaler.Invalidate();
+        flip = !flip;
+        benchmark::DoNotOptimize(scaler.Update(flip ? moved.data() : frame.data(), 640).size());
+        benchmark::ClobberMemory();
+    }
+}
+void saver_window_scale_whole(benchmark::State& state) { SaverWindowScale(state, true); }
+void saver_window_scale_moved(benchmark::State& state) { SaverWindowScale(state, false); }
+BENCHMARK(saver_window_scale_whole)->Unit(benchmark::kMicrosecond)->Repetitions(15)->MinTime(0.05)->ReportAggregatesOnly(true);
+BENCHMARK(saver_window_scale_moved)->Unit(benchmark::kMicrosecond)->Repetitions(15)->MinTime(0.05)->ReportAggregatesOnly(true);
+
 // Keeps the medians, in microseconds, and the allocation counts as the console shows them.
 class Capture : public benchmark::ConsoleReporter {
 public:
@@ -184,6 +217,8 @@ int main(int argc, char** argv)
                     m[std::string("fendra_") + stage], m[std::string("pixman_") + stage], ratio("pixman", stage),
                     m[std::string("sdl2_") + stage], ratio("sdl2", stage));
     std::printf("scale 640x480 to 1920x1080: %.1f us\n", m["fendra_scale_to_1920x1080"]);
+    std::printf("saver window on 1920x1080: whole frame %.1f us, moved sprites %.1f us\n",
+                m["saver_window_scale_whole"], m["saver_window_scale_moved"]);
     std::printf("heap allocations per frame: %.3f\n", capture.allocations["fendra_frame"]);
     std::printf("frame_us fendra=%.1f pixman=%.1f sdl2=%.1f\n", m["fendra_frame"], m["pixman_frame"], m["sdl2_frame"]);
     sdlFrame.reset();

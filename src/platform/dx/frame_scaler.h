@@ -29,6 +29,8 @@ private:
     std::uint32_t low_[256];
     std::uint32_t high_[256];
     std::vector<std::int32_t> columns_;
+    // One scaled row, kept in the cache while it is written to every window row that shows it.
+    std::vector<std::uint32_t> row_;
     int fitSrc_[2] = {0, 0};
     int fitDest_[2] = {0, 0};
     int left_ = 0;

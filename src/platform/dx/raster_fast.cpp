@@ -162,10 +162,23 @@ bool RasterizeFast(const RasterTarget& target, const RasterTexture* texture, con
     const std::int64_t uMask = texture->width - 1;
     const std::int64_t vMask = texture->height - 1;
 
-    const bool avx2 = HasAvx2();
+    // Spans for the vector code are gathered and drawn a batch at a time, so that its set-up is paid
+    // once a batch rather than once a row. A triangle has one span a row, so they never overlap.
+    const bool avx2 = vector && HasAvx2();
+    GatherBlend batch{texture->pixels, widthShift, static_cast<std::int32_t>(uMask), static_cast<std::int32_t>(vMask),
+                      static_cast<std::int32_t>(s.u.a), static_cast<std::int32_t>(s.v.a), static_cast<std::uint16_t>(fs),
+                      static_cast<std::uint16_t>(fd), keyed, texture->key};
+    const bool stepsFit = Fits32(0, s.u.a, 1) && Fits32(0, s.v.a, 1);
+    constexpr int kBatch = 64;
+    TexelSpan spans[kBatch];
+    int pending = 0;
+
     std::uint16_t texels[kChunk];
     EdgeWalker edges[3] = {{s.edges[0], s.minY}, {s.edges[1], s.minY}, {s.edges[2], s.minY}};
-    for (int y = s.minY; y <= s.maxY; ++y) {
+    // The planes at the start of each row, stepped down the box; every value in it fits 64 bits.
+    auto rowU = static_cast<std::int64_t>(s.u.At(s.minX, s.minY, s.minX, s.minY));
+    auto rowV = static_cast<std::int64_t>(s.v.At(s.minX, s.minY, s.minX, s.minY));
+    for (int y = s.minY; y <= s.maxY; ++y, rowU += s.u.b, rowV += s.v.b) {
         // The columns of this row inside all three edges, clipped to the box.
         std::int64_t lo = s.minX, hi = s.maxX;
         for (EdgeWalker& e : edges) {
@@ -179,34 +192,36 @@ bool RasterizeFast(const RasterTarget& target, const RasterTexture* texture, con
         }
         const int first = static_cast<int>(lo);
         const int last = static_cast<int>(std::max(hi, lo - 1));
+        if (first > last)
+            continue;
         std::uint16_t* row = target.pixels + static_cast<std::size_t>(y) * target.width;
-        for (int x0 = first; x0 <= last; x0 += kChunk) {
-            const int count = std::min(kChunk, last - x0 + 1);
-            auto u = static_cast<std::int64_t>(s.u.At(x0, y, s.minX, s.minY));
-            auto v = static_cast<std::int64_t>(s.v.At(x0, y, s.minX, s.minY));
-            int done = 0;
-            if (vector && avx2 && Fits32(u, s.u.a, count) && Fits32(v, s.v.a, count)) {
-                done = GatherBlendAvx2(texture->pixels, widthShift, static_cast<std::int32_t>(uMask),
-                                       static_cast<std::int32_t>(vMask), static_cast<std::int32_t>(u),
-                                       static_cast<std::int32_t>(s.u.a), static_cast<std::int32_t>(v),
-                                       static_cast<std::int32_t>(s.v.a), row + x0, count,
-                                       static_cast<std::uint16_t>(fs), static_cast<std::uint16_t>(fd), keyed,
-                                       texture->key);
-                u += s.u.a * done;
-                v += s.v.a * done;
+        std::int64_t u = rowU + s.u.a * (first - s.minX);
+        std::int64_t v = rowV + s.v.a * (first - s.minX);
+        const int count = last - first + 1;
+        if (avx2 && stepsFit && Fits32(u, s.u.a, count) && Fits32(v, s.v.a, count)) {
+            spans[pending++] = TexelSpan{row + first, static_cast<std::int32_t>(u), static_cast<std::int32_t>(v), count};
+            if (pending == kBatch) {
+                GatherBlendAvx2(batch, spans, pending);
+                pending = 0;
             }
-            for (int i = 0; i < count - done; ++i) {
+            continue;
+        }
+        for (int x0 = first; x0 <= last; x0 += kChunk) {
+            const int n = std::min(kChunk, last - x0 + 1);
+            for (int i = 0; i < n; ++i) {
                 texels[i] = texture->pixels[(((v >> 16) & vMask) << widthShift) | ((u >> 16) & uMask)];
                 u += s.u.a;
                 v += s.v.a;
             }
             if (vector)
-                BlendIdentity(texels, row + x0 + done, count - done, static_cast<std::uint16_t>(fs),
-                              static_cast<std::uint16_t>(fd), keyed, texture->key);
+                BlendIdentity(texels, row + x0, n, static_cast<std::uint16_t>(fs), static_cast<std::uint16_t>(fd), keyed,
+                              texture->key);
             else
-                BlendTables(texels, row + x0 + done, count - done, tables, state, keyed, texture->key);
+                BlendTables(texels, row + x0, n, tables, state, keyed, texture->key);
         }
     }
+    if (pending > 0)
+        GatherBlendAvx2(batch, spans, pending);
     return true;
 }
 

@@ -15,12 +15,31 @@ bool HasAvx2();
 // Tests turn the vector code off to hold the portable loops to the plain rasterizer too.
 void UseAvx2(bool use);
 
-// Texels of a power-of-two texture along a span (all of it: the last group is masked), at u, v (1/65536 texel, stepping du, dv a pixel),
-// blended over `dest` with constant factors fs + fd <= 255 (the texel's colour is its own), skipping
-// texels equal to `key` when `keyed`.
-int GatherBlendAvx2(const std::uint16_t* texels, int widthShift, std::int32_t uMask, std::int32_t vMask,
-                    std::int32_t u, std::int32_t du, std::int32_t v, std::int32_t dv, std::uint16_t* dest, int count,
-                    std::uint16_t fs, std::uint16_t fd, bool keyed, std::uint16_t key);
+// Texels of a power-of-two texture along spans, blended over the target with constant factors
+// fs + fd <= 255 (the texel's colour is its own), skipping texels equal to `key` when `keyed`. Each
+// span starts at u, v (1/65536 texel) and steps du, dv a pixel; every value along it fits 32 bits.
+// A whole span is drawn: its last group of 16 is masked.
+struct GatherBlend {
+    const std::uint16_t* texels = nullptr;
+    int widthShift = 0;
+    std::int32_t uMask = 0;
+    std::int32_t vMask = 0;
+    std::int32_t du = 0;
+    std::int32_t dv = 0;
+    std::uint16_t fs = 255;
+    std::uint16_t fd = 0;
+    bool keyed = false;
+    std::uint16_t key = 0;
+};
+
+struct TexelSpan {
+    std::uint16_t* dest = nullptr;
+    std::int32_t u = 0;
+    std::int32_t v = 0;
+    int count = 0;
+};
+
+void GatherBlendAvx2(const GatherBlend& blend, const TexelSpan* spans, int spanCount);
 
 // dest[i] = source[columns[i]], leaving dest[i] alone where that equals `key` when `keyed`.
 int StretchRowAvx2(const std::uint16_t* source, const std::int32_t* columns, std::uint16_t* dest, int count,

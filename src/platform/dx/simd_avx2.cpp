@@ -59,48 +59,48 @@ FENDRA_AVX2 inline __m256i Blend(__m256i t, __m256i d, __m256i fs, __m256i fd)
 
 } // namespace
 
-FENDRA_AVX2 int GatherBlendAvx2(const std::uint16_t* texels, int widthShift, std::int32_t uMask, std::int32_t vMask,
-                                std::int32_t u, std::int32_t du, std::int32_t v, std::int32_t dv, std::uint16_t* dest,
-                                int count, std::uint16_t fs, std::uint16_t fd, bool keyed, std::uint16_t key)
+FENDRA_AVX2 void GatherBlendAvx2(const GatherBlend& p, const TexelSpan* spans, int spanCount)
 {
     const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    // Lane i starts at u + i du; the sums wrap in 32 bits, which is exact because every true value fits.
-    __m256i uu = _mm256_add_epi32(_mm256_set1_epi32(u), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(du)));
-    __m256i vv = _mm256_add_epi32(_mm256_set1_epi32(v), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(dv)));
-    const __m256i du8 = _mm256_set1_epi32(static_cast<std::int32_t>(static_cast<std::uint32_t>(du) * 8u));
-    const __m256i dv8 = _mm256_set1_epi32(static_cast<std::int32_t>(static_cast<std::uint32_t>(dv) * 8u));
+    // Lane i of a span starts at u + i du; the sums wrap in 32 bits, which is exact because every true
+    // value fits.
+    const __m256i uLanes = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(p.du));
+    const __m256i vLanes = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(p.dv));
+    const __m256i du8 = _mm256_set1_epi32(static_cast<std::int32_t>(static_cast<std::uint32_t>(p.du) * 8u));
+    const __m256i dv8 = _mm256_set1_epi32(static_cast<std::int32_t>(static_cast<std::uint32_t>(p.dv) * 8u));
     // The row part of the index, ((v >> 16) & vMask) << shift, is (v >> (16 - shift)) masked: one shift
     // fewer. Texture widths are at most 16384, so the shift is at most 14.
-    const __m256i um = _mm256_set1_epi32(uMask), vm = _mm256_set1_epi32(vMask << widthShift);
-    const __m128i rowShift = _mm_cvtsi32_si128(16 - widthShift);
-    const __m256i vfs = _mm256_set1_epi16(static_cast<short>(fs)), vfd = _mm256_set1_epi16(static_cast<short>(fd));
-    const __m256i vkey = _mm256_set1_epi16(static_cast<short>(key));
-    const auto* base = reinterpret_cast<const int*>(texels);
+    const __m256i um = _mm256_set1_epi32(p.uMask), vm = _mm256_set1_epi32(p.vMask << p.widthShift);
+    const __m128i rowShift = _mm_cvtsi32_si128(16 - p.widthShift);
+    const __m256i vfs = _mm256_set1_epi16(static_cast<short>(p.fs)), vfd = _mm256_set1_epi16(static_cast<short>(p.fd));
+    const __m256i vkey = _mm256_set1_epi16(static_cast<short>(p.key));
+    const auto* base = reinterpret_cast<const int*>(p.texels);
     const __m256i lane16 = _mm256_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-    int done = 0;
-    for (; done < count; done += 16) {
-        const __m256i index0 =
-            _mm256_or_si256(_mm256_and_si256(_mm256_sra_epi32(vv, rowShift), vm), _mm256_and_si256(_mm256_srai_epi32(uu, 16), um));
-        const __m256i uu1 = _mm256_add_epi32(uu, du8), vv1 = _mm256_add_epi32(vv, dv8);
-        const __m256i index1 =
-            _mm256_or_si256(_mm256_and_si256(_mm256_sra_epi32(vv1, rowShift), vm), _mm256_and_si256(_mm256_srai_epi32(uu1, 16), um));
-        uu = _mm256_add_epi32(uu1, du8);
-        vv = _mm256_add_epi32(vv1, dv8);
-        const __m256i gathered0 = _mm256_i32gather_epi32(base, index0, 2);
-        const __m256i gathered1 = _mm256_i32gather_epi32(base, index1, 2);
-        const __m256i t = Pack16(gathered0, gathered1);
-        __m256i* at = reinterpret_cast<__m256i*>(dest + done);
-        const __m256i d = _mm256_loadu_si256(at);
-        __m256i out = Blend(t, d, vfs, vfd);
-        if (keyed)
-            out = _mm256_blendv_epi8(out, d, _mm256_cmpeq_epi16(t, vkey));
-        // The last group may reach past the span: those lanes write back what they read. Their
-        // gathers read only inside the texture, as every index is masked.
-        if (count - done < 16)
-            out = _mm256_blendv_epi8(d, out, _mm256_cmpgt_epi16(_mm256_set1_epi16(static_cast<short>(count - done)), lane16));
-        _mm256_storeu_si256(at, out);
+    for (const TexelSpan* span = spans; span != spans + spanCount; ++span) {
+        __m256i uu = _mm256_add_epi32(_mm256_set1_epi32(span->u), uLanes);
+        __m256i vv = _mm256_add_epi32(_mm256_set1_epi32(span->v), vLanes);
+        const int count = span->count;
+        for (int done = 0; done < count; done += 16) {
+            const __m256i index0 = _mm256_or_si256(_mm256_and_si256(_mm256_sra_epi32(vv, rowShift), vm),
+                                                   _mm256_and_si256(_mm256_srai_epi32(uu, 16), um));
+            const __m256i uu1 = _mm256_add_epi32(uu, du8), vv1 = _mm256_add_epi32(vv, dv8);
+            const __m256i index1 = _mm256_or_si256(_mm256_and_si256(_mm256_sra_epi32(vv1, rowShift), vm),
+                                                   _mm256_and_si256(_mm256_srai_epi32(uu1, 16), um));
+            uu = _mm256_add_epi32(uu1, du8);
+            vv = _mm256_add_epi32(vv1, dv8);
+            const __m256i t = Pack16(_mm256_i32gather_epi32(base, index0, 2), _mm256_i32gather_epi32(base, index1, 2));
+            __m256i* at = reinterpret_cast<__m256i*>(span->dest + done);
+            const __m256i d = _mm256_loadu_si256(at);
+            __m256i out = Blend(t, d, vfs, vfd);
+            if (p.keyed)
+                out = _mm256_blendv_epi8(out, d, _mm256_cmpeq_epi16(t, vkey));
+            // The last group may reach past the span: those lanes write back what they read. Their
+            // gathers read only inside the texture, as every index is masked.
+            if (count - done < 16)
+                out = _mm256_blendv_epi8(d, out, _mm256_cmpgt_epi16(_mm256_set1_epi16(static_cast<short>(count - done)), lane16));
+            _mm256_storeu_si256(at, out);
+        }
     }
-    return count;
 }
 
 FENDRA_AVX2 int StretchRowAvx2(const std::uint16_t* source, const std::int32_t* columns, std::uint16_t* dest,
@@ -149,11 +149,7 @@ int StretchRowShuffleAvx2(const std::uint16_t*, const std::int32_t*, const std::
     return 0;
 }
 void UseAvx2(bool) {}
-int GatherBlendAvx2(const std::uint16_t*, int, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
-                    std::int32_t, std::uint16_t*, int, std::uint16_t, std::uint16_t, bool, std::uint16_t)
-{
-    return 0;
-}
+void GatherBlendAvx2(const GatherBlend&, const TexelSpan*, int) {}
 int StretchRowAvx2(const std::uint16_t*, const std::int32_t*, std::uint16_t*, int, bool, std::uint16_t) { return 0; }
 
 #endif

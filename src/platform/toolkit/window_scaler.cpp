@@ -34,6 +34,22 @@ std::vector<int> FirstDestIndices(const std::vector<int>& sourceOf, int sourceCo
     return first;
 }
 
+// Marks the tiles in which `row` differs from `old`, four pixels at a time.
+void MarkChangedTiles(const std::uint16_t* row, const std::uint16_t* old, int width, std::uint8_t* dirty)
+{
+    constexpr int PixelsPerWord = 4;
+    int x = 0;
+    for (; x + PixelsPerWord <= width; x += PixelsPerWord) {
+        std::uint64_t a = 0;
+        std::uint64_t b = 0;
+        std::memcpy(&a, row + x, sizeof a);
+        std::memcpy(&b, old + x, sizeof b);
+        dirty[x / TileColumns] |= static_cast<std::uint8_t>(a != b);
+    }
+    for (; x < width; ++x)
+        dirty[x / TileColumns] |= static_cast<std::uint8_t>(row[x] != old[x]);
+}
+
 std::uint32_t Rgb32(std::uint16_t p)
 {
     // Each channel's high bits are repeated into its low bits, so white stays white.
@@ -88,21 +104,16 @@ const std::vector<PixelRect>& WindowScaler::Update(const std::uint16_t* pixels, 
         return changed_;
     const auto rowBytes = static_cast<std::size_t>(sourceWidth_) * sizeof(std::uint16_t);
     const int tiles = (sourceWidth_ + TileColumns - 1) / TileColumns;
-    std::vector<bool>& dirty = dirtyTiles_;
+    std::vector<std::uint8_t>& dirty = dirtyTiles_;
     for (int band = 0; band < sourceHeight_; band += BandRows) {
         const int bandEnd = std::min(band + BandRows, sourceHeight_);
-        dirty.assign(static_cast<std::size_t>(tiles), whole_);
+        dirty.assign(static_cast<std::size_t>(tiles), whole_ ? 1 : 0);
         for (int y = band; y < bandEnd; ++y) {
             const std::uint16_t* row = pixels + static_cast<std::ptrdiff_t>(y) * pitch;
             std::uint16_t* old = previous_.data() + static_cast<std::ptrdiff_t>(y) * sourceWidth_;
             if (whole_ || std::memcmp(row, old, rowBytes) == 0)
                 continue;
-            for (int t = 0; t < tiles; ++t) {
-                const int x = t * TileColumns;
-                const auto bytes = static_cast<std::size_t>(std::min(TileColumns, sourceWidth_ - x)) * 2;
-                if (!dirty[static_cast<std::size_t>(t)] && std::memcmp(row + x, old + x, bytes) != 0)
-                    dirty[static_cast<std::size_t>(t)] = true;
-            }
+            MarkChangedTiles(row, old, sourceWidth_, dirty.data());
             std::memcpy(old, row, rowBytes);
         }
         if (whole_) {

@@ -53,7 +53,7 @@ private:
     std::vector<std::uint16_t> previous_;
     std::vector<std::uint32_t> toRgb32_;
     std::vector<PixelRect> changed_;
-    std::vector<bool> dirtyTiles_;
+    std::vector<std::uint8_t> dirtyTiles_;
     bool whole_ = true;
 };
 
