@@ -1,8 +1,9 @@
 // The saver's heaviest frame, stage by stage and whole, by our renderer and by pixman and SDL2; the
-// scaling of a finished frame to a 1920 x 1080 window; and the heap allocations of a frame.
+// saver window's scaling of a finished frame to a 1920 x 1080 screen; and the heap allocations of a frame.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -15,7 +16,6 @@
 #include "fake_host.h"
 #include "peers.h"
 #include "platform/dx/dx.h"
-#include "platform/dx/frame_scaler.h"
 #include "platform/dx/headless_screen.h"
 #include "platform/toolkit/window_scaler.h"
 #include "render/render.h"
@@ -126,24 +126,6 @@ FENDRA_STAGES(fendra, fendraFrame)
 FENDRA_STAGES(pixman, pixmanFrame)
 FENDRA_STAGES(sdl2, sdlFrame)
 
-void fendra_scale_to_1920x1080(benchmark::State& state)
-{
-    FrameScaler scaler;
-    std::vector<std::uint32_t> window(1920 * 1080);
-    fendraFrame->Clear();
-    fendraFrame->Background();
-    fendraFrame->Sprites();
-    scaler.Scale(fendraFrame->Pixels(), 640, 480, 640, window.data(), 1920, 1080, 1920);
-    const std::uint64_t before = Allocations();
-    for (auto _ : state) {
-        scaler.Scale(fendraFrame->Pixels(), 640, 480, 640, window.data(), 1920, 1080, 1920);
-        benchmark::ClobberMemory();
-    }
-    state.counters["allocs_per_iteration"] =
-        static_cast<double>(Allocations() - before) / static_cast<double>(state.iterations());
-}
-BENCHMARK(fendra_scale_to_1920x1080)->Unit(benchmark::kMicrosecond)->Repetitions(15)->MinTime(0.05)->ReportAggregatesOnly(true);
-
 // What the saver's full-screen window does with each finished frame on a 1920 x 1080 screen: scale it
 // to 1440 x 1080 in the X server's 32-bit format, only where it changed. Whole: every pixel changed
 // (the first frame); moved: the heaviest frame against itself with its sprites 7 pixels to the side,
@@ -205,6 +187,15 @@ int main(int argc, char** argv)
     fendraFrame = std::make_unique<FendraFrame>();
     pixmanFrame = std::make_unique<PixmanFrame>();
     sdlFrame = std::make_unique<SdlFrame>();
+    // Each renderer draws the sprites on black once: how many pixels they cover shows they do alike work.
+    const auto covered = [](auto& frame) {
+        frame.Clear();
+        frame.Sprites();
+        const std::uint16_t* p = frame.Pixels();
+        return std::count_if(p, p + 640 * 480, [](std::uint16_t v) { return v != 0; });
+    };
+    std::printf("sprite pixels drawn on black: fendra %ld, pixman %ld, sdl2 %ld\n", static_cast<long>(covered(*fendraFrame)),
+                static_cast<long>(covered(*pixmanFrame)), static_cast<long>(covered(*sdlFrame)));
     Capture capture;
     benchmark::RunSpecifiedBenchmarks(&capture);
     auto& m = capture.median;
@@ -216,7 +207,6 @@ int main(int argc, char** argv)
         std::printf("%-10s fendra %8.1f us   pixman %8.1f us (%.1fx)   sdl2 %8.1f us (%.1fx)\n", stage,
                     m[std::string("fendra_") + stage], m[std::string("pixman_") + stage], ratio("pixman", stage),
                     m[std::string("sdl2_") + stage], ratio("sdl2", stage));
-    std::printf("scale 640x480 to 1920x1080: %.1f us\n", m["fendra_scale_to_1920x1080"]);
     std::printf("saver window on 1920x1080: whole frame %.1f us, moved sprites %.1f us\n",
                 m["saver_window_scale_whole"], m["saver_window_scale_moved"]);
     std::printf("heap allocations per frame: %.3f\n", capture.allocations["fendra_frame"]);

@@ -1,5 +1,6 @@
 #include <pixman.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "peers.h"
@@ -59,6 +60,8 @@ PixmanFrame::~PixmanFrame()
     pixman_image_unref(images_->dest);
 }
 
+const std::uint16_t* PixmanFrame::Pixels() const { return images_->screen.data(); }
+
 void PixmanFrame::Clear()
 {
     const pixman_color_t black{0, 0, 0, 0xFFFF};
@@ -77,23 +80,49 @@ void PixmanFrame::Sprites()
     for (std::size_t n = 0; n < sprites_.size(); ++n) {
         const SpriteDraw& s = sprites_[n];
         // Destination pixels map back into the texture: about the sprite's centre, turned back and
-        // scaled down. The composite covers the turned sprite's bounding box.
+        // scaled down.
         const double scale = 64.0 / s.size, c = std::cos(s.angle), sn = std::sin(s.angle);
-        const double cx = s.x + s.size / 2.0, cy = s.y + s.size / 2.0;
-        const double half = s.size / 2.0 * (std::fabs(c) + std::fabs(sn));
-        const int left = static_cast<int>(std::floor(cx - half)), top = static_cast<int>(std::floor(cy - half));
-        const int extent = static_cast<int>(std::ceil(2 * half)) + 1;
+        const double cx = s.x + s.size / 2.0, cy = s.y + s.size / 2.0, h = s.size / 2.0;
         pixman_f_transform_t f;
         pixman_f_transform_init_identity(&f);
-        pixman_f_transform_translate(&f, nullptr, left - cx, top - cy);
+        pixman_f_transform_translate(&f, nullptr, -cx, -cy);
         pixman_f_transform_rotate(&f, nullptr, c, -sn);
         pixman_f_transform_scale(&f, nullptr, scale, scale);
         pixman_f_transform_translate(&f, nullptr, 32, 32);
         pixman_transform_t t;
         pixman_transform_from_pixman_f_transform(&t, &f);
         pixman_image_set_transform(i.objectImage, &t);
-        pixman_image_composite32(PIXMAN_OP_OVER, i.objectImage, i.masks[n], i.dest, 0, 0, 0, 0, left, top, extent,
-                                 extent);
+        // Pixman composites rectangles, so the turned square is covered by strips of 8 rows, each as
+        // wide as the square is within it: close to the pixels our renderer draws.
+        double xs[4], ys[4];
+        const double corners[4][2] = {{-h, -h}, {h, -h}, {h, h}, {-h, h}};
+        for (int k = 0; k < 4; ++k) {
+            xs[k] = cx + corners[k][0] * c - corners[k][1] * sn;
+            ys[k] = cy + corners[k][0] * sn + corners[k][1] * c;
+        }
+        const auto [minY, maxY] = std::minmax({ys[0], ys[1], ys[2], ys[3]});
+        for (double y0 = std::floor(minY); y0 < maxY; y0 += 8) {
+            const double y1 = y0 + 8;
+            double lo = 1e9, hi = -1e9;
+            for (int k = 0; k < 4; ++k) {
+                const int m = (k + 1) % 4;
+                // The part of edge k..m within the strip.
+                const double ya = ys[k], yb = ys[m];
+                const double top = std::max(std::min(ya, yb), y0), bottom = std::min(std::max(ya, yb), y1);
+                if (top > bottom)
+                    continue;
+                for (double y : {top, bottom}) {
+                    const double x = ya == yb ? xs[k] : xs[k] + (xs[m] - xs[k]) * (y - ya) / (yb - ya);
+                    lo = std::min(lo, x);
+                    hi = std::max(hi, x);
+                }
+            }
+            if (lo > hi)
+                continue;
+            const int left = static_cast<int>(std::floor(lo)), width = static_cast<int>(std::ceil(hi)) - left + 1;
+            pixman_image_composite32(PIXMAN_OP_OVER, i.objectImage, i.masks[n], i.dest, left, static_cast<int>(y0), 0,
+                                     0, left, static_cast<int>(y0), width, 8);
+        }
     }
 }
 

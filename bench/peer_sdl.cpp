@@ -58,6 +58,8 @@ SdlFrame::~SdlFrame()
     SDL_FreeSurface(objects_->screen);
 }
 
+const std::uint16_t* SdlFrame::Pixels() const { return static_cast<const std::uint16_t*>(objects_->screen->pixels); }
+
 void SdlFrame::Clear()
 {
     SDL_SetRenderDrawColor(objects_->renderer, 0, 0, 0, 255);

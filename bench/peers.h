@@ -18,6 +18,7 @@ public:
     void Clear();
     void Background();
     void Sprites();
+    const std::uint16_t* Pixels() const;
 
 private:
     struct Images;
@@ -32,6 +33,7 @@ public:
     void Clear();
     void Background();
     void Sprites();
+    const std::uint16_t* Pixels() const;
 
 private:
     struct Objects;

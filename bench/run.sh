@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the benchmark (optimised) and runs it, single-threaded: the saver's heaviest
-# frame stage by stage against pixman and SDL2, the scaling to a 1920 x 1080 window, and the heap
+# frame stage by stage against pixman and SDL2, the saver window's scaling to a 1920 x 1080 screen, and the heap
 # allocations per frame. The last line reads: frame_us fendra=<median> pixman=<median> sdl2=<median>
 set -euo pipefail
 cd "$(dirname "$0")/.."
