@@ -297,8 +297,12 @@ void CloseAsTheWindowManagerDoes(std::uint32_t window)
     message.type = atom("WM_PROTOCOLS");
     message.data.data32[0] = atom("WM_DELETE_WINDOW");
     message.data.data32[1] = XCB_CURRENT_TIME;
-    xcb_send_event(c, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
-    xcb_flush(c);
+    // A checked request waits for the server's answer: a connection closed straight after a bare send
+    // can lose the request with it.
+    xcb_generic_error_t* error = xcb_request_check(
+        c, xcb_send_event_checked(c, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message)));
+    EXPECT_EQ(error, nullptr) << "the close request was sent";
+    std::free(error);
     xcb_disconnect(c);
 }
 
