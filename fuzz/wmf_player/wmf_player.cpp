@@ -43,6 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     limits.maxSide = 2048;
     limits.maxPixels = 1 << 20;
     limits.maxWork = std::int64_t{1} << 26;
+    limits.maxBitmapPixels = std::int64_t{1} << 22;
     try {
         const QImage image = fendra::PlayWmf(bytes, limits);
         if (image.isNull() || image.width() > limits.maxSide || image.height() > limits.maxSide)

@@ -6,6 +6,7 @@
 #include <QImage>
 
 #include <xcb/xcb.h>
+#include <xcb/xfixes.h>
 
 #include <csignal>
 #include <cstdint>
@@ -297,8 +298,12 @@ void CloseAsTheWindowManagerDoes(std::uint32_t window)
     message.type = atom("WM_PROTOCOLS");
     message.data.data32[0] = atom("WM_DELETE_WINDOW");
     message.data.data32[1] = XCB_CURRENT_TIME;
-    xcb_send_event(c, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
-    xcb_flush(c);
+    // A checked request waits for the server's answer: a connection closed straight after a bare send
+    // can lose the request with it.
+    xcb_generic_error_t* error = xcb_request_check(
+        c, xcb_send_event_checked(c, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message)));
+    EXPECT_EQ(error, nullptr) << "the close request was sent";
+    std::free(error);
     xcb_disconnect(c);
 }
 
@@ -311,6 +316,49 @@ TEST_F(Saver, TheWindowManagerClosingTheWindowEndsItCleanly)
     ASSERT_TRUE(status.has_value()) << "the saver ended within a second";
     EXPECT_EQ(*status, 0) << "with status 0";
     EXPECT_TRUE(WaitForNoWindow("Fendra_Main", 1s)) << "the saver window is gone";
+}
+
+// How many pixels of the pointer's current image can be seen; 0 when the pointer is hidden.
+int VisiblePointerPixels()
+{
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(c)) {
+        xcb_disconnect(c);
+        return -1;
+    }
+    std::free(xcb_xfixes_query_version_reply(c, xcb_xfixes_query_version(c, 4, 0), nullptr));
+    xcb_xfixes_get_cursor_image_reply_t* image =
+        xcb_xfixes_get_cursor_image_reply(c, xcb_xfixes_get_cursor_image(c), nullptr);
+    int visible = -1;
+    if (image) {
+        visible = 0;
+        const std::uint32_t* pixels = xcb_xfixes_get_cursor_image_cursor_image(image);
+        const int count = xcb_xfixes_get_cursor_image_cursor_image_length(image);
+        for (int i = 0; i < count; ++i)
+            visible += (pixels[i] >> 24) != 0 ? 1 : 0;
+        std::free(image);
+    }
+    xcb_disconnect(c);
+    return visible;
+}
+
+TEST_F(Saver, HidesThePointerWhileTheSystemRunsItAndGivesItBack)
+{
+    auto fendra = StartSaver();
+    ASSERT_NE(saverWindow, 0u) << "the saver window appears";
+    EXPECT_EQ(VisiblePointerPixels(), 0) << "the pointer is hidden over the saver";
+    Key("a");
+    ASSERT_EQ(fendra.Wait(1s), 0) << "a key ends the saver";
+    EXPECT_GT(VisiblePointerPixels(), 0) << "the pointer is back";
+}
+
+TEST_F(Saver, StartedWithoutArgumentsLeavesThePointerVisible)
+{
+    auto fendra = StartSaver({});
+    ASSERT_NE(saverWindow, 0u) << "the saver window appears";
+    EXPECT_GT(VisiblePointerPixels(), 0) << "the pointer stays visible";
+    Key("a");
+    EXPECT_EQ(fendra.Wait(1s), 0) << "a key ends the saver";
 }
 
 class WideScreen : public Saver {

@@ -237,6 +237,25 @@ QByteArray DeepSaves(int count)
     return wmf.Bytes();
 }
 
+// Records each carrying a few bytes of a run-length bitmap that claims 4096 x 4096 pixels.
+QByteArray ManyLargeCompressedBitmaps(int count)
+{
+    QByteArray dib;
+    for (const std::uint32_t v : {40u, 4096u, 4096u})
+        dib += WmfBuilder::Word(static_cast<int>(v & 0xFFFF)) + WmfBuilder::Word(static_cast<int>(v >> 16));
+    dib += WmfBuilder::Word(1) + WmfBuilder::Word(8) + WmfBuilder::Word(1) + WmfBuilder::Word(0); // RLE8
+    dib += QByteArray(20, '\0');
+    dib += QByteArray(256 * 4, '\0'); // the colour table
+    dib += QByteArray("\x00\x01", 2); // end of the bitmap at once
+    WmfBuilder wmf(0, 0, 10, 10, 96);
+    for (int i = 0; i < count; ++i)
+        wmf.RecordBytes(0x0F43, WmfBuilder::Word(0x0020) + WmfBuilder::Word(0x00CC) + WmfBuilder::Word(0) +
+                                    WmfBuilder::Word(1) + WmfBuilder::Word(1) + WmfBuilder::Word(0) +
+                                    WmfBuilder::Word(0) + WmfBuilder::Word(1) + WmfBuilder::Word(1) +
+                                    WmfBuilder::Word(0) + WmfBuilder::Word(0) + dib);
+    return wmf.Bytes();
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, WmfHostile,
     ::testing::Values(
@@ -266,7 +285,9 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"TextLongerThanItsRecord",
                     [] { return WmfBuilder(0, 0, 10, 10, 96).Record(0x0521, {2000, 0}).Bytes(); }, {}},
         HostileCase{"SavedTooDeeply", [] { return DeepSaves(2000); }, {}},
-        HostileCase{"TooMuchDrawing", [] { return ManyRectangles(50); }, WmfLimits{8192, 16777216, 10'000'000, 1024}}),
+        HostileCase{"ManyLargeCompressedBitmaps", [] { return ManyLargeCompressedBitmaps(100); }, {}},
+        HostileCase{"TooMuchDrawing", [] { return ManyRectangles(50); },
+                    WmfLimits{8192, 16777216, 10'000'000, 1024, 4 * 16777216}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WmfPlayer, AFileWithoutItsEndRecordStillPlays)

@@ -1,6 +1,8 @@
 // The metafile player's bitmap records: device-independent bitmaps stretched into their target with
 // a raster operation, and the same records without a bitmap, which paint with the brush.
 
+#include <cstdlib>
+
 #include "platform/error.h"
 #include "platform/toolkit/picture_loader.h"
 #include "platform/toolkit/wmf_player_impl.h"
@@ -16,12 +18,17 @@ QImage Player::DecodeDib(const unsigned char* data, std::size_t size)
         return {};
     const std::uint32_t headerBytes = in.U32();
     std::size_t tableBytes = 0;
+    std::int64_t width = 0, height = 0;
     if (headerBytes == 12) {
-        in.Skip(6);
+        width = in.U16();
+        height = in.U16();
+        in.Skip(2);
         const int bits = in.U16();
         tableBytes = bits <= 8 ? (std::size_t{1} << bits) * 3 : 0;
     } else if (headerBytes >= 40 && size >= 40) {
-        in.Skip(10);
+        width = std::abs(static_cast<std::int64_t>(static_cast<std::int32_t>(in.U32())));
+        height = std::abs(static_cast<std::int64_t>(static_cast<std::int32_t>(in.U32())));
+        in.Skip(2);
         const int bits = in.U16();
         const std::uint32_t compression = in.U32();
         in.Skip(12);
@@ -32,6 +39,13 @@ QImage Player::DecodeDib(const unsigned char* data, std::size_t size)
             tableBytes += 12; // the three colour masks
     } else {
         return {};
+    }
+    // Decoding costs its pixels whatever part of them is drawn, and a compressed bitmap can claim
+    // millions from a few bytes: the bitmaps of one file may hold only so many pixels in all.
+    if (PictureSizeAllowed(width, height)) {
+        bitmapPixels_ += width * height;
+        if (bitmapPixels_ > limits_.maxBitmapPixels)
+            Malformed("the file's bitmaps hold more pixels than any picture needs");
     }
     const std::size_t offset = 14 + headerBytes + tableBytes;
     if (offset > size + 14)

@@ -25,6 +25,8 @@ struct WmfLimits {
     std::int64_t maxWork = std::int64_t{1} << 32;
     // How deep the saved drawing states may nest.
     int maxSavedStates = 1024;
+    // The pixels that the file's bitmaps may hold in all: four pictures of the largest size.
+    std::int64_t maxBitmapPixels = 4 * MaxPicturePixels;
 };
 
 // The natural size in pixels that the placeable header gives, after the header checks.

@@ -138,6 +138,7 @@ private:
     DrawingState state_;
     std::vector<DrawingState> saved_;
     std::int64_t work_ = 0;
+    std::int64_t bitmapPixels_ = 0;
     bool haveFonts_ = false;
 };
 
