@@ -185,6 +185,23 @@ TEST_F(Blits, SourceKeyLeavesKeyedPixelsAlone)
     EXPECT_EQ(At(1), 0x5555) << "the keyed pixel is not";
 }
 
+TEST_F(Blits, AWholeFillIsWhatEveryLaterUseSees)
+{
+    target->BltColorFill(RECT{0, 0, 8, 2}, 0x0F0F);
+    EXPECT_EQ(target->Pixel(7, 1), 0x0F0F) << "a pixel reads the fill";
+    target->Blt(RECT{2, 0, 6, 1}, source, RECT{0, 0, 4, 1}, 0);
+    EXPECT_EQ(target->Pixels()[0], 0x0F0F) << "a blit over part of it keeps the fill around it";
+    EXPECT_EQ(At(2), 1) << "and draws its part";
+    source->SetColorKey(DDCKEY_SRCBLT, DDCOLORKEY{2, 2});
+    target->BltColorFill(RECT{0, 0, 8, 2}, 0x0F0F);
+    target->Blt(RECT{0, 0, 8, 2}, source, RECT{0, 0, 4, 1}, DDBLT_KEYSRC);
+    EXPECT_EQ(At(0, 1), 1) << "a keyed blit over all of it draws";
+    EXPECT_EQ(At(2, 1), 0x0F0F) << "and its keyed pixels show the fill";
+    source->BltColorFill(RECT{0, 0, 4, 1}, 3);
+    target->Blt(RECT{0, 0, 4, 1}, source, RECT{0, 0, 4, 1}, 0);
+    EXPECT_EQ(At(3), 3) << "a filled source blits its fill";
+}
+
 struct BltCase {
     const char* name;
     RECT dest;
@@ -238,6 +255,11 @@ TEST_F(Flip, AdvancesTheChainAndWaitsOnlyWhenAsked)
     EXPECT_EQ(screen.refreshes, 1) << "DDFLIP_WAIT waits for a refresh";
     EXPECT_NEAR(screen.clockMs, 1000.0 / 60.0, 1e-9) << "the clock moved to the refresh";
     EXPECT_THROW(back->Flip(nullptr, DDFLIP_WAIT), HostError) << "a back buffer cannot flip";
+    primary->BltColorFill(RECT{0, 0, 1, 1}, 0x5678);
+    back->BltColorFill(RECT{0, 0, 640, 480}, 0x4321);
+    primary->Flip(nullptr, 0);
+    EXPECT_EQ(screen.FramePixel(639, 479), 0x4321) << "a filled back buffer shows its fill";
+    EXPECT_EQ(back->Pixel(0, 0), 0x5678) << "and takes the front's picture";
 }
 
 } // namespace

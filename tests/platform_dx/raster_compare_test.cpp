@@ -185,15 +185,18 @@ TEST(StretchBlit, VectorAndPortableLoopsAgree)
         for (int x = 0; x < dw; ++x)
             columns[x] = static_cast<std::int32_t>((2 * x + 1) * sw / (2 * dw));
         const std::vector<std::uint16_t> start(static_cast<std::size_t>(dw), 0x5A5A);
-        for (bool keyed : {false, true}) {
-            std::vector<std::uint16_t> vector = start, portable = start;
-            const std::uint16_t* row = source.data() + sw * any(0, sh - 1);
-            const int done = StretchRowAvx2(row, columns.data(), vector.data(), dw, keyed, 0);
-            for (int i = done; i < dw; ++i)
-                vector[i] = keyed && row[columns[i]] == 0 ? vector[i] : row[columns[i]];
-            for (int i = 0; i < dw; ++i)
-                portable[i] = keyed && row[columns[i]] == 0 ? portable[i] : row[columns[i]];
-            ASSERT_EQ(vector, portable) << "round " << round << (keyed ? ", keyed" : "");
+        const std::uint16_t fillValue = 0x1357;
+        for (const std::uint16_t* fill : {static_cast<const std::uint16_t*>(nullptr), &fillValue}) {
+            for (bool keyed : {false, true}) {
+                std::vector<std::uint16_t> vector = start, portable = start;
+                const std::uint16_t* row = source.data() + sw * any(0, sh - 1);
+                const int done = StretchRowAvx2(row, columns.data(), vector.data(), dw, keyed, 0, fill);
+                for (int i = done; i < dw; ++i)
+                    vector[i] = keyed && row[columns[i]] == 0 ? (fill ? *fill : vector[i]) : row[columns[i]];
+                for (int i = 0; i < dw; ++i)
+                    portable[i] = keyed && row[columns[i]] == 0 ? (fill ? *fill : portable[i]) : row[columns[i]];
+                ASSERT_EQ(vector, portable) << "round " << round << (keyed ? ", keyed" : "") << (fill ? ", onto a fill" : "");
+            }
         }
     }
 }

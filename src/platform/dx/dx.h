@@ -106,13 +106,26 @@ public:
     // DDFLIP_WAIT then waits for the screen's next refresh.
     void Flip(const std::shared_ptr<DirectDrawSurface7>& target, std::uint32_t flags);
 
-    // Our own direct access, for the device and for tests.
+    // Our own direct access, for the device and for tests. A fill of the whole surface is kept as just
+    // its value until the pixels are next needed, so that a frame's clear costs nothing when the
+    // background blit that follows writes every pixel anyway.
     int Width() const { return width_; }
     int Height() const { return height_; }
     const DDSCAPS2& Caps() const { return caps_; }
-    std::uint16_t* Pixels() { return pixels_.data(); }
-    const std::uint16_t* Pixels() const { return pixels_.data(); }
-    std::uint16_t Pixel(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * width_ + x]; }
+    std::uint16_t* Pixels()
+    {
+        Materialise();
+        return pixels_.data();
+    }
+    const std::uint16_t* Pixels() const
+    {
+        Materialise();
+        return pixels_.data();
+    }
+    std::uint16_t Pixel(int x, int y) const
+    {
+        return filled_ ? fill_ : pixels_[static_cast<std::size_t>(y) * width_ + x];
+    }
     bool HasSourceKey() const { return hasSourceKey_; }
     std::uint16_t SourceKey() const { return sourceKey_; }
     std::uint32_t ForeColor() const { return foreColor_; }
@@ -122,12 +135,18 @@ public:
 private:
     friend class DirectDraw7;
 
+    // Writes a pending whole-surface fill into the pixels.
+    void Materialise() const;
+
     std::shared_ptr<dx_detail::Display> display_;
     int width_;
     int height_;
     DDSCAPS2 caps_;
     std::size_t videoBytes_;
-    std::vector<std::uint16_t> pixels_;
+    // The pixels, or, while `filled_`, the value every pixel has (the vector then holds stale values).
+    mutable std::vector<std::uint16_t> pixels_;
+    mutable bool filled_ = false;
+    std::uint16_t fill_ = 0;
     bool hasSourceKey_ = false;
     std::uint16_t sourceKey_ = 0;
     std::uint32_t foreColor_ = 0;

@@ -41,12 +41,13 @@ struct TexelSpan {
 
 void GatherBlendAvx2(const GatherBlend& blend, const TexelSpan* spans, int spanCount);
 
-// dest[i] = source[columns[i]], leaving dest[i] alone where that equals `key` when `keyed`.
+// dest[i] = source[columns[i]], leaving dest[i] alone where that equals `key` when `keyed` (or, with
+// `fill`, setting it to *fill, without reading dest).
 int StretchRowAvx2(const std::uint16_t* source, const std::int32_t* columns, std::uint16_t* dest, int count,
-                   bool keyed, std::uint16_t key);
+                   bool keyed, std::uint16_t key, const std::uint16_t* fill);
 // The same for a magnifying stretch, where each group of 8 destination pixels takes its pixels from the
 // 8 source pixels from bases[group]: masks holds, per group, the 16 byte-shuffle indices that pick them.
 int StretchRowShuffleAvx2(const std::uint16_t* source, const std::int32_t* bases, const std::uint8_t* masks,
-                          std::uint16_t* dest, int count, bool keyed, std::uint16_t key);
+                          std::uint16_t* dest, int count, bool keyed, std::uint16_t key, const std::uint16_t* fill);
 
 } // namespace fendra::dx_detail

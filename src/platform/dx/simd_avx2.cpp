@@ -104,8 +104,9 @@ FENDRA_AVX2 void GatherBlendAvx2(const GatherBlend& p, const TexelSpan* spans, i
 }
 
 FENDRA_AVX2 int StretchRowAvx2(const std::uint16_t* source, const std::int32_t* columns, std::uint16_t* dest,
-                               int count, bool keyed, std::uint16_t key)
+                               int count, bool keyed, std::uint16_t key, const std::uint16_t* fill)
 {
+    const __m256i fillValue = _mm256_set1_epi16(static_cast<short>(fill ? *fill : 0));
     const auto* base = reinterpret_cast<const int*>(source);
     const __m256i vkey = _mm256_set1_epi16(static_cast<short>(key));
     int done = 0;
@@ -115,7 +116,7 @@ FENDRA_AVX2 int StretchRowAvx2(const std::uint16_t* source, const std::int32_t* 
         const __m256i s = Pack16(_mm256_i32gather_epi32(base, c0, 2), _mm256_i32gather_epi32(base, c1, 2));
         __m256i* at = reinterpret_cast<__m256i*>(dest + done);
         if (keyed)
-            _mm256_storeu_si256(at, _mm256_blendv_epi8(s, _mm256_loadu_si256(at), _mm256_cmpeq_epi16(s, vkey)));
+            _mm256_storeu_si256(at, _mm256_blendv_epi8(s, fill ? fillValue : _mm256_loadu_si256(at), _mm256_cmpeq_epi16(s, vkey)));
         else
             _mm256_storeu_si256(at, s);
     }
@@ -123,8 +124,10 @@ FENDRA_AVX2 int StretchRowAvx2(const std::uint16_t* source, const std::int32_t* 
 }
 
 FENDRA_AVX2 int StretchRowShuffleAvx2(const std::uint16_t* source, const std::int32_t* bases, const std::uint8_t* masks,
-                                      std::uint16_t* dest, int count, bool keyed, std::uint16_t key)
+                                      std::uint16_t* dest, int count, bool keyed, std::uint16_t key,
+                                      const std::uint16_t* fill)
 {
+    const __m256i fillValue = _mm256_set1_epi16(static_cast<short>(fill ? *fill : 0));
     const __m256i vkey = _mm256_set1_epi16(static_cast<short>(key));
     int done = 0;
     for (int block = 0; done + 16 <= count; done += 16, block += 2) {
@@ -133,7 +136,8 @@ FENDRA_AVX2 int StretchRowShuffleAvx2(const std::uint16_t* source, const std::in
         const __m256i picked = _mm256_shuffle_epi8(s, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(masks + 16 * block)));
         __m256i* at = reinterpret_cast<__m256i*>(dest + done);
         if (keyed)
-            _mm256_storeu_si256(at, _mm256_blendv_epi8(picked, _mm256_loadu_si256(at), _mm256_cmpeq_epi16(picked, vkey)));
+            _mm256_storeu_si256(at, _mm256_blendv_epi8(picked, fill ? fillValue : _mm256_loadu_si256(at),
+                                                       _mm256_cmpeq_epi16(picked, vkey)));
         else
             _mm256_storeu_si256(at, picked);
     }
@@ -144,13 +148,16 @@ FENDRA_AVX2 int StretchRowShuffleAvx2(const std::uint16_t* source, const std::in
 
 bool HasAvx2() { return false; }
 int StretchRowShuffleAvx2(const std::uint16_t*, const std::int32_t*, const std::uint8_t*, std::uint16_t*, int, bool,
-                          std::uint16_t)
+                          std::uint16_t, const std::uint16_t*)
 {
     return 0;
 }
 void UseAvx2(bool) {}
 void GatherBlendAvx2(const GatherBlend&, const TexelSpan*, int) {}
-int StretchRowAvx2(const std::uint16_t*, const std::int32_t*, std::uint16_t*, int, bool, std::uint16_t) { return 0; }
+int StretchRowAvx2(const std::uint16_t*, const std::int32_t*, std::uint16_t*, int, bool, std::uint16_t, const std::uint16_t*)
+{
+    return 0;
+}
 
 #endif
 

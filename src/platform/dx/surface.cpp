@@ -24,6 +24,17 @@ DirectDrawSurface7::~DirectDrawSurface7()
     display_->screen.videoMemoryUsed -= videoBytes_;
 }
 
+void DirectDrawSurface7::Materialise() const
+{
+    if (!filled_)
+        return;
+    filled_ = false;
+    if (fill_ == 0)
+        std::memset(pixels_.data(), 0, static_cast<std::size_t>(width_) * height_ * sizeof(std::uint16_t));
+    else
+        std::fill_n(pixels_.data(), static_cast<std::size_t>(width_) * height_, fill_);
+}
+
 bool DirectDrawSurface7::IsLost() const
 {
     return videoBytes_ != 0 && display_->screen.SurfacesLost();
@@ -82,16 +93,12 @@ std::int32_t DirectDrawSurface7::BltColorFill(const RECT& rect, std::uint32_t co
     const int bottom = std::min(rect.bottom, height_);
     if (left >= right || top >= bottom)
         return DD_OK;
-    // Whole rows are one run of memory.
-    if (left == 0 && right == width_) {
-        std::uint16_t* first = &pixels_[static_cast<std::size_t>(top) * width_];
-        const std::size_t count = static_cast<std::size_t>(bottom - top) * width_;
-        if (color == 0)
-            std::memset(first, 0, count * sizeof(std::uint16_t));
-        else
-            std::fill_n(first, count, static_cast<std::uint16_t>(color));
+    if (left == 0 && top == 0 && right == width_ && bottom == height_) {
+        filled_ = true;
+        fill_ = static_cast<std::uint16_t>(color);
         return DD_OK;
     }
+    Materialise();
     for (int y = top; y < bottom; ++y)
         std::fill_n(&pixels_[static_cast<std::size_t>(y) * width_ + left], right - left, static_cast<std::uint16_t>(color));
     return DD_OK;
@@ -138,6 +145,15 @@ std::int32_t DirectDrawSurface7::Blt(const RECT& destRect, const std::shared_ptr
                                                      (2 * destW));
     const bool keyed = (flags & DDBLT_KEYSRC) != 0;
     const std::uint16_t key = src.sourceKey_;
+    src.Materialise();
+    // Onto a surface that holds only a fill, a blit that covers all of it writes every pixel: keyed
+    // pixels take the fill value without the fill ever being written.
+    const bool covers = left == 0 && top == 0 && right == width_ && bottom == height_;
+    const bool ontoFill = filled_ && covers;
+    if (!ontoFill)
+        Materialise();
+    filled_ = false;
+    const std::uint16_t* fill = ontoFill ? &fill_ : nullptr;
     const bool avx2 = dx_detail::HasAvx2();
     // When magnifying, each 8 destination pixels take theirs from 8 neighbouring source pixels, which
     // one byte shuffle picks.
@@ -162,13 +178,13 @@ std::int32_t DirectDrawSurface7::Blt(const RECT& destRect, const std::shared_ptr
         const std::int32_t* map = columnMap_.data();
         const int count = right - left;
         const int done = shuffle ? dx_detail::StretchRowShuffleAvx2(srcRow, groupBases_.data(), groupMasks_.data(),
-                                                                    destRow, count, keyed, key)
-                         : avx2  ? dx_detail::StretchRowAvx2(srcRow, map, destRow, count, keyed, key)
+                                                                    destRow, count, keyed, key, fill)
+                         : avx2  ? dx_detail::StretchRowAvx2(srcRow, map, destRow, count, keyed, key, fill)
                                  : 0;
         if (keyed) {
             for (int i = done; i < count; ++i) {
                 const std::uint16_t p = srcRow[map[i]];
-                destRow[i] = p == key ? destRow[i] : p;
+                destRow[i] = p == key ? (fill ? *fill : destRow[i]) : p;
             }
         } else {
             for (int i = done; i < count; ++i)
@@ -191,13 +207,15 @@ void DirectDrawSurface7::Flip(const std::shared_ptr<DirectDrawSurface7>& target,
         Fail(call, "the surfaces were lost (DDERR_SURFACELOST)");
     // The chain advances: the front takes the first back buffer's picture, each back buffer the next
     // one's, and the last back buffer what was on screen.
-    std::vector<std::uint16_t>* previous = &pixels_;
+    DirectDrawSurface7* previous = this;
     for (auto& buffer : backBuffers_) {
-        previous->swap(buffer->pixels_);
-        previous = &buffer->pixels_;
+        previous->pixels_.swap(buffer->pixels_);
+        std::swap(previous->filled_, buffer->filled_);
+        std::swap(previous->fill_, buffer->fill_);
+        previous = buffer.get();
     }
     Screen& screen = display_->screen;
-    screen.Present(pixels_.data(), width_, height_, width_);
+    screen.Present(Pixels(), width_, height_, width_);
     if (flags & DDFLIP_WAIT)
         screen.WaitForRefresh();
 }
