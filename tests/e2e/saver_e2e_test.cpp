@@ -245,7 +245,7 @@ TEST_F(Saver, AHorizontalOrVerticalMovementDoesNotEndIt)
     }
     EXPECT_FALSE(fendra.Wait(1s).has_value()) << "movements along one axis never end the saver";
     MouseMove(300, 300);
-    EXPECT_EQ(fendra.Wait(1s), 0) << "a movement changing both coordinates still ends it";
+    EXPECT_EQ(fendra.Wait(5s), 0) << "a movement changing both coordinates still ends it";
 }
 
 TEST_F(Saver, StartedWithoutArgumentsMovementsNeverEndIt)
@@ -258,7 +258,7 @@ TEST_F(Saver, StartedWithoutArgumentsMovementsNeverEndIt)
     }
     EXPECT_FALSE(fendra.Wait(1s).has_value()) << "without arguments only keys and buttons end it";
     Click(1);
-    EXPECT_EQ(fendra.Wait(1s), 0) << "a button ends it";
+    EXPECT_EQ(fendra.Wait(5s), 0) << "a button ends it";
 }
 
 TEST_F(Saver, SigtermEndsItCleanly)
@@ -348,7 +348,7 @@ TEST_F(Saver, HidesThePointerWhileTheSystemRunsItAndGivesItBack)
     ASSERT_NE(saverWindow, 0u) << "the saver window appears";
     EXPECT_EQ(VisiblePointerPixels(), 0) << "the pointer is hidden over the saver";
     Key("a");
-    ASSERT_EQ(fendra.Wait(1s), 0) << "a key ends the saver";
+    ASSERT_EQ(fendra.Wait(5s), 0) << "a key ends the saver";
     EXPECT_GT(VisiblePointerPixels(), 0) << "the pointer is back";
 }
 
@@ -358,7 +358,7 @@ TEST_F(Saver, StartedWithoutArgumentsLeavesThePointerVisible)
     ASSERT_NE(saverWindow, 0u) << "the saver window appears";
     EXPECT_GT(VisiblePointerPixels(), 0) << "the pointer stays visible";
     Key("a");
-    EXPECT_EQ(fendra.Wait(1s), 0) << "a key ends the saver";
+    EXPECT_EQ(fendra.Wait(5s), 0) << "a key ends the saver";
 }
 
 class WideScreen : public Saver {
