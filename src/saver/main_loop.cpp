@@ -56,7 +56,7 @@ void Fendra_S::Load()
     }
     Skip([&] { state_.Window = shell_.Create(); });
     if (SystemStarted())
-        ShowPointer(false);
+        Skip([&] { ShowPointer(false); });
     ctx_.Running = true;
     Skip([&] { render_.InitDraw(ctx_, state_.Window); });
     Skip([&] { render_.InitKeyboard(ctx_, state_.Window); });
