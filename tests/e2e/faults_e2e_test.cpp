@@ -12,6 +12,7 @@
 #include <iterator>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace fendra::e2e {
@@ -224,6 +225,145 @@ INSTANTIATE_TEST_SUITE_P(
                       2},
         SettingsFault{"Directory",
                       [](Broken& t) { std::filesystem::create_directory(t.ProgramDir() / "Fendra.ini"); }, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The dialog's controls on the screen, from the client area's top-left corner `g`: the outer panel's
+// controls lie inside its 2-pixel border, the inner panel's inside both panels' borders.
+int OuterX(const std::vector<int>& g, int x) { return g[0] + 2 + x; }
+int OuterY(const std::vector<int>& g, int y) { return g[1] + 2 + y; }
+int InnerX(const std::vector<int>& g, int x) { return g[0] + 2 + 12 + 2 + x; }
+int InnerY(const std::vector<int>& g, int y) { return g[1] + 2 + 12 + 2 + y; }
+
+// "設定" with the program folder on a file system that cannot take the new files.
+struct ApplyFault {
+    const char* name;
+    bool readOnly; // otherwise full
+};
+
+class ApplyOnBrokenDisk : public Broken, public ::testing::WithParamInterface<ApplyFault> {
+protected:
+    void TearDown() override
+    {
+        if (mounted_)
+            Tool("umount", {"-l", ProgramDir().string()});
+        Broken::TearDown();
+    }
+    bool mounted_ = false;
+};
+
+TEST_P(ApplyOnBrokenDisk, NothingThatWasThereIsLost)
+{
+    if (::getuid() != 0)
+        GTEST_SKIP() << "mounting a small file system for the program folder needs root";
+    const std::string program = Read("Fendra");
+    const std::size_t room = program.size() + (600u << 10);
+    Tool("mount", {"-t", "tmpfs", "-o", "size=" + std::to_string(room), "tmpfs", ProgramDir().string()});
+    mounted_ = true;
+    Write("Fendra", program);
+    std::filesystem::permissions(ProgramDir() / "Fendra", std::filesystem::perms::owner_all);
+    // Written by hand: a successful apply would change its bytes ("Max= 12", CR LF).
+    Write("Fendra.ini", "; mine\n[Section]\nObj=2\nBack=3\nMax=12\n");
+    GoodObject();
+    GoodBackground();
+    const std::string settings = Read("Fendra.ini");
+    const std::string object = Read("Fendra_Obj.bmp");
+    const std::string background = Read("Fendra_Back.bmp");
+    if (GetParam().readOnly) {
+        Tool("mount", {"-o", "remount,ro", ProgramDir().string()});
+    } else {
+        // Fill what is left, so that no new byte fits.
+        std::ofstream filler(ProgramDir() / "filler", std::ios::binary);
+        const std::string block(4096, '\0');
+        while (filler.write(block.data(), block.size()))
+            ;
+    }
+    const auto before = ProgramDirListing();
+
+    auto dialog = StartFendra({"/c"});
+    const auto window = WaitForWindow("Fendraの設定");
+    ASSERT_NE(window, 0u) << "the settings dialog opened";
+    std::this_thread::sleep_for(600ms);
+    const auto g = WindowGeometry(window);
+    ClickAt(OuterX(g, 308 + 46), OuterY(g, 356 + 12));
+    EXPECT_EQ(dialog.Wait(10s), 0) << "the dialog still closes";
+    EXPECT_EQ(Read("Fendra.ini"), settings) << "the settings file is kept byte for byte";
+    EXPECT_EQ(Read("Fendra_Obj.bmp"), object) << "the object picture is kept byte for byte";
+    EXPECT_EQ(Read("Fendra_Back.bmp"), background) << "the background picture is kept byte for byte";
+    EXPECT_EQ(ProgramDirListing(), before) << "no temporary file is left behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ApplyOnBrokenDisk,
+                         ::testing::Values(ApplyFault{"ReadOnly", true}, ApplyFault{"Full", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A user picture that cannot be shown: the load fails, and the dialog stays usable.
+struct UserPictureFault {
+    const char* name;
+    const char* file;
+    void (*makeIt)(Broken&, const std::string& path);
+};
+
+class BrokenUserPicture : public Broken, public ::testing::WithParamInterface<UserPictureFault> {};
+
+TEST_P(BrokenUserPicture, TheDialogStaysUsable)
+{
+    const std::string path = (WorkDir() / GetParam().file).string();
+    GetParam().makeIt(*this, path);
+
+    auto dialog = StartFendra({"/c"});
+    const auto window = WaitForWindow("Fendraの設定");
+    ASSERT_NE(window, 0u) << "the settings dialog opened";
+    std::this_thread::sleep_for(600ms);
+    const auto g = WindowGeometry(window);
+    // The object row's file button, then the path typed into the file dialog.
+    ClickAt(InnerX(g, 8 + 66), InnerY(g, 8 + 12));
+    const auto files = WaitForWindow("画像ﾌｧｲﾙを開く");
+    ASSERT_NE(files, 0u) << "the file dialog opened";
+    std::this_thread::sleep_for(500ms);
+    Focus(files);
+    Type(path);
+    Key("Return");
+    ASSERT_TRUE(WaitForNoWindow("画像ﾌｧｲﾙを開く", 5s)) << "the file dialog took the path";
+    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(dialog.Running()) << "the picture did not bring the dialog down";
+    ASSERT_NE(WaitForWindow("Fendraの設定", 2s), 0u) << "the dialog is still there";
+
+    // Still usable: the first built-in object is chosen and applied.
+    ClickAt(InnerX(g, 80 + 6), InnerY(g, 144 + 6));
+    std::this_thread::sleep_for(200ms);
+    ClickAt(OuterX(g, 308 + 46), OuterY(g, 356 + 12));
+    EXPECT_EQ(dialog.Wait(10s), 0) << "applying closes the dialog";
+    const std::string settings = Read("Fendra.ini");
+    EXPECT_NE(settings.find("Obj= 1\r\n"), std::string::npos) << "the choice made after the failed load is stored";
+    EXPECT_NE(settings.find("File_Obj=" + path), std::string::npos) << "the chosen path is kept as the user gave it";
+    EXPECT_TRUE(std::filesystem::is_regular_file(ProgramDir() / "Fendra_Obj.bmp")) << "the object picture is written";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrokenUserPicture,
+    ::testing::Values(
+        UserPictureFault{"HugeByItsHeader", "huge.bmp",
+                         [](Broken& t, const std::string& path) {
+                             // A BMP header claiming 100000 x 100000 pixels, with nothing behind it.
+                             t.Tool("convert", {"-size", "8x8", "xc:red", "BMP3:" + path});
+                             std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+                             const char side[4] = {'\xa0', '\x86', '\x01', '\x00'};
+                             f.seekp(18).write(side, 4).seekp(22).write(side, 4);
+                         }},
+        UserPictureFault{"DecompressionBomb", "bomb.jpg",
+                         [](Broken& t, const std::string& path) {
+                             // 20 million pixels of black in a small file.
+                             t.Tool("convert", {"-size", "10000x2000", "xc:black", "-quality", "10", path});
+                         }},
+        UserPictureFault{"Truncated", "cut.gif",
+                         [](Broken& t, const std::string& path) {
+                             t.Tool("convert", {"-size", "300x200", "plasma:", path});
+                             std::filesystem::resize_file(path, 100);
+                         }},
+        UserPictureFault{"TextWithAPictureExtension", "notes.jpg",
+                         [](Broken&, const std::string& path) {
+                             std::ofstream(path) << "These are not the pixels you are looking for.\n";
+                         }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
