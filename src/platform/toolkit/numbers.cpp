@@ -80,7 +80,10 @@ double Floor(double value) { return std::floor(value); }
 
 std::string NumberText(std::int64_t value)
 {
-    return value < 0 ? std::to_string(value) : " " + std::to_string(value);
+    std::string text = std::to_string(value);
+    if (value >= 0)
+        text.insert(text.begin(), ' ');
+    return text;
 }
 
 double LenientNumber(std::string_view text)
