@@ -127,31 +127,6 @@ TEST_F(Dialog, OtherStartsEndAtOnceWhileItIsOpen)
     EXPECT_TRUE(fendra_.Running()) << "the dialog is still open";
 }
 
-// What a window manager's close box does: asks the window to close with WM_DELETE_WINDOW.
-void SendCloseRequest(std::uint32_t window)
-{
-    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    auto atom = [c](const char* name) {
-        xcb_intern_atom_reply_t* reply =
-            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
-        const xcb_atom_t result = reply ? reply->atom : 0;
-        std::free(reply);
-        return result;
-    };
-    xcb_client_message_event_t event{};
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
-    event.window = window;
-    event.type = atom("WM_PROTOCOLS");
-    event.data.data32[0] = atom("WM_DELETE_WINDOW");
-    event.data.data32[1] = XCB_CURRENT_TIME;
-    // A checked request waits for the server's answer: a connection closed straight after a bare send
-    // can lose the request with it.
-    std::free(xcb_request_check(
-        c, xcb_send_event_checked(c, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event))));
-    xcb_disconnect(c);
-}
-
 enum class CloseBy { CancelButton, CloseBox, EscapeKey };
 
 struct CloseCase {
@@ -173,7 +148,7 @@ TEST_P(CloseDialog, EndsTheProgramAndWritesNothing)
     EXPECT_NE(Screenshot().copy(marker), before) << "the marker of object 2 now shows it selected";
     switch (GetParam().by) {
     case CloseBy::CancelButton: ClickAt(ScreenX(408 + 46), ScreenY(356 + 12)); break;
-    case CloseBy::CloseBox: SendCloseRequest(dialog); break;
+    case CloseBy::CloseBox: ASSERT_TRUE(CloseAsWindowManager(dialog)) << "the close request was sent"; break;
     case CloseBy::EscapeKey:
         Focus(dialog);
         Key("Escape");

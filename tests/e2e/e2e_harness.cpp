@@ -457,4 +457,35 @@ void E2eTest::MouseDown(int button) { Tool("xdotool", {"mousedown", std::to_stri
 void E2eTest::MouseUp(int button) { Tool("xdotool", {"mouseup", std::to_string(button)}); }
 void E2eTest::Focus(std::uint32_t window) { Tool("xdotool", {"windowfocus", "--sync", std::to_string(window)}); }
 
+bool E2eTest::CloseAsWindowManager(std::uint32_t window)
+{
+    xcb_connection_t* c = xcb_connect(Display().c_str(), nullptr);
+    if (xcb_connection_has_error(c)) {
+        xcb_disconnect(c);
+        return false;
+    }
+    auto atom = [c](const char* name) {
+        xcb_intern_atom_reply_t* reply =
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+        const xcb_atom_t result = reply ? reply->atom : 0;
+        std::free(reply);
+        return result;
+    };
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = atom("WM_PROTOCOLS");
+    event.data.data32[0] = atom("WM_DELETE_WINDOW");
+    event.data.data32[1] = XCB_CURRENT_TIME;
+    // A checked request waits for the server's answer: a connection closed straight after a bare send
+    // can lose the request with it.
+    xcb_generic_error_t* error = xcb_request_check(
+        c, xcb_send_event_checked(c, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event)));
+    const bool sent = error == nullptr;
+    std::free(error);
+    xcb_disconnect(c);
+    return sent;
+}
+
 } // namespace fendra::e2e

@@ -181,6 +181,9 @@ protected:
     void MouseDown(int button = 1);
     void MouseUp(int button = 1);
     void Focus(std::uint32_t window);    // gives the window the input focus
+    // Asks the window to close as a window manager's close box does: WM_DELETE_WINDOW in a
+    // WM_PROTOCOLS message. False when the request could not be sent.
+    bool CloseAsWindowManager(std::uint32_t window);
 
 private:
     std::filesystem::path root_;

@@ -279,41 +279,14 @@ TEST_F(Saver, SighupAndSigintEndItCleanlyToo)
     }
 }
 
-// Asks the window to close as a window manager does: WM_DELETE_WINDOW in a WM_PROTOCOLS message.
-void CloseAsTheWindowManagerDoes(std::uint32_t window)
-{
-    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    ASSERT_EQ(xcb_connection_has_error(c), 0) << "the test reaches its X server";
-    auto atom = [c](const char* name) {
-        xcb_intern_atom_reply_t* reply =
-            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
-        const xcb_atom_t a = reply ? reply->atom : 0;
-        std::free(reply);
-        return a;
-    };
-    xcb_client_message_event_t message{};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = window;
-    message.type = atom("WM_PROTOCOLS");
-    message.data.data32[0] = atom("WM_DELETE_WINDOW");
-    message.data.data32[1] = XCB_CURRENT_TIME;
-    // A checked request waits for the server's answer: a connection closed straight after a bare send
-    // can lose the request with it.
-    xcb_generic_error_t* error = xcb_request_check(
-        c, xcb_send_event_checked(c, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message)));
-    EXPECT_EQ(error, nullptr) << "the close request was sent";
-    std::free(error);
-    xcb_disconnect(c);
-}
-
 TEST_F(Saver, TheWindowManagerClosingTheWindowEndsItCleanly)
 {
     auto fendra = StartSaver();
     ASSERT_NE(saverWindow, 0u) << "the saver window appears";
-    CloseAsTheWindowManagerDoes(saverWindow);
-    const auto status = fendra.Wait(1s);
-    ASSERT_TRUE(status.has_value()) << "the saver ended within a second";
+    ASSERT_TRUE(CloseAsWindowManager(saverWindow)) << "the close request was sent";
+    // Generous for a sanitizer build on a busy machine; a saver that ignored the request never ends.
+    const auto status = fendra.Wait(3s);
+    ASSERT_TRUE(status.has_value()) << "the saver ended after the window manager's close";
     EXPECT_EQ(*status, 0) << "with status 0";
     EXPECT_TRUE(WaitForNoWindow("Fendra_Main", 1s)) << "the saver window is gone";
 }
