@@ -1,5 +1,6 @@
 #include "platform/toolkit/classic_look.h"
 
+#include <QPainter>
 #include <QPalette>
 #include <QStyle>
 #include <QStyleFactory>
@@ -52,6 +53,22 @@ void ApplyClassicLook(QWidget& window)
     dress(&window);
     for (QWidget* child : window.findChildren<QWidget*>())
         dress(child);
+}
+
+void DrawSunkenBorder(QPainter& painter, int w, int h)
+{
+    auto line = [&](std::uint32_t color, int x1, int y1, int x2, int y2) {
+        painter.setPen(Colour(color));
+        painter.drawLine(x1, y1, x2, y2);
+    };
+    line(Color3DShadow, 0, 0, w - 2, 0);
+    line(Color3DShadow, 0, 0, 0, h - 2);
+    line(Color3DHighlight, 0, h - 1, w - 1, h - 1);
+    line(Color3DHighlight, w - 1, 0, w - 1, h - 1);
+    line(Color3DDarkShadow, 1, 1, w - 3, 1);
+    line(Color3DDarkShadow, 1, 1, 1, h - 3);
+    line(Color3DLight, 1, h - 2, w - 2, h - 2);
+    line(Color3DLight, w - 2, 1, w - 2, h - 2);
 }
 
 } // namespace fendra

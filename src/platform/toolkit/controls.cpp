@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "platform/error.h"
+#include "platform/toolkit/classic_look.h"
 #include "platform/toolkit/gdi.h"
 
 namespace fendra {
@@ -16,23 +17,6 @@ namespace fendra {
 namespace {
 
 QColor Colour(std::uint32_t rgb) { return QColor::fromRgb(0xFF000000u | rgb); }
-
-// The classic sunken two-pixel border around a rectangle of the given size.
-void SunkenBorder(QPainter& painter, int w, int h)
-{
-    auto line = [&](std::uint32_t color, int x1, int y1, int x2, int y2) {
-        painter.setPen(Colour(color));
-        painter.drawLine(x1, y1, x2, y2);
-    };
-    line(Color3DShadow, 0, 0, w - 2, 0);
-    line(Color3DShadow, 0, 0, 0, h - 2);
-    line(Color3DHighlight, 0, h - 1, w - 1, h - 1);
-    line(Color3DHighlight, w - 1, 0, w - 1, h - 1);
-    line(Color3DDarkShadow, 1, 1, w - 3, 1);
-    line(Color3DDarkShadow, 1, 1, 1, h - 3);
-    line(Color3DLight, 1, h - 2, w - 2, h - 2);
-    line(Color3DLight, w - 2, 1, w - 2, h - 2);
-}
 
 } // namespace
 
@@ -101,7 +85,7 @@ void Label::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     if (border_ == LabelBorder::Sunken3D)
-        SunkenBorder(painter, width(), height());
+        DrawSunkenBorder(painter, width(), height());
     const int b = BorderWidth();
     const QRect area(b, b, width() - 2 * b, height() - 2 * b);
     painter.setClipRect(area);

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/toolkit/classic_look.h"
+
 namespace fendra {
 
 namespace {
@@ -83,22 +85,8 @@ void PictureBox::paintEvent(QPaintEvent*)
 {
     if (border_ != BoxBorder::Sunken3D)
         return;
-    // The classic sunken border: shadow and dark shadow above and left, highlight and face below
-    // and right.
     QPainter painter(this);
-    const int w = width(), h = height();
-    auto line = [&](std::uint32_t color, int x1, int y1, int x2, int y2) {
-        painter.setPen(QColor::fromRgb(0xFF000000u | color));
-        painter.drawLine(x1, y1, x2, y2);
-    };
-    line(Color3DShadow, 0, 0, w - 2, 0);
-    line(Color3DShadow, 0, 0, 0, h - 2);
-    line(Color3DHighlight, 0, h - 1, w - 1, h - 1);
-    line(Color3DHighlight, w - 1, 0, w - 1, h - 1);
-    line(Color3DDarkShadow, 1, 1, w - 3, 1);
-    line(Color3DDarkShadow, 1, 1, 1, h - 3);
-    line(Color3DLight, 1, h - 2, w - 2, h - 2);
-    line(Color3DLight, w - 2, 1, w - 2, h - 2);
+    DrawSunkenBorder(painter, width(), height());
 }
 
 void PictureBox::resizeEvent(QResizeEvent*)
