@@ -8,6 +8,7 @@
 #include "platform/system/system.h"
 #include "platform/toolkit/numbers.h"
 #include "platform/toolkit/toolkit.h"
+#include "platform/toolkit/utf8.h"
 
 namespace fendra {
 
@@ -17,25 +18,12 @@ constexpr const char* kSection = "Section";
 constexpr std::uint32_t kValueBuffer = 256;
 constexpr std::size_t kNameField = 128;
 
-// The length in bytes of the UTF-8 character at `offset`; a byte that starts no valid character, and
-// a character cut short, count as what is there.
-std::size_t CharacterLength(std::string_view text, std::size_t offset)
-{
-    const auto lead = static_cast<unsigned char>(text[offset]);
-    const std::size_t expected = lead >= 0xF0 && lead < 0xF8 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    std::size_t length = 1;
-    while (length < expected && offset + length < text.size() &&
-           (static_cast<unsigned char>(text[offset + length]) & 0xC0) == 0x80)
-        ++length;
-    return length;
-}
-
 // The first `count` characters of a UTF-8 text.
 std::string FirstCharacters(const std::string& text, std::size_t count)
 {
     std::size_t end = 0;
     for (std::size_t n = 0; n < count && end < text.size(); ++n)
-        end += CharacterLength(text, end);
+        end += Utf8CharacterLength(text, end);
     return text.substr(0, end);
 }
 

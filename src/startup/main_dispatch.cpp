@@ -6,6 +6,7 @@
 #include "platform/error.h"
 #include "platform/toolkit/numbers.h"
 #include "platform/toolkit/toolkit.h"
+#include "platform/toolkit/utf8.h"
 #include "settings/settings.h"
 
 namespace fendra {
@@ -15,26 +16,13 @@ namespace {
 constexpr const char* kSaverCaption = "Fendra_Main";
 constexpr const char* kDialogCaption = "Fendraの設定";
 
-// The length in bytes of the UTF-8 character at `offset`; a byte that starts no valid character, and
-// a character cut short, count as what is there.
-std::size_t CharacterLength(std::string_view text, std::size_t offset)
-{
-    const auto lead = static_cast<unsigned char>(text[offset]);
-    const std::size_t expected = lead >= 0xF0 && lead < 0xF8 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    std::size_t length = 1;
-    while (length < expected && offset + length < text.size() &&
-           (static_cast<unsigned char>(text[offset + length]) & 0xC0) == 0x80)
-        ++length;
-    return length;
-}
-
 // Positions in the command line count characters, not bytes: a UTF-8 character is one position.
 // Returns the byte offset of position `n` (counted from 1), or the text's size beyond its end.
 std::size_t OffsetOfPosition(std::string_view text, std::size_t n)
 {
     std::size_t offset = 0;
     for (std::size_t position = 1; position < n && offset < text.size(); ++position)
-        offset += CharacterLength(text, offset);
+        offset += Utf8CharacterLength(text, offset);
     return offset;
 }
 
