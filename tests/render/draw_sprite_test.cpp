@@ -193,5 +193,48 @@ TEST_F(Draw, BuildQuadCornersAndTextureCoordinates)
     EXPECT_NEAR(v[1].sy, 163.0f, 0.05f) << "and to y near 163";
 }
 
+// An angle of pi (in float32) is a quarter turn clockwise about the quad's centre (cx, cy), up to the
+// float32 rounding of pi: the corner (x, y) lands on (cx - (y - cy), cy + (x - cx)).
+struct QuarterTurnCase {
+    const char* name;
+    RECT dest;
+    double cx, cy;
+};
+
+void PrintTo(const QuarterTurnCase& c, std::ostream* os) { *os << c.name; }
+
+class QuarterTurn : public Draw, public ::testing::WithParamInterface<QuarterTurnCase> {};
+
+TEST_P(QuarterTurn, TurnsAboutTheCentre)
+{
+    const QuarterTurnCase& c = GetParam();
+    D3DTLVERTEX v[4] = {};
+    BuildQuad(ctx(), v, 0, RECT{0, 0, 64, 64}, c.dest, 1, 1, 1, 1, std::numbers::pi_v<float>);
+    const double corners[4][2] = {{double(c.dest.left), double(c.dest.bottom)},
+                                  {double(c.dest.left), double(c.dest.top)},
+                                  {double(c.dest.right), double(c.dest.bottom)},
+                                  {double(c.dest.right), double(c.dest.top)}};
+    for (int i = 0; i < 4; ++i) {
+        const double dx = corners[i][0] - c.cx;
+        const double dy = corners[i][1] - c.cy;
+        const double x = c.cx - dy;
+        const double y = c.cy + dx;
+        // pi in float32 is off by about 9e-8, which moves a corner by that much of its distance from
+        // the centre; the float32 result is rounded once more.
+        const double slack = 2e-7 * (std::fabs(dx) + std::fabs(dy) + std::fabs(x) + std::fabs(y)) + 1e-3;
+        EXPECT_NEAR(v[i].sx, x, slack) << "vertex " << i << ": x of the turned corner";
+        EXPECT_NEAR(v[i].sy, y, slack) << "vertex " << i << ": y of the turned corner";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, QuarterTurn,
+    ::testing::Values(QuarterTurnCase{"Square", RECT{100, 100, 164, 164}, 131.5, 131.5},
+                      QuarterTurnCase{"OddWidthEvenHeight", RECT{10, 20, 17, 30}, 13.0, 24.5},
+                      // Wider than the 32-bit range: the centre must not come from a wrapped width.
+                      QuarterTurnCase{"WiderThanThe32BitRange", RECT{-2147483647 - 1, 0, 2147483520, 64}, -64.5,
+                                      31.5}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace fendra::testing
