@@ -155,6 +155,18 @@ TEST_F(Draw, PositionsRoundHalvesToEven)
     EXPECT_EQ(Back(12, 2), P565(8, 32, 1)) << "source column 17 lands at 12";
 }
 
+TEST_F(Draw, RectangleSumsAreTakenInFloat)
+{
+    // Just below 1.5, X rounds to 1; X + 4 is exactly 5.5 in float, which rounds to 6, while in double
+    // it stays below 5.5 and would round to 5.
+    const float x = std::nextafter(1.5f, 0.0f);
+    DrawSprite(ctx(), 1, x, 0, 4, 1, 17, 0, 0, 0, false, 0, 0, 0, 0, 0);
+    EXPECT_EQ(Back(0, 0), kFill) << "the left edge is R(X) = 1: nothing at 0";
+    EXPECT_NE(Back(1, 0), kFill) << "the blit starts at 1";
+    EXPECT_NE(Back(5, 0), kFill) << "the right edge is R(X + 4) = R(5.5f) = 6: the blit reaches 5";
+    EXPECT_EQ(Back(6, 0), kFill) << "nothing at 6";
+}
+
 TEST_F(Draw, IndexOutsideTheTableDrawsNothing)
 {
     for (std::int16_t index : {std::int16_t{2}, std::int16_t{-1}}) {
