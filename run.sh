@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh
-scripts/build.sh build
+scripts/build.sh build -DFENDRA_TESTS=OFF
 if [[ $# -gt 0 ]]; then
   exec build/Fendra "$@"
 fi

@@ -85,16 +85,18 @@ void BuildQuad(Context& ctx, D3DTLVERTEX (&Vertices)[4], std::int16_t SurfaceInd
     const float H = entry.Height;
     if (W == 0 || H == 0)
         Fail("BuildQuad", "division by zero");
-    const float cx = static_cast<float>((DestRect.right - DestRect.left - 1) / 2.0 + DestRect.left);
-    const float cy = static_cast<float>((DestRect.bottom - DestRect.top - 1) / 2.0 + DestRect.top);
+    // The differences are taken in double: a rectangle may span more than the 32-bit range, and every
+    // 32-bit value and difference is exact there.
+    const float cx = static_cast<float>((static_cast<double>(DestRect.right) - DestRect.left - 1) / 2.0 + DestRect.left);
+    const float cy = static_cast<float>((static_cast<double>(DestRect.bottom) - DestRect.top - 1) / 2.0 + DestRect.top);
     struct Corner {
         std::int32_t x, y;
         double tu, tv;
     };
     const double left = SrcRect.left / static_cast<double>(W);
-    const double right = (SrcRect.right + 1) / static_cast<double>(W);
+    const double right = (static_cast<double>(SrcRect.right) + 1) / static_cast<double>(W);
     const double top = SrcRect.top / static_cast<double>(H);
-    const double bottom = (SrcRect.bottom + 1) / static_cast<double>(H);
+    const double bottom = (static_cast<double>(SrcRect.bottom) + 1) / static_cast<double>(H);
     const Corner corners[4] = {{DestRect.left, DestRect.bottom, left, bottom},
                                {DestRect.left, DestRect.top, left, top},
                                {DestRect.right, DestRect.bottom, right, bottom},

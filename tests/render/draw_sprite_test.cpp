@@ -155,6 +155,18 @@ TEST_F(Draw, PositionsRoundHalvesToEven)
     EXPECT_EQ(Back(12, 2), P565(8, 32, 1)) << "source column 17 lands at 12";
 }
 
+TEST_F(Draw, RectangleSumsAreTakenInFloat)
+{
+    // Just below 1.5, X rounds to 1; X + 4 is exactly 5.5 in float, which rounds to 6, while in double
+    // it stays below 5.5 and would round to 5.
+    const float x = std::nextafter(1.5f, 0.0f);
+    DrawSprite(ctx(), 1, x, 0, 4, 1, 17, 0, 0, 0, false, 0, 0, 0, 0, 0);
+    EXPECT_EQ(Back(0, 0), kFill) << "the left edge is R(X) = 1: nothing at 0";
+    EXPECT_NE(Back(1, 0), kFill) << "the blit starts at 1";
+    EXPECT_NE(Back(5, 0), kFill) << "the right edge is R(X + 4) = R(5.5f) = 6: the blit reaches 5";
+    EXPECT_EQ(Back(6, 0), kFill) << "nothing at 6";
+}
+
 TEST_F(Draw, IndexOutsideTheTableDrawsNothing)
 {
     for (std::int16_t index : {std::int16_t{2}, std::int16_t{-1}}) {
@@ -192,6 +204,49 @@ TEST_F(Draw, BuildQuadCornersAndTextureCoordinates)
     EXPECT_NEAR(v[1].sx, 100.0f, 0.05f) << "the top-left corner turns to x near 100";
     EXPECT_NEAR(v[1].sy, 163.0f, 0.05f) << "and to y near 163";
 }
+
+// An angle of pi (in float32) is a quarter turn clockwise about the quad's centre (cx, cy), up to the
+// float32 rounding of pi: the corner (x, y) lands on (cx - (y - cy), cy + (x - cx)).
+struct QuarterTurnCase {
+    const char* name;
+    RECT dest;
+    double cx, cy;
+};
+
+void PrintTo(const QuarterTurnCase& c, std::ostream* os) { *os << c.name; }
+
+class QuarterTurn : public Draw, public ::testing::WithParamInterface<QuarterTurnCase> {};
+
+TEST_P(QuarterTurn, TurnsAboutTheCentre)
+{
+    const QuarterTurnCase& c = GetParam();
+    D3DTLVERTEX v[4] = {};
+    BuildQuad(ctx(), v, 0, RECT{0, 0, 64, 64}, c.dest, 1, 1, 1, 1, std::numbers::pi_v<float>);
+    const double corners[4][2] = {{double(c.dest.left), double(c.dest.bottom)},
+                                  {double(c.dest.left), double(c.dest.top)},
+                                  {double(c.dest.right), double(c.dest.bottom)},
+                                  {double(c.dest.right), double(c.dest.top)}};
+    for (int i = 0; i < 4; ++i) {
+        const double dx = corners[i][0] - c.cx;
+        const double dy = corners[i][1] - c.cy;
+        const double x = c.cx - dy;
+        const double y = c.cy + dx;
+        // pi in float32 is off by about 9e-8, which moves a corner by that much of its distance from
+        // the centre; the float32 result is rounded once more.
+        const double slack = 2e-7 * (std::fabs(dx) + std::fabs(dy) + std::fabs(x) + std::fabs(y)) + 1e-3;
+        EXPECT_NEAR(v[i].sx, x, slack) << "vertex " << i << ": x of the turned corner";
+        EXPECT_NEAR(v[i].sy, y, slack) << "vertex " << i << ": y of the turned corner";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, QuarterTurn,
+    ::testing::Values(QuarterTurnCase{"Square", RECT{100, 100, 164, 164}, 131.5, 131.5},
+                      QuarterTurnCase{"OddWidthEvenHeight", RECT{10, 20, 17, 30}, 13.0, 24.5},
+                      // Wider than the 32-bit range: the centre must not come from a wrapped width.
+                      QuarterTurnCase{"WiderThanThe32BitRange", RECT{-2147483647 - 1, 0, 2147483520, 64}, -64.5,
+                                      31.5}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace fendra::testing

@@ -147,6 +147,45 @@ TEST_F(Motion, TheRightLimitShrinksWhileTheSpriteGrows)
     }
 }
 
+// Width x Scale is a 32-bit product, both in the bounce limits and in the drawn size: the cases are
+// ones where a product taken in double would give a different limit or a different whole size.
+struct FloatProductCase {
+    const char* name;
+    std::int16_t size;
+    float scale, x, y;
+    float expectedX, expectedY;
+    std::int16_t expectedDestSize;
+};
+
+void PrintTo(const FloatProductCase& c, std::ostream* os) { *os << c.name; }
+
+class FloatProduct : public Motion, public ::testing::WithParamInterface<FloatProductCase> {};
+
+TEST_P(FloatProduct, WidthTimesScaleIsTakenInFloat)
+{
+    const FloatProductCase& c = GetParam();
+    Sprite s = LiveSprite();
+    s.Width = s.Height = c.size;
+    s.Scale = c.scale;
+    s.X = c.x;
+    s.Y = c.y;
+    const Sprite after = Step({s}, 0.0)[0];
+    EXPECT_EQ(after.X, c.expectedX) << "X put on 640 - Width x Scale, taken in float (or left alone)";
+    EXPECT_EQ(after.Y, c.expectedY) << "Y put on 480 - Height x Scale, taken in float (or left alone)";
+    ASSERT_EQ(h.render.draws.size(), 1u);
+    EXPECT_EQ(h.render.draws[0].DestWidth, c.expectedDestSize) << "Width x Scale in float, halves to even";
+    EXPECT_EQ(h.render.draws[0].DestHeight, c.expectedDestSize) << "Height x Scale in float, halves to even";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FloatProduct,
+    ::testing::Values(
+        // 50 x 2.56100011 is 128.050005 in float; in double the limits would end ...332 instead of ...334.
+        FloatProductCase{"BounceLimits", 50, 0x1.47cedap+1f, 600.0f, 450.0f, 0x1.fff334p+8f, 0x1.5ff334p+8f, 128},
+        // 5 x 0.699999988 is exactly 3.5 in float, which goes to 4; in double it is below 3.5 and gives 3.
+        FloatProductCase{"DrawnSize", 5, 0.7f, 100.0f, 100.0f, 100.0f, 100.0f, 4}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct PulseCase {
     const char* name;
     float scale, rate;
