@@ -39,6 +39,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, FindWindowByTitle,
                                            TitleCase{"Unmapped", {"--unmapped"}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(E2eTest, FindWindowByClassAloneComparesNoTitle)
+{
+    // A short title is read whole, so it would be compared if anything were.
+    const auto window = OpenWindow("Frame", 200, 100);
+    ASSERT_NE(window.id, 0u) << "a window to look at is open";
+    LinuxSystem system;
+    EXPECT_EQ(system.FindWindowA("NoSuchClass", nullptr), 0) << "no window of that class, and no title compared";
+}
+
 TEST_F(E2eTest, FindWindowLooksInsideAWindowManagersFrame)
 {
     const auto frame = OpenWindow("Frame", 300, 200);

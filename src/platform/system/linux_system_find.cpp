@@ -91,7 +91,8 @@ struct Searcher {
     bool TitleIs(xcb_get_property_cookie_t cookie) const
     {
         const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(c, cookie, nullptr));
-        return reply && reply->bytes_after == 0 && PropertyText(reply.get()) == windowName;
+        // Without a title to look for (any title will do) there is nothing to compare with.
+        return windowName && reply && reply->bytes_after == 0 && PropertyText(reply.get()) == windowName;
     }
 
     // Asks for the titles (and the class) of one level of windows at once, then looks at the answers.
