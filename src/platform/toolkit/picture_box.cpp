@@ -54,7 +54,8 @@ void PictureBox::SetBorder(BoxBorder border)
 void PictureBox::SetBackColor(std::uint32_t color)
 {
     backColor_ = color;
-    // A fresh box shows its back colour; a box already drawn into keeps what it shows.
+    // Setting the colour clears the whole image to it, whatever was drawn before (the dialog blanks a
+    // preview this way); a grown image is filled with it too.
     image_.fill(QColor::fromRgb(0xFF000000u | color));
     update();
 }

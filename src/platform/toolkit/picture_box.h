@@ -21,7 +21,7 @@ public:
     // Outer position and size in the container's client area.
     void Place(int left, int top, int width, int height);
     void SetBorder(BoxBorder border);
-    // The colour (0xRRGGBB) the image starts from, and that a grown image is filled with.
+    // The colour (0xRRGGBB) the image is cleared to now, and that a grown image is filled with.
     void SetBackColor(std::uint32_t color);
     // With AutoSize the box takes the size of each picture assigned to it.
     void SetAutoSize(bool autoSize) { autoSize_ = autoSize; }
