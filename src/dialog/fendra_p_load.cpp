@@ -76,7 +76,11 @@ void Fendra_P::Form_Load()
     });
     Skip([&] {
         POINT point;
-        if (ctx_.system.GetCursorPos(point)) {
+        // A position that cannot be asked for at all is a failure like a refused one: the zoom point
+        // becomes the corner (0, 0), not whatever an earlier dialog left.
+        bool found = false;
+        Skip([&] { found = ctx_.system.GetCursorPos(point); });
+        if (found) {
             ctx_.CursorX = CInt16(point.x);
             ctx_.CursorY = CInt16(point.y);
         } else {

@@ -203,5 +203,38 @@ TEST_F(DialogTest, PointerAndZoomComeLast)
         << "the caption grows from the pointer to the window";
 }
 
+struct PointerFailureCase {
+    const char* name;
+    bool throws; // the call cannot be made at all, rather than answering that it failed
+};
+
+class PointerFailure : public DialogTest, public ::testing::WithParamInterface<PointerFailureCase> {};
+
+TEST_P(PointerFailure, ZoomsFromTheTopLeftCorner)
+{
+    // A zoom point left from an earlier dialog must not stand.
+    host.ctx.CursorX = 123;
+    host.ctx.CursorY = 45;
+    host.system.onGetCursorPos = [throws = GetParam().throws](POINT&) {
+        if (throws)
+            Fail("GetCursorPos", "no pointer");
+        return false;
+    };
+    host.system.onGetWindowRect = [](Hwnd, RECT& r) {
+        r = RECT{58, 15, 581, 465};
+        return true;
+    };
+    Loaded();
+    EXPECT_EQ(host.ctx.CursorX, 0) << "zoom point x after a failed pointer query";
+    EXPECT_EQ(host.ctx.CursorY, 0) << "zoom point y after a failed pointer query";
+    ASSERT_FALSE(host.system.calls.empty()) << "the zoom was played";
+    EXPECT_NE(host.system.calls.back().find("(0, 0, 0, 0), (58, 15, 581, 465)"), std::string::npos)
+        << "the caption grows from the corner: " << host.system.calls.back();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PointerFailure,
+                         ::testing::Values(PointerFailureCase{"Refused", false}, PointerFailureCase{"CannotBeAsked", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace fendra::testing

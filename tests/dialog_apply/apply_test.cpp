@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "apply_fixture.h"
 #include "dialog/dialog_assets.h"
@@ -108,6 +109,48 @@ TEST_F(ApplyTest, PressingSetTwiceWithoutChangesWritesTheSameBytes)
         EXPECT_EQ(Read(name), first[name]) << name << " is rewritten with the same content";
     EXPECT_EQ(Listing(), ThreeFiles) << "nothing else in the program folder";
 }
+
+struct PathNameCase {
+    const char* name;
+    const char* fileName; // the user's picture's name, as the file system holds it
+};
+
+class UserPathName : public ApplyTest, public ::testing::WithParamInterface<PathNameCase> {};
+
+TEST_P(UserPathName, IsStoredByteForByteAndItsPictureUsed)
+{
+    QImage image(100, 50, QImage::Format_RGB32);
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 100; ++x)
+            image.setPixel(x, y, 0xFF000000u | PositionColour(x, y));
+    const QByteArray bytes = EncodeWithQt(image, "bmp");
+    // Written through the plain file name, never through a text conversion that could change it.
+    const std::string path = userFolder + "/" + GetParam().fileName;
+    std::ofstream(path, std::ios::binary).write(bytes.constData(), bytes.size());
+    ctx.Settings.Obj = 0;
+    ctx.Settings.File_Obj = path;
+    ctx.Settings.Back = 0;
+    ctx.Settings.File_Back = path;
+    Loaded();
+    PressSet();
+    const QByteArray ini = Read("Fendra.ini");
+    EXPECT_TRUE(ini.contains("File_Obj=" + QByteArray::fromStdString(path) + "\r\n"))
+        << "the object path is written as the file system names it";
+    EXPECT_TRUE(ini.contains("File_Back=" + QByteArray::fromStdString(path) + "\r\n"))
+        << "the background path is written as the file system names it";
+    const QImage back = Decoded(Read("Fendra_Back.bmp"));
+    ASSERT_EQ(back.size(), QSize(512, 384)) << "the user's background was prepared";
+    EXPECT_EQ(Pixel(back, 511, 383), PositionColour(99, 49)) << "from the user's picture";
+    EXPECT_EQ(Pixel(Decoded(Read("Fendra_Obj.bmp")), 63, 63), PositionColour(25 + 63 * 50 / 64, 63 * 50 / 64))
+        << "the object is the user's picture's centred square";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UserPathName,
+                         ::testing::Values(PathNameCase{"Utf8", "猫の絵.bmp"},
+                                           // Names copied from a Japanese Windows system come in Shift-JIS.
+                                           PathNameCase{"ShiftJis", "\x94\x4c.bmp"},
+                                           PathNameCase{"StrayByte", "pic\xff.bmp"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ApplyTest, AChoiceOutsideItsRangeKeepsThatRowsPicture)
 {

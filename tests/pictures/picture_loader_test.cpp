@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <sys/stat.h>
 
 #include "picture_files.h"
 #include "platform/error.h"
@@ -127,11 +128,15 @@ TEST(PictureLoader, SizeLimits)
     EXPECT_FALSE(PictureSizeAllowed(0, 10)) << "no width";
 }
 
-TEST(PictureLoader, MissingFilesAndFoldersFail)
+TEST(PictureLoader, MissingFilesFoldersPipesAndDevicesFail)
 {
     const std::string folder = FreshFolder("loader");
     EXPECT_THROW(LoadPicture(folder + "/absent.bmp"), HostError) << "a file that does not exist";
     EXPECT_THROW(LoadPicture(folder), HostError) << "a folder";
+    const std::string pipe = folder + "/pipe.bmp";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0) << "the named pipe can be made";
+    EXPECT_THROW(LoadPicture(pipe), HostError) << "a named pipe with no writer fails at once instead of waiting";
+    EXPECT_THROW(LoadPicture("/dev/zero"), HostError) << "a device fails at once instead of being read";
     std::filesystem::remove_all(folder);
 }
 

@@ -76,7 +76,9 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"TrailingText", "12abc", 12, false, 0}, TextCase{"NoNumber", "abc", 0, false, 0},
                       TextCase{"Empty", "", 0, false, 0}, TextCase{"Grouping", "1,000", 1, false, 0},
                       TextCase{"BlanksInside", "1 2", 12, false, 0}, TextCase{"ColonFirst", ":1234", 0, false, 0},
-                      TextCase{"LoneDot", ".", 0, false, 0}, TextCase{"HalfDot", ".5", 0.5, true, 0.5}),
+                      TextCase{"LoneDot", ".", 0, false, 0}, TextCase{"HalfDot", ".5", 0.5, true, 0.5},
+                      TextCase{"TabsAndLineFeedsInside", "1\t2\n3", 123, false, 0},
+                      TextCase{"CarriageReturnEndsTheLeadingNumber", "1\r2", 1, false, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Floor, LargestWholeNumberNotAbove)

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <sys/stat.h>
 
 #include "fake_host.h"
 #include "platform/system/linux_system.h"
@@ -196,7 +197,8 @@ std::size_t OpenDescriptors()
 
 struct ExistsCase {
     const char* name;
-    const char* path; // relative to the test folder, which holds the file "cat.bmp" and the folder "pics"
+    const char* path; // absolute, or relative to the test folder, which holds the file "cat.bmp", the
+                      // folder "pics" and the named pipe "pipe"
     bool expected;
 };
 
@@ -207,10 +209,11 @@ TEST_P(Exists, IsTrueOnlyForAFileThatOpens)
     TempDir dir;
     testing::WriteBytes(dir.Path() / "cat.bmp", "BM");
     std::filesystem::create_directory(dir.Path() / "pics");
+    ASSERT_EQ(::mkfifo((dir.Path() / "pipe").c_str(), 0600), 0) << "the named pipe can be made";
     LinuxSystem system;
     RealFilesToolkit toolkit(dir);
     Context ctx(system, toolkit);
-    const std::string path = std::string(GetParam().path) == "/" ? "/" : dir / GetParam().path;
+    const std::string path = GetParam().path[0] == '/' ? std::string(GetParam().path) : dir / GetParam().path;
     const std::size_t before = OpenDescriptors();
     EXPECT_EQ(FileExists(ctx, path), GetParam().expected) << "FileExists(" << path << ")";
     EXPECT_EQ(OpenDescriptors(), before) << "no file stays open";
@@ -223,7 +226,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, Exists,
                                            ExistsCase{"Directory", "pics", false},
                                            ExistsCase{"DirectoryWithTrailingSeparator", "pics/", false},
                                            ExistsCase{"OnlyOneSeparatorRemoved", "cat.bmp//", false},
-                                           ExistsCase{"Root", "/", false}),
+                                           ExistsCase{"Root", "/", false},
+                                           // A pipe with no writer must neither hold the test up nor count.
+                                           ExistsCase{"NamedPipe", "pipe", false},
+                                           ExistsCase{"Device", "/dev/null", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Exists, EmptyPathIsFalse)

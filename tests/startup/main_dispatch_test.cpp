@@ -112,6 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"PreviewNoNumber", "/p abc", Family::NT, false, Preview(0), false, nullptr},
         CommandCase{"PreviewLeadingNumber", "/p  12ab", Family::NT, false, Preview(12), false, nullptr},
         CommandCase{"PreviewHalfToEven", "/p 12.5", Family::NT, false, Preview(12), false, nullptr},
+        CommandCase{"PreviewBlanksTabsLineFeedsSkipped", "/p 1 2\t3\n4", Family::NT, false, Preview(1234), false, nullptr},
+        CommandCase{"PreviewCarriageReturnEndsTheNumber", "/p 12\r34", Family::NT, false, Preview(12), false, nullptr},
         CommandCase{"PreviewBeyond32Bits", "/p 99999999999", Family::NT, false, {}, true, nullptr},
         CommandCase{"Dialog", "/c", Family::NT, true, kDialog, true, nullptr},
         CommandCase{"DialogWithHandle", "/c:1234", Family::NT, true, kDialog, true, nullptr},

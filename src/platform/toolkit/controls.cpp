@@ -68,6 +68,7 @@ void Label::SetForeColor(std::uint32_t color)
 
 void Label::SetCaption(const std::string& text)
 {
+    text_ = text;
     caption_ = QString::fromStdString(text);
     FitText();
     update();

@@ -39,7 +39,9 @@ public:
     void SetFont(const QFont& font);
     void SetForeColor(std::uint32_t color);
     void SetCaption(const std::string& text);
-    std::string Caption() const { return caption_.toStdString(); }
+    // The caption exactly as it was set, byte for byte: a path shown in a label is read back from it
+    // and must still name its file, also where the name is not valid UTF-8.
+    std::string Caption() const { return text_; }
     void SetEnabled(bool enabled) { setEnabled(enabled); }
     bool Enabled() const { return isEnabled(); }
 
@@ -55,7 +57,8 @@ private:
     int BorderWidth() const { return border_ == LabelBorder::Sunken3D ? 2 : 0; }
     void FitText();
 
-    QString caption_;
+    std::string text_;
+    QString caption_; // what is shown
     LabelBorder border_ = LabelBorder::None;
     std::uint32_t foreColor_ = 0x000000;
     bool autoSize_ = false;

@@ -21,6 +21,9 @@ double NearestEven(double value, double low, double high, std::string_view call)
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+// What the lenient reading skips wherever it stands: blanks, tabs and line feeds, and nothing else,
+// so a carriage return ends the number as any other character does.
+bool IsSkippedInNumber(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Reads the longest decimal number at the start of `text` (no blanks inside). Returns the number of
@@ -91,7 +94,7 @@ double LenientNumber(std::string_view text)
     std::string compact;
     compact.reserve(text.size());
     for (char c : text)
-        if (!IsBlank(c))
+        if (!IsSkippedInNumber(c))
             compact += c;
     const std::size_t length = ScanNumber(compact);
     return length == 0 ? 0.0 : Parse(std::string_view(compact).substr(0, length));

@@ -5,6 +5,9 @@
 #include <QImageReader>
 
 #include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/error.h"
 #include "platform/toolkit/wmf_player.h"
@@ -188,9 +191,22 @@ bool PictureSizeAllowed(std::int64_t width, std::int64_t height)
 
 QImage LoadPicture(const std::string& path)
 {
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly))
+    // Opened without blocking, so that a named pipe in place of a picture cannot hold the program up
+    // waiting for a writer; only a regular file holds a picture (a pipe or a device could also feed
+    // bytes without end).
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
         Refuse(path, "cannot be opened for reading");
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        Refuse(path, "is not a file");
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        Refuse(path, "cannot be opened for reading");
+    }
     const qint64 size = file.size();
     if (size > MaxPictureFileBytes)
         Refuse(path, "the file is too large");

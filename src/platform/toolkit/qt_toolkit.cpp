@@ -104,13 +104,15 @@ void QtToolkit::Randomize()
 
 int QtToolkit::OpenForInput(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a named pipe in place of a file cannot hold the program up waiting for a
+    // writer; only a regular file counts as a file to read: a directory, a pipe or a device does not.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0)
         Fail("Open", path + ": cannot be opened for reading");
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
-        Fail("Open", path + ": is a directory");
+        Fail("Open", path + ": is not a file");
     }
     const int number = nextFileNumber_++;
     files_[number] = fd;

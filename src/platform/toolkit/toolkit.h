@@ -28,7 +28,8 @@ public:
     virtual float Rnd() = 0;
     virtual void Randomize() = 0;
 
-    // Files, by file number: opening for reading fails with HostError when the file cannot be read.
+    // Files, by file number: opening for reading fails with HostError when the file cannot be read or
+    // is no regular file (a directory, a pipe, a device).
     virtual int OpenForInput(const std::string& path) = 0;
     virtual void Close(int fileNumber) = 0;
     virtual void Kill(const std::string& path) = 0;
