@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "render/render.h"
 #include "render_fixture.h"
@@ -135,6 +136,42 @@ TEST_F(Draw, KeyedStretchOfTheBackground)
             ASSERT_EQ(Back(x, y), c % 16 == 0 ? kFill : source(c)) << "pixel (" << x << ", " << y << ")";
         }
 }
+
+// A plain entry is always blitted: the arguments that only textured quads use change nothing.
+struct PlainEntryCase {
+    const char* name;
+    bool additive;
+    float alpha, red, green, blue, angle;
+};
+
+void PrintTo(const PlainEntryCase& c, std::ostream* os) { *os << c.name; }
+
+class PlainEntry : public Draw, public ::testing::WithParamInterface<PlainEntryCase> {};
+
+TEST_P(PlainEntry, IsBlittedWhateverTheQuadArguments)
+{
+    const PlainEntryCase& c = GetParam();
+    DrawSprite(ctx(), 1, 3, 5, 512, 384, 0, 0, 320, 240, false, 0, 0, 0, 0, 0);
+    std::vector<std::uint16_t> plain;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x)
+            plain.push_back(Back(x, y));
+    ASSERT_NE(Back(4, 5), kFill) << "the plain blit draws the background from (3, 5)";
+    ASSERT_EQ(Back(330, 250), kFill) << "the plain blit stops at (323, 245)";
+    Fill(kFill);
+    DrawSprite(ctx(), 1, 3, 5, 512, 384, 0, 0, 320, 240, c.additive, c.alpha, c.red, c.green, c.blue, c.angle);
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x)
+            ASSERT_EQ(Back(x, y), plain[static_cast<std::size_t>(y) * 640 + x])
+                << "pixel (" << x << ", " << y << ") is the plain blit's";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlainEntry,
+                         ::testing::Values(PlainEntryCase{"Additive", true, 0, 0, 0, 0, 0},
+                                           PlainEntryCase{"HalfAlphaAndTinted", false, 0.5f, 1, 0.25f, 0.5f, 0},
+                                           PlainEntryCase{"Turned", false, 1, 1, 1, 1, 1.0f},
+                                           PlainEntryCase{"Everything", true, 1, 1, 1, 1, 0.001f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Draw, DestinationSizeZeroMeansTheSourceSize)
 {

@@ -98,7 +98,12 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCase{"NonNtRefusedMovementFreesTheLatch", "/s", true, {0, 1},
                  {MoveTo(10, 10), MoveTo(20, 20), MoveTo(30, 30), MoveTo(40, 40)}, false,
                  {kShow, kAsk, kHide, kShow, kAsk, kNotRunning, kShow, kActive}},
-        ExitCase{"NonNtRefusedStaysRunning", "/s", true, {0}, {Button()}, true, {kShow, kAsk, kHide}}),
+        ExitCase{"NonNtRefusedStaysRunning", "/s", true, {0}, {Button()}, true, {kShow, kAsk, kHide}},
+        // Several events of one event step each make the request in full, also after Running is false.
+        ExitCase{"NtSecondKeyRequestsAgain", "/s", false, {}, {Key(), Key()}, false,
+                 {kNotRunning, kShow, kActive, kNotRunning, kShow, kActive}},
+        ExitCase{"NonNtSecondKeyAsksAgain", "/s", true, {1, 1}, {Key(), Button()}, false,
+                 {kShow, kAsk, kNotRunning, kShow, kActive, kShow, kAsk, kNotRunning, kShow, kActive}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ExitPaths, ABrokenPasswordCheckLetsTheSaverEnd)
