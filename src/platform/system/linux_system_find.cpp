@@ -1,4 +1,5 @@
 #include "platform/system/linux_system.h"
+#include "platform/toolkit/x11_connection.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -27,13 +28,6 @@ using Reply = std::unique_ptr<T, Free>;
 struct Disconnect {
     void operator()(xcb_connection_t* c) const { xcb_disconnect(c); }
 };
-
-xcb_atom_t InternAtom(xcb_connection_t* c, const char* name)
-{
-    const auto cookie = xcb_intern_atom(c, 1, static_cast<std::uint16_t>(std::strlen(name)), name);
-    const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(c, cookie, nullptr));
-    return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-}
 
 // Old clients set WM_NAME as Latin-1 text; everything else is compared as the UTF-8 it is.
 std::string Latin1ToUtf8(std::string_view text)
@@ -149,7 +143,7 @@ Hwnd LinuxSystem::FindWindowA(const char* className, const char* windowName)
         return 0;
 
     const std::size_t nameLength = windowName ? std::strlen(windowName) : 0;
-    const Searcher searcher{c, InternAtom(c, "_NET_WM_NAME"), className, windowName,
+    const Searcher searcher{c, InternAtom(c, "_NET_WM_NAME", true), className, windowName,
                             static_cast<std::uint32_t>(nameLength / 4 + 2)};
     std::vector<xcb_window_t> roots;
     for (auto it = xcb_setup_roots_iterator(xcb_get_setup(c)); it.rem; xcb_screen_next(&it))

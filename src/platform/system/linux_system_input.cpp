@@ -7,6 +7,7 @@
 
 #include "platform/error.h"
 #include "platform/system/linux_system.h"
+#include "platform/toolkit/x11_connection.h"
 
 namespace fendra {
 
@@ -14,12 +15,6 @@ namespace {
 
 // The system's display counter of the pointer: it is shown while the counter is zero or more.
 int pointerCounter = 0;
-
-xcb_connection_t* XConnection()
-{
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
 
 } // namespace
 
@@ -46,7 +41,7 @@ bool LinuxSystem::SystemParametersInfoA(std::uint32_t action, std::uint32_t para
         // Screen saving on: the X server's own screen saver is reset, so its idle time starts
         // again from now, as it does when the user comes back. Off has no counterpart we would want
         // to force on the desktop.
-        xcb_connection_t* c = XConnection();
+        xcb_connection_t* c = ToolkitXConnection();
         if (!c)
             Fail("SystemParametersInfoA", "no X display");
         if (param != 0) {

@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include "platform/error.h"
+#include "platform/toolkit/x11_connection.h"
 
 namespace fendra {
 
@@ -159,8 +160,7 @@ bool PointerPosition(xcb_connection_t* connection, int screenNumber, POINT& poin
 bool LinuxSystem::GetCursorPos(POINT& point)
 {
     // The toolkit's own connection where the program has one; a connection of our own otherwise.
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    xcb_connection_t* shared = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* shared = ToolkitXConnection();
     int screenNumber = 0;
     xcb_connection_t* connection = shared ? shared : xcb_connect(nullptr, &screenNumber);
     // On the toolkit's connection the pointer is asked of the first screen's root; every root of a

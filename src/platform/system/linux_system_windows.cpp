@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/error.h"
+#include "platform/toolkit/x11_connection.h"
 
 namespace fendra {
 
@@ -35,15 +36,6 @@ template <class T>
 Reply<T> Own(T* reply)
 {
     return Reply<T>(reply, &std::free);
-}
-
-xcb_connection_t* Connection()
-{
-    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    if (!app)
-        return nullptr;
-    auto* x11 = app->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
 }
 
 // A window id from a handle; 0 and negative handles name no window.
@@ -70,13 +62,6 @@ Reply<xcb_get_geometry_reply_t> Geometry(xcb_connection_t* c, xcb_window_t windo
 }
 
 bool Exists(xcb_connection_t* c, xcb_window_t window) { return Geometry(c, window) != nullptr; }
-
-xcb_atom_t Atom(xcb_connection_t* c, const char* name)
-{
-    auto reply = Own(xcb_intern_atom_reply(
-        c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
-    return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-}
 
 // Up to `count` 32-bit values of a window property.
 std::optional<std::vector<std::uint32_t>> Property32(xcb_connection_t* c, xcb_window_t window, xcb_atom_t name,
@@ -115,7 +100,7 @@ std::int32_t DerivedStyle(xcb_connection_t* c, xcb_window_t window, const xcb_ge
     if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE)
         style |= WS_VISIBLE;
     auto tree = Own(xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr));
-    const bool managed = Property32(c, window, Atom(c, "WM_STATE"), Atom(c, "WM_STATE"), 2).has_value();
+    const bool managed = Property32(c, window, InternAtom(c, "WM_STATE"), InternAtom(c, "WM_STATE"), 2).has_value();
     if (tree && tree->parent != geometry.root && !managed)
         style |= WS_CHILD;
     return style;
@@ -125,7 +110,7 @@ std::int32_t DerivedStyle(xcb_connection_t* c, xcb_window_t window, const xcb_ge
 
 bool LinuxSystem::GetWindowRect(Hwnd window, RECT& rect)
 {
-    xcb_connection_t* c = Connection();
+    xcb_connection_t* c = ToolkitXConnection();
     const auto id = Id(window);
     if (!c || !id)
         return false;
@@ -141,7 +126,7 @@ bool LinuxSystem::GetWindowRect(Hwnd window, RECT& rect)
     std::int32_t top = origin->dst_y - geometry->border_width;
     std::int32_t right = left + geometry->width + 2 * geometry->border_width;
     std::int32_t bottom = top + geometry->height + 2 * geometry->border_width;
-    if (const auto frame = Property32(c, *id, Atom(c, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 4);
+    if (const auto frame = Property32(c, *id, InternAtom(c, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 4);
         frame && frame->size() == 4) {
         left -= static_cast<std::int32_t>((*frame)[0]);
         right += static_cast<std::int32_t>((*frame)[1]);
@@ -154,7 +139,7 @@ bool LinuxSystem::GetWindowRect(Hwnd window, RECT& rect)
 
 std::int32_t LinuxSystem::GetWindowLongA(Hwnd window, std::int32_t index)
 {
-    xcb_connection_t* c = Connection();
+    xcb_connection_t* c = ToolkitXConnection();
     const auto id = Id(window);
     // Only the style word is kept; any other index, like any missing window, reads as 0.
     if (!c || !id || index != GWL_STYLE)
@@ -162,28 +147,28 @@ std::int32_t LinuxSystem::GetWindowLongA(Hwnd window, std::int32_t index)
     const auto geometry = Geometry(c, *id);
     if (!geometry)
         return 0;
-    if (const auto stored = Property32(c, *id, Atom(c, kStyleProperty), XCB_ATOM_CARDINAL, 1); stored && !stored->empty())
+    if (const auto stored = Property32(c, *id, InternAtom(c, kStyleProperty), XCB_ATOM_CARDINAL, 1); stored && !stored->empty())
         return static_cast<std::int32_t>((*stored)[0]);
     return DerivedStyle(c, *id, *geometry);
 }
 
 std::int32_t LinuxSystem::SetWindowLongA(Hwnd window, std::int32_t index, std::int32_t value)
 {
-    xcb_connection_t* c = Connection();
+    xcb_connection_t* c = ToolkitXConnection();
     const auto id = Id(window);
     if (!c || !id || index != GWL_STYLE || !Exists(c, *id))
         return 0;
     const std::int32_t previous = GetWindowLongA(window, index);
     // The word is only kept: a window becomes a child by SetParent, as it does on the old platform.
     const auto word = static_cast<std::uint32_t>(value);
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, *id, Atom(c, kStyleProperty), XCB_ATOM_CARDINAL, 32, 1, &word);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, *id, InternAtom(c, kStyleProperty), XCB_ATOM_CARDINAL, 32, 1, &word);
     xcb_flush(c);
     return previous;
 }
 
 Hwnd LinuxSystem::SetParent(Hwnd child, Hwnd parent)
 {
-    xcb_connection_t* c = Connection();
+    xcb_connection_t* c = ToolkitXConnection();
     const auto childId = Id(child);
     if (!c || !childId || parent < 0)
         return 0;
@@ -212,7 +197,7 @@ Hwnd LinuxSystem::SetParent(Hwnd child, Hwnd parent)
 
 Hwnd LinuxSystem::GetWindow(Hwnd window, std::uint32_t command)
 {
-    xcb_connection_t* c = Connection();
+    xcb_connection_t* c = ToolkitXConnection();
     const auto id = Id(window);
     // The owner is what X calls the window a window is transient for; no other relation is asked for.
     if (!c || !id || command != GW_OWNER || !Exists(c, *id))
@@ -225,7 +210,7 @@ Hwnd LinuxSystem::GetWindow(Hwnd window, std::uint32_t command)
 
 bool LinuxSystem::PostMessageA(Hwnd window, std::uint32_t message, std::uintptr_t, std::intptr_t)
 {
-    xcb_connection_t* c = Connection();
+    xcb_connection_t* c = ToolkitXConnection();
     const auto id = Id(window);
     // Closing is the one message there is a use for.
     if (!c || !id || message != WM_CLOSE)
@@ -243,8 +228,8 @@ bool LinuxSystem::PostMessageA(Hwnd window, std::uint32_t message, std::uintptr_
     event.response_type = XCB_CLIENT_MESSAGE;
     event.format = 32;
     event.window = *id;
-    event.type = Atom(c, "WM_PROTOCOLS");
-    event.data.data32[0] = Atom(c, "WM_DELETE_WINDOW");
+    event.type = InternAtom(c, "WM_PROTOCOLS");
+    event.data.data32[0] = InternAtom(c, "WM_DELETE_WINDOW");
     event.data.data32[1] = XCB_CURRENT_TIME;
     xcb_send_event(c, 0, *id, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
     xcb_flush(c);

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "platform/toolkit/toolkit.h"
+#include "platform/toolkit/x11_connection.h"
 
 namespace fendra {
 
@@ -19,15 +20,6 @@ namespace {
 int ToPixels(int twips, int twipsPerPixel)
 {
     return static_cast<int>(std::lround(static_cast<double>(twips) / std::max(1, twipsPerPixel)));
-}
-
-xcb_atom_t Atom(xcb_connection_t* connection, const char* name)
-{
-    const auto cookie = xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-    std::free(reply);
-    return atom;
 }
 
 } // namespace
@@ -130,16 +122,15 @@ void Form::reject()
 
 void Form::SkipTaskbar()
 {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11 || !x11->connection())
+    xcb_connection_t* connection = ToolkitXConnection();
+    if (!connection)
         return;
-    xcb_connection_t* connection = x11->connection();
     const xcb_window_t window = static_cast<xcb_window_t>(winId());
     // Set on the unmapped window, the window manager reads the states when it first maps it; Qt keeps
     // states it does not manage itself.
-    const xcb_atom_t states[] = {Atom(connection, "_NET_WM_STATE_SKIP_TASKBAR"),
-                                 Atom(connection, "_NET_WM_STATE_SKIP_PAGER")};
-    xcb_change_property(connection, XCB_PROP_MODE_APPEND, window, Atom(connection, "_NET_WM_STATE"),
+    const xcb_atom_t states[] = {InternAtom(connection, "_NET_WM_STATE_SKIP_TASKBAR"),
+                                 InternAtom(connection, "_NET_WM_STATE_SKIP_PAGER")};
+    xcb_change_property(connection, XCB_PROP_MODE_APPEND, window, InternAtom(connection, "_NET_WM_STATE"),
                         XCB_ATOM_ATOM, 32, 2, states);
     xcb_flush(connection);
 }

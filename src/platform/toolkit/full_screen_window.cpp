@@ -24,6 +24,7 @@
 #include "platform/error.h"
 #include "platform/toolkit/window_scaler.h"
 #include "platform/toolkit/x_presenter.h"
+#include "platform/toolkit/x11_connection.h"
 
 namespace fendra {
 
@@ -47,30 +48,15 @@ void InstallStopSignals()
         sigaction(signal, &action, nullptr);
 }
 
-xcb_connection_t* XConnection()
-{
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
-
-xcb_atom_t Atom(xcb_connection_t* c, const char* name)
-{
-    const auto cookie = xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, cookie, nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-    std::free(reply);
-    return atom;
-}
-
 // Keeps the window out of the task bar and the pager. Set before the window is first mapped, the
 // toolkit keeps these states and adds its own (full screen, above the others).
 void SkipTaskBar(WId window)
 {
-    xcb_connection_t* c = XConnection();
+    xcb_connection_t* c = ToolkitXConnection();
     if (!c)
         return;
-    const xcb_atom_t states[] = {Atom(c, "_NET_WM_STATE_SKIP_TASKBAR"), Atom(c, "_NET_WM_STATE_SKIP_PAGER")};
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window), Atom(c, "_NET_WM_STATE"),
+    const xcb_atom_t states[] = {InternAtom(c, "_NET_WM_STATE_SKIP_TASKBAR"), InternAtom(c, "_NET_WM_STATE_SKIP_PAGER")};
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window), InternAtom(c, "_NET_WM_STATE"),
                         XCB_ATOM_ATOM, 32, 2, states);
     xcb_flush(c);
 }
@@ -197,7 +183,7 @@ struct FullScreenWindow::Impl {
         const PixelRect fit = FitRect(area.width(), area.height(), BufferWidth, BufferHeight);
         widget->frameRect = QRect(fit.x, fit.y, fit.width, fit.height);
         XPresenter& p = widget->presenter;
-        if (!p.Open(XConnection(), static_cast<xcb_window_t>(widget->winId()), fit.width, fit.height))
+        if (!p.Open(ToolkitXConnection(), static_cast<xcb_window_t>(widget->winId()), fit.width, fit.height))
             Fail("SetDisplayMode", "the screen's pixel format is neither 16-bit 565 nor 24-bit true colour");
         scaler.Configure(BufferWidth, BufferHeight, fit.width, fit.height, p.Format(), p.Pixels(), p.Stride());
         const double hz = screen ? screen->refreshRate() : 60.0;
@@ -241,7 +227,7 @@ struct FullScreenWindow::Impl {
         QRect desktop;
         for (QScreen* screen : QGuiApplication::screens())
             desktop |= screen->geometry();
-        if (xcb_connection_t* c = XConnection()) {
+        if (xcb_connection_t* c = ToolkitXConnection()) {
             const xcb_screen_t* root = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
             if (root)
                 desktop |= QRect(0, 0, root->width_in_pixels, root->height_in_pixels);
@@ -289,7 +275,7 @@ void FullScreenWindow::Close()
     impl_->ReleaseInput();
     LeaveFullScreen();
     w.hide();
-    if (xcb_connection_t* c = XConnection())
+    if (xcb_connection_t* c = ToolkitXConnection())
         xcb_flush(c);
 }
 
