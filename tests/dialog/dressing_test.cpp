@@ -75,10 +75,7 @@ TEST(DrawFrameEdge, RaisedEdgeOnTheWholePreview)
 TEST(Zoom, FailedPointerZoomsFromTheTopLeftCorner)
 {
     FakeHost host;
-    host.system.onGetWindowRect = [](Hwnd, RECT& r) {
-        r = RECT{10, 20, 533, 470};
-        return true;
-    };
+    host.system.AnswerWindowRect(RECT{10, 20, 533, 470});
     ZoomOpen(host.ctx, 77);
     ZoomClose(host.ctx, 77);
     EXPECT_EQ(host.system.calls,
@@ -92,10 +89,7 @@ TEST(Zoom, NegativePointIsWidenedWithItsSign)
     FakeHost host;
     host.ctx.CursorX = -5;
     host.ctx.CursorY = -7;
-    host.system.onGetWindowRect = [](Hwnd, RECT& r) {
-        r = RECT{1, 2, 3, 4};
-        return true;
-    };
+    host.system.AnswerWindowRect(RECT{1, 2, 3, 4});
     ZoomOpen(host.ctx, 9);
     EXPECT_EQ(host.system.calls.back(), "DrawAnimatedRects(9, 3, (-5, -7, -5, -7), (1, 2, 3, 4))")
         << "a point left of and above the screen stays negative";

@@ -184,14 +184,8 @@ TEST_F(DialogTest, SettingOutsideItsRangeSelectsNoMarker)
 
 TEST_F(DialogTest, PointerAndZoomComeLast)
 {
-    host.system.onGetCursorPos = [](POINT& p) {
-        p = POINT{300, 200};
-        return true;
-    };
-    host.system.onGetWindowRect = [](Hwnd, RECT& r) {
-        r = RECT{58, 15, 581, 465};
-        return true;
-    };
+    host.system.AnswerCursorPos(POINT{300, 200});
+    host.system.AnswerWindowRect(RECT{58, 15, 581, 465});
     Fendra_P& d = Loaded();
     EXPECT_EQ(host.ctx.CursorX, 300) << "zoom point x";
     EXPECT_EQ(host.ctx.CursorY, 200) << "zoom point y";
@@ -220,10 +214,7 @@ TEST_P(PointerFailure, ZoomsFromTheTopLeftCorner)
             Fail("GetCursorPos", "no pointer");
         return false;
     };
-    host.system.onGetWindowRect = [](Hwnd, RECT& r) {
-        r = RECT{58, 15, 581, 465};
-        return true;
-    };
+    host.system.AnswerWindowRect(RECT{58, 15, 581, 465});
     Loaded();
     EXPECT_EQ(host.ctx.CursorX, 0) << "zoom point x after a failed pointer query";
     EXPECT_EQ(host.ctx.CursorY, 0) << "zoom point y after a failed pointer query";

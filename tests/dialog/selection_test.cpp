@@ -111,22 +111,13 @@ class CloseWithoutStoring : public DialogTest, public ::testing::WithParamInterf
 
 TEST_P(CloseWithoutStoring, KeepsTheSelectionInMemoryAndZoomsBack)
 {
-    host.system.onGetCursorPos = [](POINT& p) {
-        p = POINT{300, 200};
-        return true;
-    };
-    host.system.onGetWindowRect = [](Hwnd, RECT& r) {
-        r = RECT{58, 15, 581, 465};
-        return true;
-    };
+    host.system.AnswerCursorPos(POINT{300, 200});
+    host.system.AnswerWindowRect(RECT{58, 15, 581, 465});
     Fendra_P& d = Loaded();
     d.show();
     QTest::mousePress(d.lbl_Obj[2], Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
     // The pointer has moved since loading: the zoom still goes back to where it began.
-    host.system.onGetCursorPos = [](POINT& p) {
-        p = POINT{5, 5};
-        return true;
-    };
+    host.system.AnswerCursorPos(POINT{5, 5});
     host.system.calls.clear();
     // The handle as it was while the window was open.
     const std::string hwnd = std::to_string(d.hWnd());

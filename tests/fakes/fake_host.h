@@ -30,6 +30,23 @@ public:
     std::function<std::int32_t(OPENFILENAME&)> onGetOpenFileNameA;
     std::function<std::intptr_t(std::string_view)> onShellExecuteA;
 
+    // Shorthands for the common answers: the pointer stands at `point`; every window's rectangle is
+    // `rect`.
+    void AnswerCursorPos(POINT point)
+    {
+        onGetCursorPos = [point](POINT& p) {
+            p = point;
+            return true;
+        };
+    }
+    void AnswerWindowRect(RECT rect)
+    {
+        onGetWindowRect = [rect](Hwnd, RECT& r) {
+            r = rect;
+            return true;
+        };
+    }
+
     // Profile files kept in memory: file -> section -> key -> value, names as written.
     std::map<std::string, std::map<std::string, std::map<std::string, std::string>>> profiles;
     // The clock: the counter runs at `frequency` counts per second; tests move `counter` and `ticks`.
