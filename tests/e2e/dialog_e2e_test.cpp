@@ -67,10 +67,8 @@ protected:
     std::uint32_t OpenDialog()
     {
         fendra_ = StartFendra({"/c"});
-        const std::uint32_t dialog = WaitForWindow("Fendraの設定");
+        const std::uint32_t dialog = WaitForShownWindow("Fendraの設定");
         EXPECT_NE(dialog, 0u) << "the dialog opened; stderr: " << fendra_.Stderr();
-        // Let it paint.
-        std::this_thread::sleep_for(300ms);
         return dialog;
     }
 
@@ -144,8 +142,8 @@ TEST_P(CloseDialog, EndsTheProgramAndWritesNothing)
     const QRect marker(InnerX(152), InnerY(144), 13, 13);
     const QImage before = Screenshot().copy(marker);
     ClickAt(InnerX(168 + 6), InnerY(144 + 6));
-    std::this_thread::sleep_for(200ms);
-    EXPECT_NE(Screenshot().copy(marker), before) << "the marker of object 2 now shows it selected";
+    EXPECT_TRUE(WaitUntil([&] { return Screenshot().copy(marker) != before; }))
+        << "the marker of object 2 now shows it selected";
     switch (GetParam().by) {
     case CloseBy::CancelButton: ClickAt(ScreenX(408 + 46), ScreenY(356 + 12)); break;
     case CloseBy::CloseBox: ASSERT_TRUE(CloseAsWindowManager(dialog)) << "the close request was sent"; break;

@@ -30,9 +30,8 @@ TEST_F(E2eTest, TheDialogOfAFirstStartAndTheSaverItSetsUp)
     const char* docs = std::getenv("FENDRA_DOCS_DIR");
 
     auto dialog = StartFendra({"/c"});
-    const auto window = WaitForWindow("Fendraの設定");
+    const auto window = WaitForShownWindow("Fendraの設定");
     ASSERT_NE(window, 0u) << "the settings dialog opened";
-    std::this_thread::sleep_for(600ms);
     const auto g = WindowGeometry(window);
     const QImage dialogShot = Screenshot().copy(g[0], g[1], g[2], g[3]);
     EXPECT_GT(Colours(dialogShot), 200) << "the dialog shows its panels and pictures";

@@ -417,6 +417,48 @@ bool E2eTest::WaitForNoWindow(const std::string& title, Milliseconds timeout) co
     return true;
 }
 
+bool E2eTest::Viewable(std::uint32_t window) const
+{
+    XConnection x(Display());
+    if (!x.Ok())
+        return false;
+    const auto attributes =
+        Owned(xcb_get_window_attributes_reply(x.c, xcb_get_window_attributes(x.c, window), nullptr));
+    return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
+std::uint32_t E2eTest::WaitForShownWindow(const std::string& title, Milliseconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    const auto left = [&] {
+        return std::chrono::duration_cast<Milliseconds>(deadline - std::chrono::steady_clock::now());
+    };
+    std::uint32_t window = 0;
+    const bool shown = WaitUntil(
+        [&] {
+            for (const std::uint32_t candidate : WindowsTitled(title))
+                if (Viewable(candidate)) {
+                    window = candidate;
+                    return true;
+                }
+            return false;
+        },
+        timeout);
+    if (!shown)
+        return 0;
+    QImage previous;
+    const bool settled = WaitUntil(
+        [&] {
+            const std::vector<int> g = WindowGeometry(window);
+            const QImage now = Screenshot().copy(g[0], g[1], g[2], g[3]);
+            const bool same = !now.isNull() && now == previous;
+            previous = now;
+            return same;
+        },
+        std::max(left(), Milliseconds(0)));
+    return settled ? window : 0;
+}
+
 std::vector<int> E2eTest::WindowGeometry(std::uint32_t window) const
 {
     XConnection x(Display());

@@ -13,7 +13,7 @@
 //     {
 //         WriteProgramFile("Fendra.ini", "[Section]\r\nObj= 2\r\n");      // before the start
 //         auto fendra = StartFendra({"/c"});                           // argv words, from ProgramDir()
-//         const auto dialog = WaitForWindow("Fendraの設定");             // 0 after the timeout
+//         const auto dialog = WaitForShownWindow("Fendraの設定");        // 0 after the timeout
 //         ASSERT_NE(dialog, 0u) << "the dialog opened";
 //         const QImage shot = Screenshot();                            // the whole screen, RGB32
 //         ClickAt(320, 240);  Key("Escape");                           // xdotool: mouse and keys
@@ -50,12 +50,14 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <sys/types.h>
 #include <vector>
 
@@ -164,8 +166,18 @@ protected:
     std::uint32_t WaitForWindow(const std::string& title, Milliseconds timeout = 10s) const;
     // Waits until no such window is left; false after the timeout.
     bool WaitForNoWindow(const std::string& title, Milliseconds timeout = 10s) const;
+    // Waits for such a window to be on the screen (mapped, with every ancestor mapped) and its picture
+    // to have settled: two screenshots of its area in a row that are the same. Its id, 0 after the
+    // timeout. A window can carry its title before it is shown (the settings dialog plays its opening
+    // zoom first), so input meant for a dialog waits for this rather than for a fixed time.
+    std::uint32_t WaitForShownWindow(const std::string& title, Milliseconds timeout = 10s);
+    // Whether the window is mapped with every ancestor mapped.
+    bool Viewable(std::uint32_t window) const;
     // The window's geometry relative to the root: {x, y, width, height}; all 0 if it is gone.
     std::vector<int> WindowGeometry(std::uint32_t window) const;
+    // Polls `condition` every 50 ms until it holds; false after the timeout.
+    template <class Condition>
+    static bool WaitUntil(Condition condition, Milliseconds timeout = 5s);
 
     // The whole screen (QImage::Format_RGB32), or a null image when it cannot be taken.
     QImage Screenshot();
@@ -193,5 +205,17 @@ private:
     std::optional<std::string> previousDisplay_;
     int processCount_ = 0;
 };
+
+template <class Condition>
+bool E2eTest::WaitUntil(Condition condition, Milliseconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(50ms);
+    }
+    return true;
+}
 
 } // namespace fendra::e2e

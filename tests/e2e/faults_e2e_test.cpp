@@ -181,9 +181,8 @@ TEST_P(BrokenSettings, TheProgramStartsWithWhatItCanReadAndLosesNothing)
     const std::string before = isDirectory ? std::string() : Read("Fendra.ini");
 
     auto dialog = StartFendra({"/c"});
-    const auto window = WaitForWindow("Fendraの設定");
+    const auto window = WaitForShownWindow("Fendraの設定");
     ASSERT_NE(window, 0u) << "the settings dialog opened";
-    std::this_thread::sleep_for(700ms); // the opening zoom
     const auto geometry = WindowGeometry(window);
     const QImage shot = Screenshot();
     for (int k = 0; k < 3; ++k)
@@ -280,9 +279,8 @@ TEST_P(ApplyOnBrokenDisk, NothingThatWasThereIsLost)
     const auto before = ProgramDirListing();
 
     auto dialog = StartFendra({"/c"});
-    const auto window = WaitForWindow("Fendraの設定");
+    const auto window = WaitForShownWindow("Fendraの設定");
     ASSERT_NE(window, 0u) << "the settings dialog opened";
-    std::this_thread::sleep_for(600ms);
     const auto g = WindowGeometry(window);
     ClickAt(OuterX(g, 308 + 46), OuterY(g, 356 + 12));
     EXPECT_EQ(dialog.Wait(10s), 0) << "the dialog still closes";
@@ -311,15 +309,13 @@ TEST_P(BrokenUserPicture, TheDialogStaysUsable)
     GetParam().makeIt(*this, path);
 
     auto dialog = StartFendra({"/c"});
-    const auto window = WaitForWindow("Fendraの設定");
+    const auto window = WaitForShownWindow("Fendraの設定");
     ASSERT_NE(window, 0u) << "the settings dialog opened";
-    std::this_thread::sleep_for(600ms);
     const auto g = WindowGeometry(window);
     // The object row's file button, then the path typed into the file dialog.
     ClickAt(InnerX(g, 8 + 66), InnerY(g, 8 + 12));
-    const auto files = WaitForWindow("画像ﾌｧｲﾙを開く");
+    const auto files = WaitForShownWindow("画像ﾌｧｲﾙを開く");
     ASSERT_NE(files, 0u) << "the file dialog opened";
-    std::this_thread::sleep_for(500ms);
     Focus(files);
     Type(path);
     Key("Return");

@@ -80,9 +80,8 @@ TEST_F(Installed, AUserInstallsItThenSetsItUpAndRunsTheSaver)
     const std::string home = "HOME=" + prefix_.string();
     const std::string runtime = "XDG_RUNTIME_DIR=" + prefix_.string();
     auto dialog = AsUser({"env", home, runtime, command.string(), "/c"});
-    const auto window = WaitForWindow("Fendraの設定");
+    const auto window = WaitForShownWindow("Fendraの設定");
     ASSERT_NE(window, 0u) << "fendra /c opened the settings dialog: " << dialog.Stderr();
-    std::this_thread::sleep_for(500ms);
     const auto geometry = WindowGeometry(window);
     // "設定" sits at (308, 356) inside the outer panel's 2-pixel border; it applies and closes.
     ClickAt(geometry[0] + 2 + 308 + 46, geometry[1] + 2 + 356 + 12);

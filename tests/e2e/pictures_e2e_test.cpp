@@ -88,9 +88,8 @@ protected:
     void ChooseFile(int buttonY, const std::string& path)
     {
         ClickAt(InnerX(8 + 66), InnerY(buttonY + 12));
-        const std::uint32_t files = WaitForWindow("画像ﾌｧｲﾙを開く");
+        const std::uint32_t files = WaitForShownWindow("画像ﾌｧｲﾙを開く");
         ASSERT_NE(files, 0u) << "the file dialog opened";
-        std::this_thread::sleep_for(500ms);
         Focus(files);
         Type(path);
         Key("Return");
@@ -132,8 +131,7 @@ TEST_P(FirstStart, TheUsersPicturesReachTheSaver)
     const FirstStartCase& c = GetParam();
     // A new user starts the saver first: it asks for the settings once.
     auto first = StartFendra({"/s"});
-    ASSERT_NE(WaitForWindow("Fendra"), 0u) << "the message box appears in an empty program folder";
-    std::this_thread::sleep_for(300ms);
+    ASSERT_NE(WaitForShownWindow("Fendra"), 0u) << "the message box appears in an empty program folder";
     Key("Return");
     EXPECT_EQ(first.Wait(5s), 0) << "and the program ends when it is closed";
 
@@ -143,8 +141,7 @@ TEST_P(FirstStart, TheUsersPicturesReachTheSaver)
     testing::WriteFile(background, c.background());
 
     auto settings = StartFendra({"/c"});
-    ASSERT_NE(WaitForWindow("Fendraの設定"), 0u) << "the settings dialog opened; " << settings.Stderr();
-    std::this_thread::sleep_for(500ms);
+    ASSERT_NE(WaitForShownWindow("Fendraの設定"), 0u) << "the settings dialog opened; " << settings.Stderr();
     ChooseFile(8, object);
     ChooseFile(168, background);
     ClickAt(SetX, SetY);

@@ -159,12 +159,11 @@ TEST_P(MissingPicture, AsksToOpenTheSettingsOnceAndNeverTakesTheScreen)
 {
     WritePictures(GetParam().object, GetParam().background);
     auto fendra = StartFendra({"/s"});
-    const auto box = WaitForWindow("Fendra");
+    const auto box = WaitForShownWindow("Fendra");
     ASSERT_NE(box, 0u) << "the message box titled \"Fendra\" appears";
     EXPECT_TRUE(WindowsTitled("Fendra_Main").empty()) << "no saver window while the message is shown";
     EXPECT_TRUE(fendra.Running()) << "the program waits for the user";
     // The box takes the focus itself once it is on screen.
-    std::this_thread::sleep_for(300ms);
     Key("Return");
     const auto status = fendra.Wait(5s);
     ASSERT_TRUE(status.has_value()) << "Return closes the message and ends the program";
