@@ -119,8 +119,13 @@ protected:
         WritePictures(true, true);
         Process fendra = StartFendra(args);
         saverWindow = WaitForWindow("Fendra_Main");
-        // A few frames on screen before the test acts.
-        std::this_thread::sleep_for(400ms);
+        // The frame loop running on the shown window before the test acts: the background's green
+        // on the screen.
+        if (saverWindow != 0)
+            WaitUntil([&] {
+                const QImage shot = Screenshot();
+                return Viewable(saverWindow) && !shot.isNull() && Share(shot, 0, 0, 640, 240, kGreen) > 0.3;
+            }, 10s);
         return fendra;
     }
 
