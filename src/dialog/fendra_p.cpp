@@ -173,6 +173,9 @@ void Fendra_P::BuildHiddenStores()
     Pic_Mbl = hidden(563, 21, true);
     Pic_Mbl->SetPicture(DialogPicture("panel.bmp"));
     Pic_Orgn = hidden(32, 32, true);
+    // The user's picture is put on black: parts of it that are transparent stay so in the saver,
+    // where black is see-through.
+    Pic_Orgn->SetBackColor(0x000000);
     Pic_Dumy = hidden(32, 32, false);
     Img_Opt_On = new ImageControl(this);
     Img_Opt_On->SetPicture(DialogPicture("marker_on.jpg"));

@@ -6,7 +6,10 @@ namespace fendra {
 
 QImage LoadPictureFile(const std::string& path)
 {
-    return LoadPicture(path).convertToFormat(QImage::Format_RGB32);
+    // Transparent parts (a GIF's transparent colour, what a metafile leaves undrawn) are kept: the
+    // picture box puts the picture on its back colour.
+    const QImage picture = LoadPicture(path);
+    return picture.convertToFormat(picture.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
 }
 
 } // namespace fendra

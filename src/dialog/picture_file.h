@@ -1,6 +1,7 @@
 #pragma once
 // The toolkit's picture loader as the dialog uses it: a file path in, a picture of its natural size
-// out; a file that cannot be read as a picture fails with HostError.
+// out, with its transparent parts when it has any; a file that cannot be read as a picture fails
+// with HostError.
 
 #include <QImage>
 

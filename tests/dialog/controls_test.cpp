@@ -75,6 +75,24 @@ TEST(PictureBox, KeepsWhatIsDrawnAndAssignsPicturesAtTheTopLeft)
     EXPECT_EQ(QSize(box.Width(), box.Height()), QSize(563, 21)) << "with AutoSize the box takes the picture's size";
 }
 
+TEST(PictureBox, TransparentPartsOfAPictureShowTheBackColour)
+{
+    PictureBox box(nullptr);
+    box.Place(0, 0, 4, 1);
+    box.SetBackColor(0x0000FF);
+    QImage picture(4, 1, QImage::Format_ARGB32);
+    picture.setPixel(0, 0, qRgba(255, 0, 0, 255));
+    picture.setPixel(1, 0, qRgba(255, 0, 0, 0));
+    picture.setPixel(2, 0, qRgba(255, 255, 255, 0));
+    picture.setPixel(3, 0, qRgba(255, 0, 0, 128));
+    box.SetPicture(picture);
+    EXPECT_EQ(Pixel(box.Image(), 0, 0), 0xFF0000u) << "an opaque pixel is the picture's";
+    EXPECT_EQ(Pixel(box.Image(), 1, 0), 0x0000FFu) << "a transparent one is the back colour, whatever colour it carries";
+    EXPECT_EQ(Pixel(box.Image(), 2, 0), 0x0000FFu) << "also for a transparent white";
+    EXPECT_NEAR(qRed(box.Image().pixel(3, 0)), 128, 1) << "a half-covered pixel mixes the two";
+    EXPECT_NEAR(qBlue(box.Image().pixel(3, 0)), 127, 1) << "a half-covered pixel mixes the two";
+}
+
 TEST(PictureBox, SunkenBorderLeavesTheClientAreaTwoPixelsIn)
 {
     PictureBox box(nullptr);

@@ -16,7 +16,7 @@ namespace {
 
 using testing::WmfBuilder;
 
-const QRgb White = qRgb(255, 255, 255);
+const QRgb Clear = qRgba(0, 0, 0, 0);
 const QRgb Red = qRgb(255, 0, 0);
 const QRgb Blue = qRgb(0, 0, 255);
 
@@ -53,7 +53,7 @@ TEST(WmfPlayer, NaturalSizeComesFromTheBoxAndTheUnitsPerInch)
         << "a box away from the origin keeps its width and height";
     const QImage blank = PlayWmf(WmfBuilder(0, 0, 40, 30, 96).Bytes());
     EXPECT_EQ(blank.size(), QSize(40, 30)) << "the picture has the natural size";
-    EXPECT_EQ(CountOf(blank, White), 40 * 30) << "a file that draws nothing gives a white picture";
+    EXPECT_EQ(CountOf(blank, Clear), 40 * 30) << "a file that draws nothing gives a transparent picture";
 }
 
 struct RectangleCase {
@@ -67,7 +67,7 @@ struct RectangleCase {
 
 class WmfRectangle : public ::testing::TestWithParam<RectangleCase> {};
 
-TEST_P(WmfRectangle, IsDrawnInRedOnWhiteAtItsPlaceAndSize)
+TEST_P(WmfRectangle, IsDrawnInRedAtItsPlaceAndSize)
 {
     const RectangleCase& c = GetParam();
     WmfBuilder wmf(0, 0, static_cast<std::int16_t>(c.boxRight), static_cast<std::int16_t>(c.boxBottom),
@@ -78,8 +78,8 @@ TEST_P(WmfRectangle, IsDrawnInRedOnWhiteAtItsPlaceAndSize)
     ASSERT_EQ(image.size(), QSize(100, 50)) << "natural size";
     EXPECT_EQ(BoxOf(image, Red), c.expected) << "where the red rectangle lies";
     EXPECT_EQ(CountOf(image, Red), c.expected.width() * c.expected.height()) << "the rectangle is solid";
-    EXPECT_EQ(CountOf(image, White), 100 * 50 - c.expected.width() * c.expected.height())
-        << "everything else stays white";
+    EXPECT_EQ(CountOf(image, Clear), 100 * 50 - c.expected.width() * c.expected.height())
+        << "everything else stays transparent";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -104,7 +104,7 @@ TEST(WmfPlayer, FiguresWithoutAnOutlineFillTheirWholeBoxAndMeetWithoutASeam)
     const QImage image = PlayWmf(wmf.Bytes());
     EXPECT_EQ(BoxOf(image, Red), QRect(0, 0, 50, 50)) << "the left half, every pixel of it";
     EXPECT_EQ(BoxOf(image, Blue), QRect(50, 0, 50, 50)) << "the right half, every pixel of it";
-    EXPECT_EQ(CountOf(image, White), 0) << "no seam or edge left white";
+    EXPECT_EQ(CountOf(image, Clear), 0) << "no seam or edge left transparent";
 }
 
 TEST(WmfPlayer, AThickOutlineRunsInsideTheBox)
@@ -126,8 +126,8 @@ TEST(WmfPlayer, ShapesFillWithTheBrushAndFollowTheFillMode)
     wmf.Record(0x0418, {0, 0, 0, 0}); // an empty ellipse draws nothing
     const QImage image = PlayWmf(wmf.Bytes());
     EXPECT_EQ(image.pixel(20, 20), Red) << "inside the outer polygon";
-    EXPECT_EQ(image.pixel(50, 50), White) << "the inner polygon is a hole in the alternate mode";
-    EXPECT_EQ(image.pixel(5, 5), White) << "outside both";
+    EXPECT_EQ(image.pixel(50, 50), Clear) << "the inner polygon is a hole in the alternate mode";
+    EXPECT_EQ(image.pixel(5, 5), Clear) << "outside both";
 
     WmfBuilder winding(0, 0, 100, 100, 96);
     winding.Pen(5, 0, Qt::black).Brush(0, Qt::blue).Select(0).Select(1).Record(0x0106, {2});
@@ -145,7 +145,7 @@ TEST(WmfPlayer, EllipsesArcsAndLinesAreDrawn)
     const QImage image = PlayWmf(wmf.Bytes());
     EXPECT_EQ(image.pixel(50, 50), Blue) << "the pie's corner at the centre is inside it and outlined blue";
     EXPECT_EQ(image.pixel(70, 30), Red) << "inside the pie and the ellipse: the pie's red fill";
-    EXPECT_EQ(image.pixel(3, 3), White) << "outside the ellipse, in the corner";
+    EXPECT_EQ(image.pixel(3, 3), Clear) << "outside the ellipse, in the corner";
     EXPECT_EQ(image.pixel(50, 95), Blue) << "on the line";
     EXPECT_EQ(image.pixel(50, 12), Blue) << "the ellipse's outline at its top";
 }
@@ -166,22 +166,43 @@ TEST(WmfPlayer, SavedStatesComeBackAndDeletedSlotsAreReused)
     EXPECT_EQ(image.pixel(75, 25), Red) << "drawn after the state was restored";
 }
 
+// A STRETCHDIB record: raster operation, colour usage, source height, width, y, x, target height,
+// width, y, x, then the bitmap.
+WmfBuilder& StretchDib(WmfBuilder& wmf, std::uint32_t rop, int w, int h, QRect target, const QByteArray& dib)
+{
+    using W = WmfBuilder;
+    return wmf.RecordBytes(0x0F43, W::Word(static_cast<int>(rop & 0xFFFF)) + W::Word(static_cast<int>(rop >> 16)) +
+                                       W::Word(0) + W::Word(h) + W::Word(w) + W::Word(0) + W::Word(0) +
+                                       W::Word(target.height()) + W::Word(target.width()) + W::Word(target.y()) +
+                                       W::Word(target.x()) + dib);
+}
+
 TEST(WmfPlayer, BitmapsAreStretchedIntoTheirTarget)
 {
     const QByteArray dib = testing::Dib24(2, 2, {Qt::red, Qt::blue, Qt::green, Qt::black});
     WmfBuilder wmf(0, 0, 40, 40, 96);
-    // STRETCHDIB: raster operation, colour usage, source height, width, y, x, target height, width, y, x.
-    wmf.RecordBytes(0x0F43, WmfBuilder::Word(0x0020) + WmfBuilder::Word(0x00CC) + WmfBuilder::Word(0) +
-                                WmfBuilder::Word(2) + WmfBuilder::Word(2) + WmfBuilder::Word(0) +
-                                WmfBuilder::Word(0) + WmfBuilder::Word(20) + WmfBuilder::Word(20) +
-                                WmfBuilder::Word(10) + WmfBuilder::Word(10) + dib);
+    StretchDib(wmf, 0x00CC0020, 2, 2, QRect(10, 10, 20, 20), dib);
     const QImage image = PlayWmf(wmf.Bytes());
     EXPECT_EQ(image.pixel(12, 12), Red) << "top-left quarter of the stretched bitmap";
     EXPECT_EQ(image.pixel(27, 12), Blue) << "top-right quarter";
     EXPECT_EQ(image.pixel(12, 27), qRgb(0, 255, 0)) << "bottom-left quarter";
     EXPECT_EQ(image.pixel(27, 27), qRgb(0, 0, 0)) << "bottom-right quarter";
     EXPECT_EQ(BoxOf(image, Red), QRect(10, 10, 10, 10)) << "the bitmap covers its 20 x 20 target";
-    EXPECT_EQ(image.pixel(5, 5), White) << "outside the target";
+    EXPECT_EQ(image.pixel(5, 5), Clear) << "outside the target";
+}
+
+TEST(WmfPlayer, WhatTheFileLeavesAloneIsTransparentAndWhatItPaintsIsNot)
+{
+    // Clip art's see-through bitmap: a mask ANDed on (black where the picture is, white around it),
+    // then the picture ORed on (black around it). Then a white rectangle, which is paint, not ground.
+    WmfBuilder wmf(0, 0, 40, 20, 96);
+    StretchDib(wmf, 0x008800C6, 2, 1, QRect(0, 0, 20, 10), testing::Dib24(2, 1, {Qt::black, Qt::white}));
+    StretchDib(wmf, 0x00EE0086, 2, 1, QRect(0, 0, 20, 10), testing::Dib24(2, 1, {Qt::red, Qt::black}));
+    wmf.Pen(5, 0, Qt::black).Brush(0, Qt::white).Select(0).Select(1).Rectangle(20, 10, 40, 20);
+    const QImage image = PlayWmf(wmf.Bytes());
+    EXPECT_EQ(BoxOf(image, Red), QRect(0, 0, 10, 10)) << "the masked picture is opaque red";
+    EXPECT_EQ(BoxOf(image, qRgb(255, 255, 255)), QRect(20, 10, 20, 10)) << "the white rectangle is opaque white";
+    EXPECT_EQ(CountOf(image, Clear), 40 * 20 - 100 - 200) << "the mask's surround and the rest are transparent";
 }
 
 TEST(WmfPlayer, TextIsDrawnInTheTextColour)

@@ -64,9 +64,16 @@ void PictureBox::SetPicture(const QImage& picture)
 {
     if (autoSize_)
         Resize(picture.width() + 2 * BorderWidth(), picture.height() + 2 * BorderWidth());
+    // A picture with transparent parts shows the box's back colour through them.
     QPainter painter(&image_);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(0, 0, picture.convertToFormat(QImage::Format_RGB32));
+    if (picture.hasAlphaChannel()) {
+        painter.fillRect(picture.rect(), QColor::fromRgb(0xFF000000u | backColor_));
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter.drawImage(0, 0, picture);
+    } else {
+        painter.drawImage(0, 0, picture.convertToFormat(QImage::Format_RGB32));
+    }
     painter.end();
     Refresh();
 }

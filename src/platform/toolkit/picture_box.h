@@ -26,7 +26,8 @@ public:
     // With AutoSize the box takes the size of each picture assigned to it.
     void SetAutoSize(bool autoSize) { autoSize_ = autoSize; }
 
-    // Draws the picture into the persistent image at the top-left corner.
+    // Draws the picture into the persistent image at the top-left corner; its transparent parts show
+    // the back colour.
     void SetPicture(const QImage& picture);
     // Changes the outer size; what the image holds stays at the top-left.
     void Resize(int width, int height);

@@ -68,10 +68,10 @@ Header ReadHeader(const QByteArray& bytes, const WmfLimits& limits)
 
 } // namespace
 
-Player::Player(const Header& header, const WmfLimits& limits)
+Player::Player(const Header& header, const WmfLimits& limits, QColor ground)
     : limits_(limits), canvas_(header.size, QImage::Format_RGB32), objects_(header.objectCount)
 {
-    canvas_.fill(Qt::white);
+    canvas_.fill(ground);
     // The box the header gives is the window until the file sets its own.
     state_.orgX = header.left;
     state_.orgY = header.top;
@@ -563,6 +563,30 @@ void Player::ArcFigure(std::uint16_t function, Reader& in)
     }
 }
 
+// A pixel drawn with coverage a over a ground g shows a * colour + (1 - a) * g: on black a * colour,
+// on white that plus (1 - a) * 255. The difference gives the coverage, the picture on black the colour.
+QImage Matte(const QImage& onWhite, const QImage& onBlack)
+{
+    QImage out(onWhite.size(), QImage::Format_ARGB32);
+    for (int y = 0; y < out.height(); ++y) {
+        const auto* w = reinterpret_cast<const QRgb*>(onWhite.constScanLine(y));
+        const auto* b = reinterpret_cast<const QRgb*>(onBlack.constScanLine(y));
+        auto* o = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x) {
+            const int spread = std::max({qRed(w[x]) - qRed(b[x]), qGreen(w[x]) - qGreen(b[x]),
+                                         qBlue(w[x]) - qBlue(b[x]), 0});
+            const int alpha = 255 - spread;
+            if (alpha == 0) {
+                o[x] = qRgba(0, 0, 0, 0);
+                continue;
+            }
+            const auto unmix = [alpha](int c) { return std::min(255, (c * 255 + alpha / 2) / alpha); };
+            o[x] = qRgba(unmix(qRed(b[x])), unmix(qGreen(b[x])), unmix(qBlue(b[x])), alpha);
+        }
+    }
+    return out;
+}
+
 } // namespace wmf
 
 QSize WmfNaturalSize(const QByteArray& bytes, const WmfLimits& limits)
@@ -575,9 +599,18 @@ QImage PlayWmf(const QByteArray& bytes, const WmfLimits& limits)
     const wmf::Header header = wmf::ReadHeader(bytes, limits);
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
     const std::size_t start = wmf::PlaceableHeaderBytes + wmf::MetaHeaderBytes;
-    wmf::Reader records(data + start, static_cast<std::size_t>(bytes.size()) - start);
-    wmf::Player player(header, limits);
-    return player.Play(records);
+    // A metafile draws on whatever lies under it: what it leaves alone must stay see-through. It is
+    // played once on white and once on black; a pixel the file covered is the same in both, one it
+    // left alone is white in one and black in the other, and one it mixed with the ground (raster
+    // operations, the masks of clip-art bitmaps) tells its coverage by how far the two differ.
+    const auto play = [&](QColor ground) {
+        wmf::Reader records(data + start, static_cast<std::size_t>(bytes.size()) - start);
+        wmf::Player player(header, limits, ground);
+        return player.Play(records);
+    };
+    const QImage onWhite = play(Qt::white);
+    const QImage onBlack = play(Qt::black);
+    return wmf::Matte(onWhite, onBlack);
 }
 
 } // namespace fendra

@@ -1,7 +1,8 @@
 #pragma once
 // Our player of placeable Windows metafiles (WMF): the header is checked, the records that clip-art
-// uses are drawn with QPainter on a white picture of the file's natural size (its bounding box at
-// its units per inch, shown at 96 dots per inch), and every other record is skipped.
+// uses are drawn with QPainter on a picture of the file's natural size (its bounding box at its units
+// per inch, shown at 96 dots per inch), and every other record is skipped. What the file does not
+// draw on is left transparent, so the picture shows over whatever it is put on.
 //
 // A malformed or hostile file fails with HostError("PlayWmf", why): a bad key or checksum, an empty
 // box, a record running past the end of the file, an object index outside the object table, a
@@ -32,7 +33,8 @@ struct WmfLimits {
 // The natural size in pixels that the placeable header gives, after the header checks.
 QSize WmfNaturalSize(const QByteArray& bytes, const WmfLimits& limits = {});
 
-// Plays the whole metafile onto a white picture of its natural size.
+// Plays the whole metafile into a picture of its natural size (QImage::Format_ARGB32), transparent
+// where the file leaves the ground alone.
 QImage PlayWmf(const QByteArray& bytes, const WmfLimits& limits = {});
 
 } // namespace fendra

@@ -79,7 +79,8 @@ QColor ReadColor(Reader& in);
 
 class Player {
 public:
-    Player(const Header& header, const WmfLimits& limits);
+    // The picture starts filled with `ground`.
+    Player(const Header& header, const WmfLimits& limits, QColor ground);
     QImage Play(Reader& file);
 
 private:
@@ -141,5 +142,8 @@ private:
     std::int64_t bitmapPixels_ = 0;
     bool haveFonts_ = false;
 };
+
+// The picture with its coverage, from the same file played on white and on black.
+QImage Matte(const QImage& onWhite, const QImage& onBlack);
 
 } // namespace fendra::wmf
