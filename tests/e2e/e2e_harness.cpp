@@ -301,10 +301,37 @@ void E2eTest::SetUp()
     if (const char* display = std::getenv("DISPLAY"))
         previousDisplay_ = display;
     ::setenv("DISPLAY", xvfb_->Display().c_str(), 1);
+    if (WithWindowManager())
+        StartWindowManager();
+}
+
+void E2eTest::StartWindowManager()
+{
+    windowManager_ = Start("openbox", {"--sm-disable"});
+    // A window manager announces itself with a child window of the root named in
+    // _NET_SUPPORTING_WM_CHECK; until then it may not manage the windows that appear.
+    const bool running = WaitUntil(
+        [&] {
+            XConnection x(Display());
+            if (!x.Ok())
+                return false;
+            const char name[] = "_NET_SUPPORTING_WM_CHECK";
+            const auto atom =
+                Owned(xcb_intern_atom_reply(x.c, xcb_intern_atom(x.c, 0, sizeof name - 1, name), nullptr));
+            if (!atom)
+                return false;
+            const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x.c)).data->root;
+            const auto property = Owned(xcb_get_property_reply(
+                x.c, xcb_get_property(x.c, 0, root, atom->atom, XCB_ATOM_WINDOW, 0, 1), nullptr));
+            return property && xcb_get_property_value_length(property.get()) == 4;
+        },
+        10s);
+    ASSERT_TRUE(running) << "the window manager started: " << windowManager_.Stderr();
 }
 
 void E2eTest::TearDown()
 {
+    windowManager_ = Process();
     xvfb_.reset();
     if (previousDisplay_)
         ::setenv("DISPLAY", previousDisplay_->c_str(), 1);

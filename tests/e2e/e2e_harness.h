@@ -27,6 +27,8 @@
 // when the test failed, and its path printed), and every process started is killed if still running.
 // Each test case runs in a process of its own under CTest, so DISPLAY never leaks between tests.
 //
+// A desktop's window manager: override WithWindowManager() to return true.
+//
 // Another screen size: override Screen(), for one fixture or from a test parameter:
 //
 //     class BigScreen : public E2eTest {
@@ -131,6 +133,9 @@ protected:
     void TearDown() override;
 
     virtual ScreenSize Screen() const { return {}; }
+    // A fixture that returns true gets a window manager (openbox, with its stock settings) on the
+    // display before the test starts, as on a desktop.
+    virtual bool WithWindowManager() const { return false; }
 
     const std::string& Display() const;
     // The fresh program directory holding the copy of the program, "Fendra".
@@ -198,10 +203,13 @@ protected:
     bool CloseAsWindowManager(std::uint32_t window);
 
 private:
+    void StartWindowManager();
+
     std::filesystem::path root_;
     std::filesystem::path programDir_;
     std::filesystem::path workDir_;
     std::unique_ptr<Xvfb> xvfb_;
+    Process windowManager_;
     std::optional<std::string> previousDisplay_;
     int processCount_ = 0;
 };

@@ -1,0 +1,103 @@
+// Under a desktop's window manager, which frames the dialog, decides where the focus goes and may
+// stack other programs' windows: the dialog still stands where the program put it and takes keys
+// without help, and the saver still covers the whole screen, above what was open, and ends on a key.
+
+#include "e2e_harness.h"
+
+#include <QImage>
+
+#include <xcb/xcb.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace fendra::e2e {
+namespace {
+
+class UnderAWindowManager : public E2eTest {
+protected:
+    bool WithWindowManager() const override { return true; }
+
+    // The frame a window manager has put around `window`: left, right, top, bottom; empty when the
+    // window is not managed.
+    std::vector<long> FrameExtents(std::uint32_t window)
+    {
+        const std::string text = Tool("xprop", {"-id", std::to_string(window), "_NET_FRAME_EXTENTS"});
+        std::vector<long> extents;
+        const auto equals = text.find('=');
+        if (equals == std::string::npos)
+            return extents;
+        const char* p = text.c_str() + equals + 1;
+        char* end = nullptr;
+        for (long v = std::strtol(p, &end, 10); end != p; v = std::strtol(p, &end, 10)) {
+            extents.push_back(v);
+            p = end + (*end == ',' ? 1 : 0);
+        }
+        return extents;
+    }
+
+    // The share of the rectangle's pixels that are pure white.
+    static double WhiteShare(const QImage& shot, const QRect& area)
+    {
+        long white = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                white += (shot.pixel(x, y) & 0xFFFFFFu) == 0xFFFFFFu ? 1 : 0;
+        return static_cast<double>(white) / (area.width() * area.height());
+    }
+};
+
+TEST_F(UnderAWindowManager, TheDialogStandsWhereItWasPutAndEscapeClosesIt)
+{
+    auto fendra = StartFendra({"/c"});
+    const std::uint32_t dialog = WaitForShownWindow("Fendraの設定");
+    ASSERT_NE(dialog, 0u) << "the dialog opened: " << fendra.Stderr();
+    EXPECT_EQ(FrameExtents(dialog).size(), 4u) << "the window manager framed it";
+    // The outer window of 523 x 450 centred on the 640 x 480 screen puts the client area at (61, 37);
+    // the window manager's frame goes around it without moving it.
+    EXPECT_EQ(WindowGeometry(dialog), (std::vector<int>{61, 37, 517, 425})) << "the client area where it was put";
+    const std::string state = Tool("xprop", {"-id", std::to_string(dialog), "_NET_WM_STATE"});
+    EXPECT_NE(state.find("_NET_WM_STATE_SKIP_TASKBAR"), std::string::npos) << "still out of the task bar: " << state;
+
+    // The window manager gave the new dialog the focus: no test tool sets it.
+    Key("Escape");
+    EXPECT_EQ(fendra.Wait(10s), 0) << "Escape closed the dialog and the program ended";
+    EXPECT_EQ(ProgramDirListing(), std::vector<std::string>{"Fendra"}) << "nothing was written";
+}
+
+TEST_F(UnderAWindowManager, TheSaverCoversWhatWasOpenAndAKeyEndsIt)
+{
+    // A first start: "設定" with the dialog's choices prepares the pictures.
+    auto dialog = StartFendra({"/c"});
+    const std::uint32_t window = WaitForShownWindow("Fendraの設定");
+    ASSERT_NE(window, 0u) << "the dialog opened: " << dialog.Stderr();
+    const std::vector<int> g = WindowGeometry(window);
+    ClickAt(g[0] + 2 + 308 + 46, g[1] + 2 + 356 + 12);
+    ASSERT_EQ(dialog.Wait(10s), 0) << "\"設定\" applied and ended the program";
+
+    // Another program's white window, managed and on top, before the saver starts.
+    HelperWindow other = OpenWindow("Another program", 300, 200);
+    ASSERT_NE(other.id, 0u);
+    ASSERT_TRUE(WaitUntil([&] { return Viewable(other.id) && FrameExtents(other.id).size() == 4; }))
+        << "the other window is on the screen, framed";
+    const std::vector<int> o = WindowGeometry(other.id);
+    const QRect otherArea(o[0], o[1], o[2], o[3]);
+    ASSERT_GT(WhiteShare(Screenshot(), otherArea), 0.99) << "the other window shows before the saver";
+
+    auto saver = StartFendra({"/s"});
+    const std::uint32_t main = WaitForWindow("Fendra_Main");
+    ASSERT_NE(main, 0u) << "the saver window appeared: " << saver.Stderr();
+    EXPECT_TRUE(WaitUntil([&] { return WindowGeometry(main) == std::vector<int>{0, 0, 640, 480}; }))
+        << "the saver window covers the whole screen, unframed";
+    EXPECT_TRUE(WaitUntil([&] { return WhiteShare(Screenshot(), otherArea) < 0.5; }))
+        << "the saver is drawn over the other window";
+
+    Key("a");
+    EXPECT_EQ(saver.Wait(5s), 0) << "a key ended the saver with status 0";
+    EXPECT_TRUE(WaitForNoWindow("Fendra_Main", 2s)) << "its window is gone";
+}
+
+} // namespace
+} // namespace fendra::e2e
