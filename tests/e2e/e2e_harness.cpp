@@ -526,6 +526,21 @@ void E2eTest::MouseDown(int button) { Tool("xdotool", {"mousedown", std::to_stri
 void E2eTest::MouseUp(int button) { Tool("xdotool", {"mouseup", std::to_string(button)}); }
 void E2eTest::Focus(std::uint32_t window) { Tool("xdotool", {"windowfocus", "--sync", std::to_string(window)}); }
 
+bool E2eTest::ChoosePictureFile(const std::string& path)
+{
+    const std::string title = "画像ﾌｧｲﾙを開く";
+    const std::uint32_t files = WaitForShownWindow(title);
+    EXPECT_NE(files, 0u) << "the file dialog opened";
+    if (files == 0)
+        return false;
+    Focus(files);
+    Type(path);
+    Key("Return");
+    const bool taken = WaitForNoWindow(title, 5s);
+    EXPECT_TRUE(taken) << "the file dialog took the typed path";
+    return taken;
+}
+
 bool E2eTest::CloseAsWindowManager(std::uint32_t window)
 {
     xcb_connection_t* c = xcb_connect(Display().c_str(), nullptr);

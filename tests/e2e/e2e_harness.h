@@ -198,6 +198,9 @@ protected:
     void MouseDown(int button = 1);
     void MouseUp(int button = 1);
     void Focus(std::uint32_t window);    // gives the window the input focus
+    // In the program's open dialog for pictures, once it has been asked for: types the path into it and
+    // presses Enter. False (with the test failed) when the dialog did not open or did not take it.
+    bool ChoosePictureFile(const std::string& path);
     // Asks the window to close as a window manager's close box does: WM_DELETE_WINDOW in a
     // WM_PROTOCOLS message. False when the request could not be sent.
     bool CloseAsWindowManager(std::uint32_t window);

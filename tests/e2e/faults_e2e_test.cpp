@@ -314,12 +314,7 @@ TEST_P(BrokenUserPicture, TheDialogStaysUsable)
     const auto g = WindowGeometry(window);
     // The object row's file button, then the path typed into the file dialog.
     ClickAt(InnerX(g, 8 + 66), InnerY(g, 8 + 12));
-    const auto files = WaitForShownWindow("画像ﾌｧｲﾙを開く");
-    ASSERT_NE(files, 0u) << "the file dialog opened";
-    Focus(files);
-    Type(path);
-    Key("Return");
-    ASSERT_TRUE(WaitForNoWindow("画像ﾌｧｲﾙを開く", 5s)) << "the file dialog took the path";
+    ASSERT_TRUE(ChoosePictureFile(path));
     std::this_thread::sleep_for(500ms);
     ASSERT_TRUE(dialog.Running()) << "the picture did not bring the dialog down";
     ASSERT_NE(WaitForWindow("Fendraの設定", 2s), 0u) << "the dialog is still there";

@@ -88,12 +88,7 @@ protected:
     void ChooseFile(int buttonY, const std::string& path)
     {
         ClickAt(InnerX(8 + 66), InnerY(buttonY + 12));
-        const std::uint32_t files = WaitForShownWindow("画像ﾌｧｲﾙを開く");
-        ASSERT_NE(files, 0u) << "the file dialog opened";
-        Focus(files);
-        Type(path);
-        Key("Return");
-        ASSERT_TRUE(WaitForNoWindow("画像ﾌｧｲﾙを開く", 5s)) << "Enter accepted the typed path";
+        ASSERT_TRUE(ChoosePictureFile(path));
         std::this_thread::sleep_for(300ms);
     }
 };
