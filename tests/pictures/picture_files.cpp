@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -20,9 +21,7 @@ void Word(QByteArray& out, int v)
     out.append(static_cast<char>((v >> 8) & 0xFF));
 }
 
-} // namespace
-
-QByteArray EncodeGif(const QImage& source)
+QByteArray Gif(const QImage& source, std::optional<QRgb> transparent)
 {
     const QImage image = source.convertToFormat(QImage::Format_RGB32);
     std::map<QRgb, int> palette;
@@ -50,6 +49,12 @@ QByteArray EncodeGif(const QImage& source)
         table[index * 3 + 2] = static_cast<char>(qBlue(colour));
     }
     out += table;
+    if (transparent && palette.count(*transparent | 0xFF000000u)) {
+        // A graphic control extension: no disposal, no delay, the transparent colour's index.
+        out.append("\x21\xF9\x04\x01\x00\x00", 6);
+        out.append(static_cast<char>(palette.at(*transparent | 0xFF000000u)));
+        out.append('\0');
+    }
     out.append(',');
     Word(out, 0);
     Word(out, 0);
@@ -85,6 +90,45 @@ QByteArray EncodeGif(const QImage& source)
     }
     out.append('\0');
     out.append(';');
+    return out;
+}
+
+} // namespace
+
+QByteArray EncodeGif(const QImage& image) { return Gif(image, std::nullopt); }
+
+QByteArray EncodeTransparentGif(const QImage& image, QRgb transparent) { return Gif(image, transparent); }
+
+QByteArray EncodeBmp32WithAlpha(const QImage& source, int alpha)
+{
+    const QImage image = source.convertToFormat(QImage::Format_RGB32);
+    const auto dword = [](QByteArray& out, std::uint32_t v) {
+        Word(out, static_cast<int>(v & 0xFFFF));
+        Word(out, static_cast<int>(v >> 16));
+    };
+    const std::uint32_t pixelBytes = 4u * static_cast<std::uint32_t>(image.width() * image.height());
+    QByteArray out("BM");
+    dword(out, 14 + 108 + pixelBytes);
+    dword(out, 0);
+    dword(out, 14 + 108);
+    dword(out, 108); // BITMAPV4HEADER
+    dword(out, static_cast<std::uint32_t>(image.width()));
+    dword(out, static_cast<std::uint32_t>(image.height())); // bottom-up
+    Word(out, 1);
+    Word(out, 32);
+    dword(out, 3); // BI_BITFIELDS
+    dword(out, pixelBytes);
+    dword(out, 3780);
+    dword(out, 3780);
+    dword(out, 0);
+    dword(out, 0);
+    for (const std::uint32_t mask : {0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0xFF000000u})
+        dword(out, mask);
+    dword(out, 0x73524742); // 'sRGB'
+    out.append(QByteArray(36 + 12, '\0'));
+    for (int y = image.height() - 1; y >= 0; --y)
+        for (int x = 0; x < image.width(); ++x)
+            dword(out, (image.pixel(x, y) & 0xFFFFFFu) | (static_cast<std::uint32_t>(alpha) << 24));
     return out;
 }
 

@@ -11,6 +11,12 @@ namespace fendra::testing {
 
 // A GIF file of the image (at most 256 colours), with an uncompressed-style LZW stream.
 QByteArray EncodeGif(const QImage& image);
+// The same with the colour `transparent` (one of the image's) as the GIF's transparent colour.
+QByteArray EncodeTransparentGif(const QImage& image, QRgb transparent);
+
+// A 32-bit BMP with a version 4 header whose masks give a fourth, alpha channel: the image's
+// colours, and every alpha byte `alpha`.
+QByteArray EncodeBmp32WithAlpha(const QImage& image, int alpha);
 
 // The 35-byte GIF whose header claims 5792 x 5792 pixels.
 QByteArray ClaimingGif(int width, int height);

@@ -78,6 +78,53 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{"GifWithoutExtension", "picture", EncodeGif, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct SeeThroughCase {
+    const char* name;
+    std::function<QByteArray()> bytes;
+    bool seeThrough; // whether the blue quarter comes out transparent
+};
+
+void PrintTo(const SeeThroughCase& c, std::ostream* os) { *os << c.name; }
+
+// The blue quarter of Quarters(30, 20) is at the top right.
+const QPoint BlueQuarter(26, 3);
+
+class SeeThrough : public ::testing::TestWithParam<SeeThroughCase> {};
+
+TEST_P(SeeThrough, OnlyWhereTheFormatMeansIt)
+{
+    const SeeThroughCase& c = GetParam();
+    const std::string folder = FreshFolder("seethrough");
+    const std::string path = folder + "/picture";
+    WriteFile(path, c.bytes());
+    const QImage image = LoadPicture(path);
+    std::filesystem::remove_all(folder);
+    ASSERT_EQ(image.size(), QSize(30, 20));
+    EXPECT_EQ(qAlpha(image.pixel(BlueQuarter)), c.seeThrough ? 0 : 255) << c.name << ": the blue quarter";
+    EXPECT_EQ(qAlpha(image.pixel(3, 3)), 255) << c.name << ": the red quarter stays opaque";
+    if (!c.seeThrough) {
+        EXPECT_EQ(image.pixel(BlueQuarter) & 0xFFFFFFu, Quarters(30, 20).pixel(BlueQuarter) & 0xFFFFFFu)
+            << c.name << ": its colour as stored";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SeeThrough,
+    ::testing::Values(
+        SeeThroughCase{"GifTransparentColour",
+                       [] { return EncodeTransparentGif(Quarters(30, 20), Quarters(30, 20).pixel(BlueQuarter)); }, true},
+        SeeThroughCase{"GifWithoutOne", [] { return EncodeGif(Quarters(30, 20)); }, false},
+        SeeThroughCase{"BmpWhoseAlphaIsZero", [] { return EncodeBmp32WithAlpha(Quarters(30, 20), 0); }, false},
+        SeeThroughCase{"BmpWhoseAlphaIsFull", [] { return EncodeBmp32WithAlpha(Quarters(30, 20), 255); }, false},
+        SeeThroughCase{"WmfLeavingTheQuarterUndrawn",
+                       [] {
+                           WmfBuilder wmf(0, 0, 30, 20, 96);
+                           wmf.Pen(5, 0, Qt::black).Brush(0, Qt::red).Select(0).Select(1).Rectangle(0, 0, 16, 11);
+                           return wmf.Bytes();
+                       },
+                       true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct RefusedCase {
     const char* name;
     std::function<QByteArray()> bytes;

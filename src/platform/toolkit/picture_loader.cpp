@@ -230,6 +230,11 @@ QImage LoadPictureData(const QByteArray& bytes, const std::string& name)
         } catch (const HostError& error) {
             Refuse(name, error.Why());
         }
+    case PictureFormat::Bmp:
+        // A bitmap's fourth channel is not taken as transparency: many writers leave it 0, and
+        // pictures show a bitmap's colours as they are. Only a GIF's transparent colour and what a
+        // metafile leaves undrawn are see-through.
+        return ReadRaster(bytes, format, name).convertToFormat(QImage::Format_RGB32);
     default:
         return ReadRaster(bytes, format, name);
     }
