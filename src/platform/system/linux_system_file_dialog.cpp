@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QScreen>
+#include <QTreeView>
 #include <QStringList>
 #include <QWidget>
 
@@ -85,6 +88,16 @@ std::int32_t LinuxSystem::GetOpenFileNameA(OPENFILENAME& request)
     if (request.lpstrInitialDir)
         dialog.setDirectory(QString::fromUtf8(request.lpstrInitialDir));
     dialog.setWindowModality(dialog.parentWidget() ? Qt::WindowModal : Qt::ApplicationModal);
+    // The size, type and date columns fit what they show, and the name takes the rest of a window a
+    // little larger than Qt's default, within the screen.
+    if (auto* details = dialog.findChild<QTreeView*>()) {
+        details->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        details->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    }
+    QSize size = dialog.sizeHint().expandedTo(QSize(760, 460));
+    if (const QScreen* screen = dialog.screen())
+        size = size.boundedTo(screen->availableSize());
+    dialog.resize(size);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return 0;
 
