@@ -7,14 +7,18 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QTimer>
+#include <QTranslator>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/system/linux_system.h"
+#include "platform/toolkit/qt_toolkit.h"
 
 namespace fendra {
 namespace {
@@ -140,6 +144,41 @@ INSTANTIATE_TEST_SUITE_P(
                       ChoiceCase{"JapaneseName", "/tmp/画像.bmp", 1, "/tmp/画像.bmp", "画像.bmp"},
                       ChoiceCase{"PathOf254Bytes", Long254, 1, Long254, Long254.substr(5)},
                       ChoiceCase{"PathOf255BytesIsRefused", Long255, 0, "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct TranslationCase {
+    const char* name;
+    QLocale locale;
+    bool translated; // whether the file dialog's labels change from Qt's English
+};
+
+void PrintTo(const TranslationCase& c, std::ostream* os) { *os << c.name; }
+
+class ToolkitLanguage : public ::testing::TestWithParam<TranslationCase> {};
+
+TEST_P(ToolkitLanguage, FollowsTheUsersLocaleWhereQtHasATranslation)
+{
+    const TranslationCase& c = GetParam();
+    const QString english = QStringLiteral("Look in:");
+    const std::unique_ptr<QTranslator> translation = ToolkitTranslation(c.locale);
+    if (c.translated) {
+        ASSERT_NE(translation, nullptr) << c.name << ": Qt's translation is found";
+    }
+    if (translation)
+        QCoreApplication::installTranslator(translation.get());
+    const QString label = QCoreApplication::translate("QFileDialog", "Look in:");
+    if (translation)
+        QCoreApplication::removeTranslator(translation.get());
+    EXPECT_EQ(label != english, c.translated) << c.name << ": the file dialog's label reads " << label.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ToolkitLanguage,
+    ::testing::Values(TranslationCase{"Japanese", QLocale(QLocale::Japanese, QLocale::Japan), true},
+                      TranslationCase{"German", QLocale(QLocale::German, QLocale::Germany), true},
+                      TranslationCase{"English", QLocale(QLocale::English, QLocale::UnitedStates), false},
+                      TranslationCase{"NoTranslation", QLocale(QLocale::Zulu, QLocale::SouthAfrica), false},
+                      TranslationCase{"C", QLocale::c(), false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

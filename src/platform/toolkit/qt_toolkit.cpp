@@ -1,6 +1,9 @@
 #include "platform/toolkit/qt_toolkit.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -189,6 +192,14 @@ void QtToolkit::SetScreenPointer(ScreenPointer pointer)
         QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
 }
 
+std::unique_ptr<QTranslator> ToolkitTranslation(const QLocale& locale)
+{
+    auto translation = std::make_unique<QTranslator>();
+    if (!translation->load(locale, "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return nullptr;
+    return translation;
+}
+
 QApplication& QtToolkit::Application()
 {
     if (!app_) {
@@ -200,6 +211,10 @@ QApplication& QtToolkit::Application()
             _exit(1);
         }
         app_ = std::make_unique<QApplication>(argc_, argv_);
+        // The user's language for what the toolkit itself shows, as the system's own dialogs would.
+        translation_ = ToolkitTranslation(QLocale());
+        if (translation_)
+            QCoreApplication::installTranslator(translation_.get());
     }
     return *app_;
 }

@@ -10,8 +10,14 @@
 #include "platform/toolkit/toolkit.h"
 
 class QApplication;
+class QLocale;
+class QTranslator;
 
 namespace fendra {
+
+// The toolkit's own texts (the file dialog's labels and buttons) in the language of `locale`, from the
+// translations installed with Qt; null when there are none for it.
+std::unique_ptr<QTranslator> ToolkitTranslation(const QLocale& locale);
 
 class QtToolkit final : public Toolkit {
 public:
@@ -48,6 +54,7 @@ private:
     int argc_;
     char** argv_;
     std::unique_ptr<QApplication> app_;
+    std::unique_ptr<QTranslator> translation_; // goes before the application
     std::mt19937 random_;
     std::map<int, int> files_; // file number -> descriptor
     int nextFileNumber_ = 1;
