@@ -13,6 +13,7 @@
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
+#include <tuple>
 #include <unistd.h>
 
 extern char** environ;
@@ -209,17 +210,18 @@ std::string Process::WaitForLine(Milliseconds timeout)
 
 // ---- Xvfb ----------------------------------------------------------------------------------------
 
-Xvfb::Xvfb(ScreenSize size, const std::filesystem::path& logFile)
+namespace {
+
+// Starts an X server that takes -displayfd and waits until it accepts clients; its process and ":N".
+std::pair<pid_t, std::string> StartXServer(const std::string& program, std::vector<std::string> args,
+                                           const std::string& hostDisplay, const std::filesystem::path& logFile)
 {
     int fds[2];
     if (::pipe(fds) != 0)
         throw std::runtime_error("pipe failed");
-    const std::string screen =
-        std::to_string(size.width) + "x" + std::to_string(size.height) + "x" + std::to_string(size.depth);
-    // Xvfb picks a free display number itself and writes it to the pipe once it accepts clients.
-    const std::vector<std::string> args = {"-displayfd", std::to_string(fds[1]), "-screen", "0", screen,
-                                           "-nolisten",  "tcp",                  "-noreset", "-br"};
-    pid_ = Spawn("Xvfb", args, ChildEnvironment(":0"), {}, "/dev/null", logFile);
+    // The server picks a free display number itself and writes it to the pipe once it accepts clients.
+    args.insert(args.begin(), {"-displayfd", std::to_string(fds[1])});
+    const pid_t pid = Spawn(program, args, ChildEnvironment(hostDisplay), {}, "/dev/null", logFile);
     ::close(fds[1]);
 
     std::string number;
@@ -236,11 +238,35 @@ Xvfb::Xvfb(ScreenSize size, const std::filesystem::path& logFile)
     }
     ::close(fds[0]);
     if (number.find('\n') == std::string::npos) {
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-        throw std::runtime_error("Xvfb did not start: " + ReadFile(logFile));
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        throw std::runtime_error(program + " did not start: " + ReadFile(logFile));
     }
-    display_ = ":" + number.substr(0, number.find('\n'));
+    return {pid, ":" + number.substr(0, number.find('\n'))};
+}
+
+} // namespace
+
+Xvfb::Xvfb(ScreenSize size, int heads, const std::filesystem::path& logFile)
+{
+    const auto screen = [](int w, int h, int depth) {
+        return std::to_string(w) + "x" + std::to_string(h) + "x" + std::to_string(depth);
+    };
+    const std::vector<std::string> common = {"-nolisten", "tcp", "-noreset", "-br"};
+    if (heads <= 1) {
+        std::vector<std::string> args = {"-screen", "0", screen(size.width, size.height, size.depth)};
+        args.insert(args.end(), common.begin(), common.end());
+        std::tie(pid_, display_) = StartXServer("Xvfb", args, ":0", logFile);
+        return;
+    }
+    // Xephyr shows its desktop in a window of its host, so the host is made just large enough.
+    ScreenSize hostSize{size.width * heads, size.height, 24};
+    host_ = std::make_unique<Xvfb>(hostSize, 1, logFile.parent_path() / ("host-" + logFile.filename().string()));
+    std::vector<std::string> args = {"+xinerama"};
+    for (int i = 0; i < heads; ++i)
+        args.insert(args.end(), {"-screen", screen(size.width, size.height, size.depth)});
+    args.insert(args.end(), common.begin(), common.end());
+    std::tie(pid_, display_) = StartXServer("Xephyr", args, host_->Display(), logFile);
 }
 
 Xvfb::~Xvfb()
@@ -294,7 +320,7 @@ void E2eTest::SetUp()
     std::filesystem::copy_file(FENDRA_PROGRAM, ProgramFile());
 
     try {
-        xvfb_ = std::make_unique<Xvfb>(Screen(), workDir_ / "xvfb.log");
+        xvfb_ = std::make_unique<Xvfb>(Screen(), Heads(), workDir_ / "xvfb.log");
     } catch (const std::exception& e) {
         FAIL() << e.what();
     }

@@ -29,6 +29,9 @@
 //
 // A desktop's window manager: override WithWindowManager() to return true.
 //
+// Two monitors side by side: override Heads() to return 2; the display is then a nested Xephyr
+// server with Xinerama, whose desktop is two screens of Screen()'s size wide.
+//
 // Another screen size: override Screen(), for one fixture or from a test parameter:
 //
 //     class BigScreen : public E2eTest {
@@ -102,10 +105,12 @@ private:
     std::filesystem::path stderr_;
 };
 
-// A virtual X server on a free display number, stopped when the object goes.
+// A virtual X server on a free display number, stopped when the object goes. With more than one
+// head it is a nested server (Xephyr, inside an Xvfb of its own) whose heads of `size` stand side by
+// side as one desktop, the way Xinerama joins a desktop's monitors.
 class Xvfb {
 public:
-    explicit Xvfb(ScreenSize size, const std::filesystem::path& logFile);
+    Xvfb(ScreenSize size, int heads, const std::filesystem::path& logFile);
     ~Xvfb();
     Xvfb(const Xvfb&) = delete;
     Xvfb& operator=(const Xvfb&) = delete;
@@ -115,6 +120,7 @@ public:
 private:
     pid_t pid_ = -1;
     std::string display_;
+    std::unique_ptr<Xvfb> host_; // the server a nested one shows in
 };
 
 // A window opened by x_window_helper.
@@ -133,6 +139,8 @@ protected:
     void TearDown() override;
 
     virtual ScreenSize Screen() const { return {}; }
+    // How many screens of that size stand side by side; more than one makes a two-monitor desktop.
+    virtual int Heads() const { return 1; }
     // A fixture that returns true gets a window manager (openbox, with its stock settings) on the
     // display before the test starts, as on a desktop.
     virtual bool WithWindowManager() const { return false; }

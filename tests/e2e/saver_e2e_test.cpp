@@ -70,6 +70,7 @@ std::string ObjectPicture()
 constexpr Rgb kGreen{0, 160, 0};
 constexpr Rgb kBlue{0, 0, 200};
 constexpr Rgb kBlack{0, 0, 0};
+constexpr Rgb kWhite{255, 255, 255}; // the helper window of another program
 
 std::string BackgroundPicture()
 {
@@ -358,6 +359,34 @@ TEST_F(WideScreen, ScalesThePictureToFitWithBlackBars)
     EXPECT_GT(SpritePixels(shot, 240, 1680), 50) << "the sprites are drawn, scaled too";
     EXPECT_EQ(SpritePixels(shot, 0, 236) + SpritePixels(shot, 1684, 1920), 0) << "nothing is drawn on the bars";
     EXPECT_EQ(fendra.Kill(SIGTERM), 0) << "ends cleanly";
+}
+
+class TwoScreens : public Saver {
+protected:
+    int Heads() const override { return 2; }
+};
+
+TEST_F(TwoScreens, TheSaverTakesTheFirstAndTheOtherGoesBlack)
+{
+    ASSERT_GT(VisiblePointerPixels(), 0) << "the nested server shows a pointer";
+    // Another program's white window on the second screen.
+    HelperWindow other = OpenWindow("Another program", 400, 300, 0, {"--position", "760x90"});
+    ASSERT_TRUE(WaitUntil([&] { return Share(Screenshot(), 760, 90, 1160, 390, kWhite) > 0.99; }))
+        << "the other window shows on the second screen";
+    auto fendra = StartSaver();
+    ASSERT_NE(saverWindow, 0u) << "the saver window appears: " << fendra.Stderr();
+    EXPECT_EQ(WindowGeometry(saverWindow), (std::vector<int>{0, 0, 640, 480})) << "it covers the first screen";
+    const QImage shot = ShotWithSprites(0, 640);
+    ASSERT_EQ(shot.size(), QSize(1280, 480)) << "a screenshot of the whole desktop";
+    EXPECT_GT(Share(shot, 0, 0, 640, 240, kGreen), 0.5) << "the first screen shows the background";
+    EXPECT_GT(Share(shot, 640, 0, 1280, 480, kBlack), 0.999) << "the second screen is black, the window on it covered";
+    EXPECT_EQ(VisiblePointerPixels(), 0) << "the pointer is hidden";
+    MouseMove(1000, 300); // the pointer on the second screen: the first movement only notes it
+    SettleMovement();
+    EXPECT_EQ(VisiblePointerPixels(), 0) << "and hidden over the second screen too";
+    Key("a");
+    EXPECT_EQ(fendra.Wait(5s), 0) << "a key ends the saver";
+    EXPECT_GT(VisiblePointerPixels(), 0) << "the pointer is back";
 }
 
 } // namespace
