@@ -67,6 +67,23 @@ TEST_F(UnderAWindowManager, TheDialogStandsWhereItWasPutAndEscapeClosesIt)
     EXPECT_EQ(ProgramDirListing(), std::vector<std::string>{"Fendra"}) << "nothing was written";
 }
 
+TEST_F(UnderAWindowManager, TheDialogComesBackWhenTheWindowManagerMinimisesIt)
+{
+    // The dialog has no minimise button and no task-bar entry; this window manager offers to
+    // minimise it all the same.
+    auto fendra = StartFendra({"/c"});
+    const std::uint32_t dialog = WaitForShownWindow("Fendraの設定");
+    ASSERT_NE(dialog, 0u) << "the dialog opened: " << fendra.Stderr();
+    Tool("xdotool", {"windowminimize", std::to_string(dialog)});
+    // Give the window manager time to act: until the dialog is seen gone, or 2 s (it may come back
+    // between two looks).
+    WaitUntil([&] { return !Viewable(dialog); }, 2s);
+    EXPECT_TRUE(WaitUntil([&] { return Viewable(dialog); })) << "the dialog is on the screen again";
+    EXPECT_NE(WaitForShownWindow("Fendraの設定"), 0u) << "and painted";
+    Key("Escape");
+    EXPECT_EQ(fendra.Wait(10s), 0) << "and still takes keys";
+}
+
 TEST_F(UnderAWindowManager, TheSaverCoversWhatWasOpenAndAKeyEndsIt)
 {
     // A first start: "設定" with the dialog's choices prepares the pictures.

@@ -1,6 +1,8 @@
 #include "platform/toolkit/form.h"
 
 #include <QCloseEvent>
+#include <QEvent>
+#include <QMetaObject>
 #include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
 
@@ -113,6 +115,16 @@ void Form::closeEvent(QCloseEvent* event)
     // The window goes only through Close, which asks the query first.
     event->ignore();
     Close(vbFormControlMenu);
+}
+
+void Form::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    // The form has no minimise button and no task-bar entry, so a minimised form could not be found
+    // again; a window manager that minimises it anyway gets it straight back.
+    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized))
+        QMetaObject::invokeMethod(
+            this, [this] { setWindowState(windowState() & ~Qt::WindowMinimized); }, Qt::QueuedConnection);
 }
 
 void Form::reject()

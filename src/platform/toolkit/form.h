@@ -57,6 +57,7 @@ protected:
     virtual void Form_Unload() {}
 
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void reject() override;
 
 private:
