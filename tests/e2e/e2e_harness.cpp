@@ -208,7 +208,7 @@ std::string Process::WaitForLine(Milliseconds timeout)
     }
 }
 
-// ---- Xvfb ----------------------------------------------------------------------------------------
+// ---- XServer -------------------------------------------------------------------------------------
 
 namespace {
 
@@ -247,7 +247,7 @@ std::pair<pid_t, std::string> StartXServer(const std::string& program, std::vect
 
 } // namespace
 
-Xvfb::Xvfb(ScreenSize size, int heads, const std::filesystem::path& logFile)
+XServer::XServer(ScreenSize size, int heads, const std::filesystem::path& logFile)
 {
     const auto screen = [](int w, int h, int depth) {
         return std::to_string(w) + "x" + std::to_string(h) + "x" + std::to_string(depth);
@@ -261,7 +261,7 @@ Xvfb::Xvfb(ScreenSize size, int heads, const std::filesystem::path& logFile)
     }
     // Xephyr shows its desktop in a window of its host, so the host is made just large enough.
     ScreenSize hostSize{size.width * heads, size.height, 24};
-    host_ = std::make_unique<Xvfb>(hostSize, 1, logFile.parent_path() / ("host-" + logFile.filename().string()));
+    host_ = std::make_unique<XServer>(hostSize, 1, logFile.parent_path() / ("host-" + logFile.filename().string()));
     std::vector<std::string> args = {"+xinerama"};
     for (int i = 0; i < heads; ++i)
         args.insert(args.end(), {"-screen", screen(size.width, size.height, size.depth)});
@@ -269,7 +269,7 @@ Xvfb::Xvfb(ScreenSize size, int heads, const std::filesystem::path& logFile)
     std::tie(pid_, display_) = StartXServer("Xephyr", args, host_->Display(), logFile);
 }
 
-Xvfb::~Xvfb()
+XServer::~XServer()
 {
     ::kill(pid_, SIGTERM);
     const auto deadline = std::chrono::steady_clock::now() + 5s;
@@ -320,13 +320,13 @@ void E2eTest::SetUp()
     std::filesystem::copy_file(FENDRA_PROGRAM, ProgramFile());
 
     try {
-        xvfb_ = std::make_unique<Xvfb>(Screen(), Heads(), workDir_ / "xvfb.log");
+        xServer_ = std::make_unique<XServer>(Screen(), Heads(), workDir_ / "xvfb.log");
     } catch (const std::exception& e) {
         FAIL() << e.what();
     }
     if (const char* display = std::getenv("DISPLAY"))
         previousDisplay_ = display;
-    ::setenv("DISPLAY", xvfb_->Display().c_str(), 1);
+    ::setenv("DISPLAY", xServer_->Display().c_str(), 1);
     if (WithWindowManager())
         StartWindowManager();
 }
@@ -358,7 +358,7 @@ void E2eTest::StartWindowManager()
 void E2eTest::TearDown()
 {
     windowManager_ = Process();
-    xvfb_.reset();
+    xServer_.reset();
     if (previousDisplay_)
         ::setenv("DISPLAY", previousDisplay_->c_str(), 1);
     else
@@ -371,7 +371,7 @@ void E2eTest::TearDown()
         std::filesystem::remove_all(root_, ignored);
 }
 
-const std::string& E2eTest::Display() const { return xvfb_->Display(); }
+const std::string& E2eTest::Display() const { return xServer_->Display(); }
 
 void E2eTest::WriteProgramFile(const std::string& name, const std::string& bytes) const
 {
@@ -448,26 +448,20 @@ std::vector<std::uint32_t> E2eTest::WindowsTitled(const std::string& title) cons
 
 std::uint32_t E2eTest::WaitForWindow(const std::string& title, Milliseconds timeout) const
 {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    for (;;) {
-        const auto found = WindowsTitled(title);
-        if (!found.empty())
-            return found.front();
-        if (std::chrono::steady_clock::now() >= deadline)
-            return 0;
-        std::this_thread::sleep_for(20ms);
-    }
+    std::uint32_t window = 0;
+    WaitUntil(
+        [&] {
+            const auto found = WindowsTitled(title);
+            window = found.empty() ? 0 : found.front();
+            return window != 0;
+        },
+        timeout);
+    return window;
 }
 
 bool E2eTest::WaitForNoWindow(const std::string& title, Milliseconds timeout) const
 {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!WindowsTitled(title).empty()) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(20ms);
-    }
-    return true;
+    return WaitUntil([&] { return WindowsTitled(title).empty(); }, timeout);
 }
 
 bool E2eTest::Viewable(std::uint32_t window) const

@@ -105,22 +105,22 @@ private:
     std::filesystem::path stderr_;
 };
 
-// A virtual X server on a free display number, stopped when the object goes. With more than one
-// head it is a nested server (Xephyr, inside an Xvfb of its own) whose heads of `size` stand side by
+// A virtual X server (Xvfb) on a free display number, stopped when the object goes. With more than
+// one head it is a nested server (Xephyr, inside an Xvfb of its own) whose heads of `size` stand side by
 // side as one desktop, the way Xinerama joins a desktop's monitors.
-class Xvfb {
+class XServer {
 public:
-    Xvfb(ScreenSize size, int heads, const std::filesystem::path& logFile);
-    ~Xvfb();
-    Xvfb(const Xvfb&) = delete;
-    Xvfb& operator=(const Xvfb&) = delete;
+    XServer(ScreenSize size, int heads, const std::filesystem::path& logFile);
+    ~XServer();
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
     // ":N"
     const std::string& Display() const { return display_; }
 
 private:
     pid_t pid_ = -1;
     std::string display_;
-    std::unique_ptr<Xvfb> host_; // the server a nested one shows in
+    std::unique_ptr<XServer> host_; // the server a nested one shows in
 };
 
 // A window opened by x_window_helper.
@@ -219,7 +219,7 @@ private:
     std::filesystem::path root_;
     std::filesystem::path programDir_;
     std::filesystem::path workDir_;
-    std::unique_ptr<Xvfb> xvfb_;
+    std::unique_ptr<XServer> xServer_;
     Process windowManager_;
     std::optional<std::string> previousDisplay_;
     int processCount_ = 0;
