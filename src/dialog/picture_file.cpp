@@ -8,8 +8,7 @@ QImage LoadPictureFile(const std::string& path)
 {
     // Transparent parts (a GIF's transparent colour, what a metafile leaves undrawn) are kept: the
     // picture box puts the picture on its back colour.
-    const QImage picture = LoadPicture(path);
-    return picture.convertToFormat(picture.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    return LoadPicture(path);
 }
 
 } // namespace fendra

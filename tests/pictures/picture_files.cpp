@@ -49,10 +49,11 @@ QByteArray Gif(const QImage& source, std::optional<QRgb> transparent)
         table[index * 3 + 2] = static_cast<char>(qBlue(colour));
     }
     out += table;
-    if (transparent && palette.count(*transparent | 0xFF000000u)) {
+    const auto clear = transparent ? palette.find(*transparent | 0xFF000000u) : palette.end();
+    if (clear != palette.end()) {
         // A graphic control extension: no disposal, no delay, the transparent colour's index.
         out.append("\x21\xF9\x04\x01\x00\x00", 6);
-        out.append(static_cast<char>(palette.at(*transparent | 0xFF000000u)));
+        out.append(static_cast<char>(clear->second));
         out.append('\0');
     }
     out.append(',');

@@ -4,8 +4,8 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QScreen>
-#include <QTreeView>
 #include <QStringList>
+#include <QTreeView>
 #include <QWidget>
 
 #include <algorithm>

@@ -36,6 +36,18 @@ int ToolkitShift(Qt::KeyboardModifiers modifiers)
            ((modifiers & Qt::AltModifier) ? 4 : 0);
 }
 
+namespace {
+
+// Hands a press or release to the control's handler, when it has one, in the toolkit's terms.
+void Report(const MouseHandler& handler, const QMouseEvent* event)
+{
+    if (handler)
+        handler(ToolkitButton(event->button()), ToolkitShift(event->modifiers()), event->position().x(),
+                event->position().y());
+}
+
+} // namespace
+
 // ---- Label
 
 Label::Label(QWidget* container) : QWidget(container) {}
@@ -103,19 +115,9 @@ void Label::paintEvent(QPaintEvent*)
     painter.drawText(area, flags, caption_);
 }
 
-void Label::mousePressEvent(QMouseEvent* event)
-{
-    if (MouseDown)
-        MouseDown(ToolkitButton(event->button()), ToolkitShift(event->modifiers()), event->position().x(),
-                  event->position().y());
-}
+void Label::mousePressEvent(QMouseEvent* event) { Report(MouseDown, event); }
 
-void Label::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (MouseUp)
-        MouseUp(ToolkitButton(event->button()), ToolkitShift(event->modifiers()), event->position().x(),
-                event->position().y());
-}
+void Label::mouseReleaseEvent(QMouseEvent* event) { Report(MouseUp, event); }
 
 // ---- ImageControl
 
@@ -135,19 +137,9 @@ void ImageControl::paintEvent(QPaintEvent*)
     painter.drawImage(0, 0, picture_);
 }
 
-void ImageControl::mousePressEvent(QMouseEvent* event)
-{
-    if (MouseDown)
-        MouseDown(ToolkitButton(event->button()), ToolkitShift(event->modifiers()), event->position().x(),
-                  event->position().y());
-}
+void ImageControl::mousePressEvent(QMouseEvent* event) { Report(MouseDown, event); }
 
-void ImageControl::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (MouseUp)
-        MouseUp(ToolkitButton(event->button()), ToolkitShift(event->modifiers()), event->position().x(),
-                event->position().y());
-}
+void ImageControl::mouseReleaseEvent(QMouseEvent* event) { Report(MouseUp, event); }
 
 // ---- CommandButton
 

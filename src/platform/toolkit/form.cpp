@@ -2,8 +2,8 @@
 
 #include <QCloseEvent>
 #include <QEvent>
-#include <QMetaObject>
 #include <QGuiApplication>
+#include <QMetaObject>
 #include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
