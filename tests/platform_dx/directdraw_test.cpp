@@ -5,6 +5,7 @@
 #include "dx_fixture.h"
 #include "platform/error.h"
 #include "bmp_writer.h"
+#include "temp_dir.h"
 
 namespace fendra::testing {
 namespace {
@@ -96,11 +97,11 @@ class FromFile : public DxFixture {
 protected:
     void SetUp() override
     {
-        path = std::filesystem::temp_directory_path() / ("fendra_dx_" + std::to_string(std::rand()) + ".bmp");
         WriteBmp24(path, 8, 4, [](int x, int y) { return Rgb{x * 32, y * 64, 0}; });
     }
-    void TearDown() override { std::filesystem::remove(path); }
-    std::filesystem::path path;
+    // A folder of its own: the test processes run side by side and must not share a file.
+    TempDir dir;
+    std::filesystem::path path = dir.Path() / "picture.bmp";
 };
 
 TEST_F(FromFile, SizeZeroTakesTheBitmapsOwnAndWritesItBack)

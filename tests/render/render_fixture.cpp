@@ -1,29 +1,14 @@
 #include "render_fixture.h"
 
-#include <random>
-
 #include "render/render.h"
 
 namespace fendra::testing {
 
 void RenderFixture::SetUp()
 {
-    std::string name = std::string(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()) + "_" +
-                       ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    for (char& c : name)
-        if (c == '/')
-            c = '_';
-    dir = std::filesystem::temp_directory_path() / ("fendra_render_" + std::to_string(std::random_device{}()) + "_" + name);
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
     host.toolkit.appPath = dir.string();
     host.ctx.screen = &screen;
     host.ctx.Running = true;
-}
-
-void RenderFixture::TearDown()
-{
-    std::filesystem::remove_all(dir);
 }
 
 Rgb RenderFixture::ObjectColor(int x, int y)

@@ -15,6 +15,7 @@
 #include "platform/dx/dx.h"
 #include "platform/dx/headless_screen.h"
 #include "bmp_writer.h"
+#include "temp_dir.h"
 
 namespace fendra::testing {
 
@@ -23,7 +24,6 @@ constexpr Hwnd kSaverWindow = 0x2A0001;
 class RenderFixture : public ::testing::Test {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
     // The object picture of the tests: four quadrants of 32 x 32, red, green, blue and white from the
     // top-left in reading order, with a black 8 x 8 square at its centre.
@@ -43,7 +43,8 @@ protected:
     // The screen outlives the context, whose objects refer to it.
     HeadlessScreen screen;
     FakeHost host;
-    std::filesystem::path dir;
+    TempDir temp;
+    std::filesystem::path dir = temp.Path();
 };
 
 } // namespace fendra::testing

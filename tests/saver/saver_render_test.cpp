@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <random>
 
 #include "bmp_writer.h"
 #include "fake_host.h"
@@ -13,6 +12,7 @@
 #include "saver/fendra_s.h"
 #include "saver/render_calls.h"
 #include "saver/window_shell.h"
+#include "temp_dir.h"
 
 namespace fendra::testing {
 namespace {
@@ -32,8 +32,6 @@ class SaverOnHeadlessScreen : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir = std::filesystem::temp_directory_path() / ("fendra_saver_" + std::to_string(std::random_device{}()));
-        std::filesystem::create_directories(dir);
         // The object: a magenta square on black; the background: green above, black below.
         WriteBmp24(dir / "Fendra_Obj.bmp", 64, 64, [](int x, int y) {
             return (x >= 16 && x < 48 && y >= 16 && y < 48) ? Rgb{255, 0, 255} : Rgb{0, 0, 0};
@@ -47,12 +45,12 @@ protected:
         // The counter follows the screen's clock, so each frame lasts one refresh.
         screen.onWaitForRefresh = [this] { host.system.counter = static_cast<std::int64_t>(screen.clockMs * 1000.0); };
     }
-    void TearDown() override { std::filesystem::remove_all(dir); }
 
     HeadlessScreen screen;
     FakeHost host;
     QuietShell shell;
-    std::filesystem::path dir;
+    TempDir temp;
+    std::filesystem::path dir = temp.Path();
 };
 
 TEST_F(SaverOnHeadlessScreen, ShowsTheBackgroundAndTheSpritesAndGivesTheScreenBack)
