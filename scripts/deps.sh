@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xserver-xephyr xdotool x11-utils x11-apps imagemagick fonts-ipafont-gothic openbox
   libpixman-1-dev libsdl2-dev valgrind
+  xscreensaver-data-extra
   xdg-utils
 )
 

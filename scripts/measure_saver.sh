@@ -1,16 +1,22 @@
 #!/usr/bin/env bash
 # Measures the saver as a user runs it: `Fendra /s` for 20 s on Xvfb at 1920 x 1080 x 24 and at
-# 640 x 480 x 16, with prepared pictures. CPU is the saver process plus the X server, as percent of
-# one core (from /proc/<pid>/stat); the first frame is the time from the start until the saver reports
-# its first frame on screen; RSS is the saver's peak (VmHWM). Ends with one line of figures:
-#   saver cpu_pct_1080p=<n> cpu_pct_480p=<n> first_frame_ms=<n> rss_mb=<n>
-# Targets: at most 15 % at 1080p, 5 % at 640 x 480, the first frame within 200 ms, RSS at most 80 MB.
+# 640 x 480 x 16, with prepared pictures, and beside it, on the same 1920 x 1080 x 24 geometry, the
+# XScreenSaver hack `fuzzyflakes -root` (Debian's xscreensaver-data-extra) as a peer. CPU is the
+# program plus the X server, as percent of one core (from /proc/<pid>/stat); the first frame is the
+# time from the start until the saver reports its first frame on screen; the frame rate is the frames
+# the saver reports shown from its first to its last; RSS is the saver's peak (VmHWM). Ends with one
+# line of figures:
+#   saver cpu_pct_1080p=<n> cpu_pct_480p=<n> fps_1080p=<n> first_frame_ms=<n> rss_mb=<n> peer_fuzzyflakes_1080p=<n>
+# Targets: at most 3 % at 1080p, 2 % at 640 x 480, the screen's refresh rate (60 on Xvfb), the first
+# frame within 200 ms, RSS at most 30 MB.
 #   scripts/measure_saver.sh [build folder] [seconds per run]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 seconds=${2:-20}
 [[ -x "$build/Fendra" ]] || { echo "measure_saver: no program at $build/Fendra; build first" >&2; exit 1; }
+peer=/usr/libexec/xscreensaver/fuzzyflakes
+[[ -x "$peer" ]] || { echo "measure_saver: no $peer; install xscreensaver-data-extra (scripts/deps.sh)" >&2; exit 1; }
 
 work=$(mktemp -d)
 xvfb=0
@@ -40,10 +46,8 @@ free_display() {
   exit 1
 }
 
-# Runs the saver on a fresh X server of the given geometry; writes "<cpu %> <first frame ms> <peak kB>"
-# to $work/result.
-measure() {
-  local geometry=$1 display
+start_server() {
+  local geometry=$1
   display=$(free_display)
   # On a desktop other clients stay connected, so the server never resets between the program's
   # short look-up connections; -noreset gives the bare Xvfb the same behaviour.
@@ -51,11 +55,24 @@ measure() {
   xvfb=$!
   for _ in $(seq 100); do [[ -e /tmp/.X11-unix/X$display ]] && break; sleep 0.05; done
   sleep 0.3
+}
+
+stop_server() {
+  kill "$xvfb" 2>/dev/null || true
+  wait "$xvfb" 2>/dev/null || true
+  xvfb=0
+}
+
+# Runs the saver on a fresh X server of the given geometry; writes "<cpu %> <first frame ms> <peak kB>
+# <frames per second>" to $work/result.
+measure() {
+  local geometry=$1 display
+  start_server "$geometry"
 
   local x0 start
   x0=$(cpu_ticks "$xvfb")
   start=$(now_ms)
-  DISPLAY=":$display" FENDRA_TRACE_FIRST_FRAME=1 "$work/Fendra" /s 2>"$work/stderr" &
+  DISPLAY=":$display" FENDRA_TRACE_FIRST_FRAME=1 FENDRA_TRACE_FRAMES=1 "$work/Fendra" /s 2>"$work/stderr" &
   saver=$!
   sleep "$seconds"
   local s1 x1 end peak
@@ -67,30 +84,59 @@ measure() {
   local status=0
   wait "$saver" || status=$?
   saver=0
-  kill "$xvfb" 2>/dev/null || true
-  wait "$xvfb" 2>/dev/null || true
-  xvfb=0
+  stop_server
   if [[ $status -ne 0 ]]; then
     echo "measure_saver: the saver ended with status $status at $geometry:" >&2
     cat "$work/stderr" >&2
     exit 1
   fi
 
-  local shown
+  local shown frames
   shown=$(sed -n 's/^fendra: first frame shown at \([0-9]*\) ms$/\1/p' "$work/stderr" | head -1)
   [[ -n "$shown" ]] || { echo "measure_saver: the saver showed no frame at $geometry" >&2; cat "$work/stderr" >&2; exit 1; }
+  frames=$(sed -n 's/^fendra: \([0-9]*\) frames shown in \([0-9]*\) ms$/\1 \2/p' "$work/stderr" | head -1)
+  [[ -n "$frames" ]] || { echo "measure_saver: the saver reported no frame count at $geometry" >&2; cat "$work/stderr" >&2; exit 1; }
+  read -r count span <<<"$frames"
   awk -v s="$s1" -v x="$((x1 - x0))" -v t="$ticks" -v ms="$((end - start))" -v first="$((shown - start))" -v kb="$peak" \
-    'BEGIN { printf "%.1f %d %d\n", (s + x) * 100 / t / (ms / 1000), first, kb }' >"$work/result"
+    -v count="$count" -v span="$span" \
+    'BEGIN { printf "%.1f %d %d %.1f\n", (s + x) * 100 / t / (ms / 1000), first, kb, (span > 0 ? (count - 1) * 1000 / span : 0) }' \
+    >"$work/result"
+}
+
+# Runs the peer hack on its own fresh X server of the given geometry, drawing on the root window as
+# under the X screen-saver daemon; writes its CPU plus the X server's to $work/result.
+measure_peer() {
+  local geometry=$1 display
+  start_server "$geometry"
+  local x0 start
+  x0=$(cpu_ticks "$xvfb")
+  start=$(now_ms)
+  DISPLAY=":$display" "$peer" -root 2>"$work/peer_stderr" &
+  saver=$!
+  sleep "$seconds"
+  local s1 x1 end
+  s1=$(cpu_ticks "$saver")
+  x1=$(cpu_ticks "$xvfb")
+  end=$(now_ms)
+  kill -TERM "$saver" 2>/dev/null || true
+  wait "$saver" 2>/dev/null || true
+  saver=0
+  stop_server
+  awk -v s="$s1" -v x="$((x1 - x0))" -v t="$ticks" -v ms="$((end - start))" \
+    'BEGIN { printf "%.1f\n", (s + x) * 100 / t / (ms / 1000) }' >"$work/result"
 }
 
 measure 1920x1080x24
-read -r cpu1080 first1080 kb1080 <"$work/result"
-echo "1920 x 1080 x 24: cpu ${cpu1080} % (saver + X server), first frame ${first1080} ms, peak RSS $((kb1080 / 1024)) MB"
+read -r cpu1080 first1080 kb1080 fps1080 <"$work/result"
+echo "1920 x 1080 x 24: cpu ${cpu1080} % (saver + X server), ${fps1080} frames/s, first frame ${first1080} ms, peak RSS $((kb1080 / 1024)) MB"
 measure 640x480x16
-read -r cpu480 first480 kb480 <"$work/result"
-echo "640 x 480 x 16:   cpu ${cpu480} % (saver + X server), first frame ${first480} ms, peak RSS $((kb480 / 1024)) MB"
+read -r cpu480 first480 kb480 fps480 <"$work/result"
+echo "640 x 480 x 16:   cpu ${cpu480} % (saver + X server), ${fps480} frames/s, first frame ${first480} ms, peak RSS $((kb480 / 1024)) MB"
+measure_peer 1920x1080x24
+read -r peer1080 <"$work/result"
+echo "1920 x 1080 x 24: fuzzyflakes -root, cpu ${peer1080} % (hack + X server)"
 
 first=$(( first1080 > first480 ? first1080 : first480 ))
 kb=$(( kb1080 > kb480 ? kb1080 : kb480 ))
 rss=$(awk -v kb="$kb" 'BEGIN { printf "%.1f", kb / 1024 }')
-echo "saver cpu_pct_1080p=${cpu1080} cpu_pct_480p=${cpu480} first_frame_ms=${first} rss_mb=${rss}"
+echo "saver cpu_pct_1080p=${cpu1080} cpu_pct_480p=${cpu480} fps_1080p=${fps1080} first_frame_ms=${first} rss_mb=${rss} peer_fuzzyflakes_1080p=${peer1080}"

@@ -61,11 +61,16 @@ void SkipTaskBar(WId window)
     xcb_flush(c);
 }
 
-bool TraceFirstFrame()
+bool TraceAsked(const char* variable)
 {
-    const char* trace = std::getenv("FENDRA_TRACE_FIRST_FRAME");
+    const char* trace = std::getenv(variable);
     return trace && *trace && std::string(trace) != "0";
 }
+
+// The measuring scripts read these: when the first frame reached the screen, and how many frames were
+// shown over how long, which gives the frame rate a user saw.
+bool TraceFirstFrame() { return TraceAsked("FENDRA_TRACE_FIRST_FRAME"); }
+bool TraceFrames() { return TraceAsked("FENDRA_TRACE_FRAMES"); }
 
 std::int64_t MonotonicNs()
 {
@@ -174,6 +179,10 @@ struct FullScreenWindow::Impl {
     bool mouseGrabbed = false;
     std::int64_t refreshOrigin = 0;
     std::int64_t refreshPeriod = 0;
+    // Frames put on screen since the first, and when the first and the last were.
+    long long framesShown = 0;
+    std::int64_t firstFrameNs = 0;
+    std::int64_t lastFrameNs = 0;
 
     void Layout()
     {
@@ -272,6 +281,9 @@ bool FullScreenWindow::StopRequested() { return stopSignalled != 0 || impl_->wid
 void FullScreenWindow::Close()
 {
     SaverWidget& w = *impl_->widget;
+    if (TraceFrames() && impl_->framesShown > 0)
+        std::fprintf(stderr, "fendra: %lld frames shown in %lld ms\n", impl_->framesShown,
+                     static_cast<long long>((impl_->lastFrameNs - impl_->firstFrameNs) / 1000000));
     impl_->ReleaseInput();
     LeaveFullScreen();
     w.hide();
@@ -325,6 +337,11 @@ void FullScreenWindow::Present(const std::uint16_t* pixels, int width, int heigh
     w.presenter.Flush();
     if (!impl_->keyboardGrabbed || !impl_->mouseGrabbed)
         impl_->TakeInput();
+    if (w.isVisible()) {
+        impl_->lastFrameNs = MonotonicNs();
+        if (impl_->framesShown++ == 0)
+            impl_->firstFrameNs = impl_->lastFrameNs;
+    }
     if (!impl_->shownFirstFrame && w.isVisible()) {
         impl_->shownFirstFrame = true;
         if (TraceFirstFrame()) {
