@@ -60,11 +60,12 @@ public:
         const SurfaceEntry& back = host_.ctx.Render.Surfaces[1];
         DrawSprite(host_.ctx, 1, 0, 0, back.Width, back.Height, 0, 0, 640, 480, false, 0, 0, 0, 0, 0);
     }
-    void Sprites()
+    // The sprites, `shift` pixels to the right of their places.
+    void Sprites(float shift = 0)
     {
         host_.ctx.Render.D3DDevice->BeginScene();
         for (const SpriteDraw& s : sprites_)
-            DrawSprite(host_.ctx, 0, s.x, s.y, 64, 64, 0, 0, s.size, s.size, false, s.alpha, 1, 1, 1, s.angle);
+            DrawSprite(host_.ctx, 0, s.x + shift, s.y, 64, 64, 0, 0, s.size, s.size, false, s.alpha, 1, 1, 1, s.angle);
         host_.ctx.Render.D3DDevice->EndScene();
     }
     const std::uint16_t* Pixels() const { return host_.ctx.Render.BackBuffer->Pixels(); }
@@ -130,16 +131,18 @@ FENDRA_STAGES(sdl2, sdlFrame)
 // to 1440 x 1080 in the X server's 32-bit format, only where it changed. Whole: every pixel changed
 // (the first frame); moved: the heaviest frame against itself with its sprites 7 pixels to the side,
 // more than a frame changes while the saver runs.
-void SaverWindowScale(benchmark::State& state, bool whole)
+std::vector<std::uint16_t> HeaviestFrame(float shift)
 {
     fendraFrame->Clear();
     fendraFrame->Background();
-    fendraFrame->Sprites();
-    const std::vector<std::uint16_t> frame(fendraFrame->Pixels(), fendraFrame->Pixels() + 640 * 480);
-    std::vector<std::uint16_t> moved(frame.size());
-    for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 640; ++x)
-            moved[static_cast<std::size_t>(y * 640 + x)] = frame[static_cast<std::size_t>(y * 640 + (x + 7) % 640)];
+    fendraFrame->Sprites(shift);
+    return std::vector<std::uint16_t>(fendraFrame->Pixels(), fendraFrame->Pixels() + 640 * 480);
+}
+
+void SaverWindowScale(benchmark::State& state, bool whole)
+{
+    const std::vector<std::uint16_t> frame = HeaviestFrame(0);
+    const std::vector<std::uint16_t> moved = HeaviestFrame(7);
     std::vector<std::uint32_t> window(1440 * 1080);
     WindowScaler scaler;
     scaler.Configure(640, 480, 1440, 1080, WindowScaler::Format::Xrgb8888, window.data(), 1440 * 4);

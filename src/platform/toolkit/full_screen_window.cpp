@@ -79,6 +79,10 @@ std::int64_t MonotonicNs()
     return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
+// The toolkit's rectangles become the program's at this edge, and back.
+RECT ToRect(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
+QRect ToQRect(const RECT& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
+
 class BlackWindow : public QWidget {
 public:
     explicit BlackWindow(const QRect& area)
@@ -127,11 +131,9 @@ public:
         if (!presenter.IsOpen())
             return;
         for (const QRect& r : region.subtracted(frameRect))
-            presenter.FillBlack({r.x(), r.y(), r.width(), r.height()});
-        for (const QRect& r : region.intersected(frameRect)) {
-            const QRect inFrame = r.translated(-frameRect.topLeft());
-            presenter.Put({inFrame.x(), inFrame.y(), inFrame.width(), inFrame.height()}, frameRect.x(), frameRect.y());
-        }
+            presenter.FillBlack(ToRect(r));
+        for (const QRect& r : region.intersected(frameRect))
+            presenter.Put(ToRect(r.translated(-frameRect.topLeft())), frameRect.x(), frameRect.y());
         presenter.Flush();
     }
 
@@ -189,12 +191,14 @@ struct FullScreenWindow::Impl {
         QScreen* screen = widget->screen() ? widget->screen() : QGuiApplication::primaryScreen();
         const QRect area = screen ? screen->geometry() : QRect(0, 0, BufferWidth, BufferHeight);
         widget->setGeometry(area);
-        const PixelRect fit = FitRect(area.width(), area.height(), BufferWidth, BufferHeight);
-        widget->frameRect = QRect(fit.x, fit.y, fit.width, fit.height);
+        const RECT fit = FitRect(area.width(), area.height(), BufferWidth, BufferHeight);
+        widget->frameRect = ToQRect(fit);
+        const int width = fit.right - fit.left;
+        const int height = fit.bottom - fit.top;
         XPresenter& p = widget->presenter;
-        if (!p.Open(ToolkitXConnection(), static_cast<xcb_window_t>(widget->winId()), fit.width, fit.height))
+        if (!p.Open(ToolkitXConnection(), static_cast<xcb_window_t>(widget->winId()), width, height))
             Fail("SetDisplayMode", "the screen's pixel format is neither 16-bit 565 nor 24-bit true colour");
-        scaler.Configure(BufferWidth, BufferHeight, fit.width, fit.height, p.Format(), p.Pixels(), p.Stride());
+        scaler.Configure(BufferWidth, BufferHeight, width, height, p.Format(), p.Pixels(), p.Stride());
         const double hz = screen ? screen->refreshRate() : 60.0;
         refreshPeriod = static_cast<std::int64_t>(1e9 / std::clamp(hz > 0 ? hz : 60.0, 20.0, 500.0));
         refreshOrigin = MonotonicNs();
@@ -332,7 +336,7 @@ void FullScreenWindow::Present(const std::uint16_t* pixels, int width, int heigh
     // The server must have read the last picture before it is written again.
     w.presenter.WaitUntilRead();
     const QPoint at = w.frameRect.topLeft();
-    for (const PixelRect& r : impl_->scaler.Update(pixels, pitch))
+    for (const RECT& r : impl_->scaler.Update(pixels, pitch))
         w.presenter.Put(r, at.x(), at.y());
     w.presenter.Flush();
     if (!impl_->keyboardGrabbed || !impl_->mouseGrabbed)

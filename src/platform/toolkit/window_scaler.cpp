@@ -1,16 +1,23 @@
 #include "platform/toolkit/window_scaler.h"
 
 #include <algorithm>
+#include <bit>
+#include <climits>
 #include <cstring>
+
+#include "platform/toolkit/window_scaler_avx2.h"
 
 namespace fendra {
 
 namespace {
 
-// Frames are compared in tiles of this many rows and columns; each run of changed tiles in a band of
-// rows becomes one rectangle.
+// Frames are compared a band of this many rows at a time, in groups of 16 columns; the changed pixels
+// of a band become one rectangle per run of changed groups, trimmed to the pixels that changed. Runs
+// closer than MergeGroups groups are joined: scaling a few more pixels costs less than another
+// request to the X server.
 constexpr int BandRows = 16;
-constexpr int TileColumns = 32;
+constexpr int GroupColumns = 16;
+constexpr int MergeGroups = 2;
 
 // Destination index -> source index, sampling each destination pixel at its centre.
 std::vector<int> SourceIndices(int destCount, int sourceCount)
@@ -34,22 +41,6 @@ std::vector<int> FirstDestIndices(const std::vector<int>& sourceOf, int sourceCo
     return first;
 }
 
-// Marks the tiles in which `row` differs from `old`, four pixels at a time.
-void MarkChangedTiles(const std::uint16_t* row, const std::uint16_t* old, int width, std::uint8_t* dirty)
-{
-    constexpr int PixelsPerWord = 4;
-    int x = 0;
-    for (; x + PixelsPerWord <= width; x += PixelsPerWord) {
-        std::uint64_t a = 0;
-        std::uint64_t b = 0;
-        std::memcpy(&a, row + x, sizeof a);
-        std::memcpy(&b, old + x, sizeof b);
-        dirty[x / TileColumns] |= static_cast<std::uint8_t>(a != b);
-    }
-    for (; x < width; ++x)
-        dirty[x / TileColumns] |= static_cast<std::uint8_t>(row[x] != old[x]);
-}
-
 std::uint32_t Rgb32(std::uint16_t p)
 {
     // Each channel's high bits are repeated into its low bits, so white stays white.
@@ -61,7 +52,7 @@ std::uint32_t Rgb32(std::uint16_t p)
 
 } // namespace
 
-PixelRect FitRect(int screenWidth, int screenHeight, int sourceWidth, int sourceHeight)
+RECT FitRect(int screenWidth, int screenHeight, int sourceWidth, int sourceHeight)
 {
     if (screenWidth <= 0 || screenHeight <= 0 || sourceWidth <= 0 || sourceHeight <= 0)
         return {};
@@ -71,7 +62,9 @@ PixelRect FitRect(int screenWidth, int screenHeight, int sourceWidth, int source
         height = screenHeight;
         width = static_cast<int>(static_cast<long long>(screenHeight) * sourceWidth / sourceHeight);
     }
-    return {(screenWidth - width) / 2, (screenHeight - height) / 2, width, height};
+    const int left = (screenWidth - width) / 2;
+    const int top = (screenHeight - height) / 2;
+    return {left, top, left + width, top + height};
 }
 
 void WindowScaler::Configure(int sourceWidth, int sourceHeight, int destWidth, int destHeight, Format format,
@@ -84,58 +77,113 @@ void WindowScaler::Configure(int sourceWidth, int sourceHeight, int destWidth, i
     format_ = format;
     dest_ = static_cast<std::uint8_t*>(dest);
     destStride_ = destStride;
+    changed_.clear();
+    whole_ = true;
+    if (sourceWidth <= 0 || sourceHeight <= 0 || destWidth <= 0 || destHeight <= 0) {
+        dest_ = nullptr;
+        return;
+    }
     sourceColumn_ = SourceIndices(destWidth, sourceWidth);
     sourceRow_ = SourceIndices(destHeight, sourceHeight);
     firstDestColumn_ = FirstDestIndices(sourceColumn_, sourceWidth);
     firstDestRow_ = FirstDestIndices(sourceRow_, sourceHeight);
     previous_.assign(static_cast<std::size_t>(sourceWidth) * static_cast<std::size_t>(sourceHeight), 0);
-    if (format == Format::Xrgb8888 && toRgb32_.empty()) {
-        toRgb32_.resize(65536);
-        for (std::uint32_t p = 0; p < 65536; ++p)
-            toRgb32_[p] = Rgb32(static_cast<std::uint16_t>(p));
+    const int groups = (sourceWidth + GroupColumns - 1) / GroupColumns;
+    changedPixels_.assign(static_cast<std::size_t>(groups), 0);
+    firstChangedRow_.assign(static_cast<std::size_t>(groups), INT_MAX);
+    lastChangedRow_.assign(static_cast<std::size_t>(groups), -1);
+
+    // The vector widening picks each group of 8 destination pixels from 8 neighbouring source pixels,
+    // which holds when the picture is magnified across and is at least 8 pixels wide.
+    vector_ = code_ == Code::Fast && format == Format::Xrgb8888 && destWidth >= sourceWidth && sourceWidth >= 8 &&
+              scaler_detail::HasAvx2();
+    groupBase_.clear();
+    groupLane_.clear();
+    if (vector_) {
+        const int destGroups = (destWidth + 7) / 8;
+        groupBase_.resize(static_cast<std::size_t>(destGroups));
+        groupLane_.assign(static_cast<std::size_t>(destGroups) * 8, 0);
+        for (int g = 0; g < destGroups; ++g) {
+            // Eight source pixels from the base must lie inside the row.
+            const int base = std::min(sourceColumn_[static_cast<std::size_t>(8 * g)], sourceWidth - 8);
+            groupBase_[static_cast<std::size_t>(g)] = base;
+            for (int j = 0; j < 8 && 8 * g + j < destWidth; ++j)
+                groupLane_[static_cast<std::size_t>(8 * g + j)] = sourceColumn_[static_cast<std::size_t>(8 * g + j)] - base;
+        }
+        wideRow_.resize(static_cast<std::size_t>(sourceWidth));
     }
-    whole_ = true;
 }
 
-const std::vector<PixelRect>& WindowScaler::Update(const std::uint16_t* pixels, int pitch)
+const std::vector<RECT>& WindowScaler::Update(const std::uint16_t* pixels, int pitch)
 {
     changed_.clear();
-    if (!dest_ || sourceWidth_ <= 0 || sourceHeight_ <= 0)
+    if (!dest_)
         return changed_;
     const auto rowBytes = static_cast<std::size_t>(sourceWidth_) * sizeof(std::uint16_t);
-    const int tiles = (sourceWidth_ + TileColumns - 1) / TileColumns;
-    std::vector<std::uint8_t>& dirty = dirtyTiles_;
+    if (whole_) {
+        for (int y = 0; y < sourceHeight_; ++y)
+            std::memcpy(previous_.data() + static_cast<std::ptrdiff_t>(y) * sourceWidth_,
+                        pixels + static_cast<std::ptrdiff_t>(y) * pitch, rowBytes);
+        ScaleBlock(pixels, pitch, 0, sourceWidth_, 0, sourceHeight_);
+        whole_ = false;
+        return changed_;
+    }
     for (int band = 0; band < sourceHeight_; band += BandRows) {
         const int bandEnd = std::min(band + BandRows, sourceHeight_);
-        dirty.assign(static_cast<std::size_t>(tiles), whole_ ? 1 : 0);
-        for (int y = band; y < bandEnd; ++y) {
-            const std::uint16_t* row = pixels + static_cast<std::ptrdiff_t>(y) * pitch;
-            std::uint16_t* old = previous_.data() + static_cast<std::ptrdiff_t>(y) * sourceWidth_;
-            if (whole_ || std::memcmp(row, old, rowBytes) == 0)
-                continue;
-            MarkChangedTiles(row, old, sourceWidth_, dirty.data());
-            std::memcpy(old, row, rowBytes);
-        }
-        if (whole_) {
-            for (int y = band; y < bandEnd; ++y)
-                std::memcpy(previous_.data() + static_cast<std::ptrdiff_t>(y) * sourceWidth_,
-                            pixels + static_cast<std::ptrdiff_t>(y) * pitch, rowBytes);
-        }
-        // Runs of changed tiles become one rectangle each.
-        for (int t = 0; t < tiles;) {
-            if (!dirty[static_cast<std::size_t>(t)]) {
-                ++t;
-                continue;
-            }
-            int end = t;
-            while (end < tiles && dirty[static_cast<std::size_t>(end)])
-                ++end;
-            ScaleBlock(pixels, pitch, t * TileColumns, std::min(end * TileColumns, sourceWidth_), band, bandEnd);
-            t = end;
-        }
+        for (int y = band; y < bandEnd; ++y)
+            CompareRow(pixels + static_cast<std::ptrdiff_t>(y) * pitch, y);
+        ScaleBandChanges(pixels, pitch);
     }
-    whole_ = false;
     return changed_;
+}
+
+void WindowScaler::CompareRow(const std::uint16_t* row, int y)
+{
+    std::uint16_t* old = previous_.data() + static_cast<std::ptrdiff_t>(y) * sourceWidth_;
+    const scaler_detail::BandChanges changes{changedPixels_.data(), firstChangedRow_.data(), lastChangedRow_.data()};
+    int x = code_ == Code::Fast && scaler_detail::HasAvx2()
+                ? scaler_detail::CompareRowAvx2(row, old, sourceWidth_, y, changes)
+                : 0;
+    for (; x < sourceWidth_; ++x) {
+        if (row[x] == old[x])
+            continue;
+        old[x] = row[x];
+        const int g = x / GroupColumns;
+        changedPixels_[static_cast<std::size_t>(g)] |= 3u << (2 * (x % GroupColumns));
+        firstChangedRow_[static_cast<std::size_t>(g)] = std::min(firstChangedRow_[static_cast<std::size_t>(g)], y);
+        lastChangedRow_[static_cast<std::size_t>(g)] = y;
+    }
+}
+
+void WindowScaler::ScaleBandChanges(const std::uint16_t* pixels, int pitch)
+{
+    const int groups = static_cast<int>(changedPixels_.size());
+    for (int g = 0; g < groups;) {
+        if (changedPixels_[static_cast<std::size_t>(g)] == 0) {
+            ++g;
+            continue;
+        }
+        // A run of changed groups, with gaps of fewer than MergeGroups unchanged ones inside it.
+        int last = g;
+        int top = INT_MAX;
+        int bottom = -1;
+        for (int next = g; next < groups && next - last <= MergeGroups; ++next) {
+            if (changedPixels_[static_cast<std::size_t>(next)] == 0)
+                continue;
+            last = next;
+            top = std::min(top, firstChangedRow_[static_cast<std::size_t>(next)]);
+            bottom = std::max(bottom, lastChangedRow_[static_cast<std::size_t>(next)]);
+        }
+        const int x0 = g * GroupColumns + std::countr_zero(changedPixels_[static_cast<std::size_t>(g)]) / 2;
+        const int x1 = last * GroupColumns + (31 - std::countl_zero(changedPixels_[static_cast<std::size_t>(last)])) / 2 + 1;
+        ScaleBlock(pixels, pitch, x0, x1, top, bottom + 1);
+        for (int i = g; i <= last; ++i) {
+            changedPixels_[static_cast<std::size_t>(i)] = 0;
+            firstChangedRow_[static_cast<std::size_t>(i)] = INT_MAX;
+            lastChangedRow_[static_cast<std::size_t>(i)] = -1;
+        }
+        g = last + 1;
+    }
 }
 
 void WindowScaler::ScaleBlock(const std::uint16_t* pixels, int pitch, int x0, int x1, int y0, int y1)
@@ -146,34 +194,60 @@ void WindowScaler::ScaleBlock(const std::uint16_t* pixels, int pitch, int x0, in
     const int dy1 = firstDestRow_[static_cast<std::size_t>(y1)];
     if (dx0 >= dx1 || dy0 >= dy1)
         return;
-    const std::size_t pixelBytes = format_ == Format::Rgb565 ? 2 : 4;
-    const std::size_t spanBytes = static_cast<std::size_t>(dx1 - dx0) * pixelBytes;
-    const int* columns = sourceColumn_.data();
-    for (int dy = dy0; dy < dy1; ++dy) {
-        std::uint8_t* out = dest_ + static_cast<std::ptrdiff_t>(dy) * destStride_ + dx0 * pixelBytes;
+    // Destination rows that show the same source row are written together.
+    for (int dy = dy0; dy < dy1;) {
         const int sy = sourceRow_[static_cast<std::size_t>(dy)];
-        // A source row shown on several destination rows is scaled once and copied.
-        if (dy > dy0 && sourceRow_[static_cast<std::size_t>(dy) - 1] == sy) {
-            std::memcpy(out, out - destStride_, spanBytes);
-            continue;
-        }
+        int rows = 1;
+        while (dy + rows < dy1 && sourceRow_[static_cast<std::size_t>(dy + rows)] == sy)
+            ++rows;
         const std::uint16_t* in = pixels + static_cast<std::ptrdiff_t>(sy) * pitch;
-        if (format_ == Format::Rgb565) {
-            auto* o = reinterpret_cast<std::uint16_t*>(out);
-            if (destWidth_ == sourceWidth_) {
-                std::memcpy(o, in + dx0, spanBytes);
-            } else {
-                for (int dx = dx0; dx < dx1; ++dx)
-                    *o++ = in[columns[dx]];
-            }
-        } else {
-            auto* o = reinterpret_cast<std::uint32_t*>(out);
-            const std::uint32_t* lut = toRgb32_.data();
-            for (int dx = dx0; dx < dx1; ++dx)
-                *o++ = lut[in[columns[dx]]];
+        if (code_ == Code::Plain)
+            ScaleRowsPlain(in, dx0, dx1, dy, rows);
+        else
+            ScaleRowsFast(in, dx0, dx1, dy, rows);
+        dy += rows;
+    }
+    changed_.push_back({dx0, dy0, dx1, dy1});
+}
+
+// Every destination pixel of the rows, one by one, from the source pixel under its centre.
+void WindowScaler::ScaleRowsPlain(const std::uint16_t* in, int dx0, int dx1, int dy, int rows)
+{
+    for (int r = 0; r < rows; ++r) {
+        std::uint8_t* out = dest_ + static_cast<std::ptrdiff_t>(dy + r) * destStride_;
+        for (int dx = dx0; dx < dx1; ++dx) {
+            const std::uint16_t p = in[sourceColumn_[static_cast<std::size_t>(dx)]];
+            if (format_ == Format::Rgb565)
+                reinterpret_cast<std::uint16_t*>(out)[dx] = p;
+            else
+                reinterpret_cast<std::uint32_t*>(out)[dx] = Rgb32(p);
         }
     }
-    changed_.push_back({dx0, dy0, dx1 - dx0, dy1 - dy0});
+}
+
+// The same pixels: the first row is converted (by vector code where it can be) and the others copied.
+void WindowScaler::ScaleRowsFast(const std::uint16_t* in, int dx0, int dx1, int dy, int rows)
+{
+    std::uint8_t* out = dest_ + static_cast<std::ptrdiff_t>(dy) * destStride_;
+    const std::size_t pixelBytes = format_ == Format::Rgb565 ? 2 : 4;
+    if (vector_) {
+        // The source pixels that the groups over [dx0, dx1) read, widened once.
+        const int from = groupBase_[static_cast<std::size_t>(dx0 / 8)];
+        const int to = std::min(groupBase_[static_cast<std::size_t>((dx1 - 1) / 8)] + 8, sourceWidth_);
+        std::uint32_t* wide = wideRow_.data();
+        int x = from + scaler_detail::WidenRowAvx2(in + from, wide + from, to - from);
+        for (; x < to; ++x)
+            wide[x] = Rgb32(in[x]);
+        scaler_detail::ExpandRowAvx2(wide, groupBase_.data(), groupLane_.data(), dx0, dx1, out, destStride_, rows);
+        return;
+    }
+    if (format_ == Format::Rgb565 && destWidth_ == sourceWidth_)
+        std::memcpy(out + dx0 * pixelBytes, in + dx0, static_cast<std::size_t>(dx1 - dx0) * pixelBytes);
+    else
+        ScaleRowsPlain(in, dx0, dx1, dy, 1);
+    for (int r = 1; r < rows; ++r)
+        std::memcpy(out + static_cast<std::ptrdiff_t>(r) * destStride_ + dx0 * pixelBytes, out + dx0 * pixelBytes,
+                    static_cast<std::size_t>(dx1 - dx0) * pixelBytes);
 }
 
 } // namespace fendra

@@ -133,43 +133,46 @@ void XPresenter::WaitUntilRead()
     std::free(xcb_get_input_focus_reply(c_, readCookie_, nullptr));
 }
 
-void XPresenter::Put(const PixelRect& r, int x, int y)
+void XPresenter::Put(const RECT& r, int x, int y)
 {
-    if (!pixels_ || r.width <= 0 || r.height <= 0)
+    const int width = r.right - r.left;
+    const int height = r.bottom - r.top;
+    if (!pixels_ || width <= 0 || height <= 0)
         return;
     const int pixelBytes = format_ == WindowScaler::Format::Rgb565 ? 2 : 4;
     if (shmId_ >= 0) {
         xcb_shm_put_image(c_, window_, gc_, static_cast<std::uint16_t>(width_), static_cast<std::uint16_t>(height_),
-                          static_cast<std::uint16_t>(r.x), static_cast<std::uint16_t>(r.y),
-                          static_cast<std::uint16_t>(r.width), static_cast<std::uint16_t>(r.height),
-                          static_cast<std::int16_t>(x + r.x), static_cast<std::int16_t>(y + r.y), depth_,
+                          static_cast<std::uint16_t>(r.left), static_cast<std::uint16_t>(r.top),
+                          static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height),
+                          static_cast<std::int16_t>(x + r.left), static_cast<std::int16_t>(y + r.top), depth_,
                           XCB_IMAGE_FORMAT_Z_PIXMAP, 0, segment_, 0);
         return;
     }
     // Without shared memory the rows go through the socket, as many at a time as a request can hold.
-    const int rowBytes = (r.width * pixelBytes + 3) & ~3;
+    const int rowBytes = (width * pixelBytes + 3) & ~3;
     const auto maxBytes = static_cast<std::size_t>(xcb_get_maximum_request_length(c_)) * 4 - 64;
     const int rowsPerRequest = std::max(1, static_cast<int>(maxBytes / static_cast<std::size_t>(rowBytes)));
-    for (int row = 0; row < r.height; row += rowsPerRequest) {
-        const int rows = std::min(rowsPerRequest, r.height - row);
+    for (int row = 0; row < height; row += rowsPerRequest) {
+        const int rows = std::min(rowsPerRequest, height - row);
         rows_.assign(static_cast<std::size_t>(rowBytes) * static_cast<std::size_t>(rows), 0);
         for (int i = 0; i < rows; ++i)
             std::memcpy(rows_.data() + static_cast<std::ptrdiff_t>(i) * rowBytes,
-                        pixels_ + static_cast<std::ptrdiff_t>(r.y + row + i) * stride_ + r.x * pixelBytes,
-                        static_cast<std::size_t>(r.width * pixelBytes));
-        xcb_put_image(c_, XCB_IMAGE_FORMAT_Z_PIXMAP, window_, gc_, static_cast<std::uint16_t>(r.width),
-                      static_cast<std::uint16_t>(rows), static_cast<std::int16_t>(x + r.x),
-                      static_cast<std::int16_t>(y + r.y + row), 0, depth_, static_cast<std::uint32_t>(rows_.size()),
+                        pixels_ + static_cast<std::ptrdiff_t>(r.top + row + i) * stride_ + r.left * pixelBytes,
+                        static_cast<std::size_t>(width * pixelBytes));
+        xcb_put_image(c_, XCB_IMAGE_FORMAT_Z_PIXMAP, window_, gc_, static_cast<std::uint16_t>(width),
+                      static_cast<std::uint16_t>(rows), static_cast<std::int16_t>(x + r.left),
+                      static_cast<std::int16_t>(y + r.top + row), 0, depth_, static_cast<std::uint32_t>(rows_.size()),
                       rows_.data());
     }
 }
 
-void XPresenter::FillBlack(const PixelRect& r)
+void XPresenter::FillBlack(const RECT& r)
 {
-    if (!gc_ || r.width <= 0 || r.height <= 0)
+    if (!gc_ || r.right <= r.left || r.bottom <= r.top)
         return;
-    const xcb_rectangle_t rect = {static_cast<std::int16_t>(r.x), static_cast<std::int16_t>(r.y),
-                                  static_cast<std::uint16_t>(r.width), static_cast<std::uint16_t>(r.height)};
+    // The X server's own rectangle is made here, at the edge, and nowhere else.
+    const xcb_rectangle_t rect = {static_cast<std::int16_t>(r.left), static_cast<std::int16_t>(r.top),
+                                  static_cast<std::uint16_t>(r.right - r.left), static_cast<std::uint16_t>(r.bottom - r.top)};
     xcb_poly_fill_rectangle(c_, window_, gc_, 1, &rect);
 }
 

@@ -29,9 +29,9 @@ public:
 
     // Waits until the X server has read the picture put last, so that it can be written again.
     void WaitUntilRead();
-    // Puts the part `r` of the picture at (`x` + r.x, `y` + r.y) in the window.
-    void Put(const PixelRect& r, int x, int y);
-    void FillBlack(const PixelRect& r);
+    // Puts the part `r` of the picture at (`x` + r.left, `y` + r.top) in the window.
+    void Put(const RECT& r, int x, int y);
+    void FillBlack(const RECT& r);
     // Sends what was asked, and notes where the server will have read the picture.
     void Flush();
 
