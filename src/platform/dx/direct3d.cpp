@@ -1,4 +1,8 @@
+#include <algorithm>
+#include <climits>
+#include <cmath>
 #include <string>
+#include <utility>
 
 #include "platform/dx/dx.h"
 #include "platform/dx/dx_detail.h"
@@ -194,30 +198,90 @@ void Direct3DDevice7::DrawPrimitive(std::uint32_t primitiveType, std::uint32_t v
         Fail(call, "a triangle strip takes at least 3 vertices");
     if (target_->IsLost())
         Fail(call, "the render target was lost (DDERR_SURFACELOST)");
+    // The target is told first where the call may draw: per band of rows, the columns its triangles
+    // span there.
+    bands_.assign(static_cast<std::size_t>((target_->Height() + kBandRows - 1) / kBandRows), {INT_MAX, INT_MIN});
+    for (std::uint32_t i = 0; i + 2 < vertexCount; i += primitiveType == D3DPT_TRIANGLELIST ? 3 : 1)
+        AddToBands(vertices[i], vertices[i + 1], vertices[i + 2]);
+    boxes_.clear();
+    for (std::size_t band = 0; band < bands_.size(); ++band) {
+        if (bands_[band].first <= bands_[band].second) {
+            const int top = static_cast<int>(band) * kBandRows;
+            boxes_.push_back(RECT{bands_[band].first, top, bands_[band].second, top + kBandRows});
+        }
+    }
+    std::uint16_t* pixels = target_->PixelsToDrawIn(boxes_);
     if (primitiveType == D3DPT_TRIANGLELIST) {
         for (std::uint32_t i = 0; i + 2 < vertexCount; i += 3)
-            DrawTriangle(vertices[i], vertices[i + 1], vertices[i + 2]);
+            DrawTriangle(pixels, vertices[i], vertices[i + 1], vertices[i + 2]);
     } else {
         // Every other triangle of a strip is taken in the opposite order, so that all keep one winding.
         for (std::uint32_t i = 0; i + 2 < vertexCount; ++i) {
             if (i % 2 == 0)
-                DrawTriangle(vertices[i], vertices[i + 1], vertices[i + 2]);
+                DrawTriangle(pixels, vertices[i], vertices[i + 1], vertices[i + 2]);
             else
-                DrawTriangle(vertices[i], vertices[i + 2], vertices[i + 1]);
+                DrawTriangle(pixels, vertices[i], vertices[i + 2], vertices[i + 1]);
         }
     }
 }
 
-void Direct3DDevice7::DrawTriangle(const D3DTLVERTEX& a, const D3DTLVERTEX& b, const D3DTLVERTEX& c)
+void Direct3DDevice7::AddToBands(const D3DTLVERTEX& a, const D3DTLVERTEX& b, const D3DTLVERTEX& c)
+{
+    const D3DTLVERTEX* v[3] = {&a, &b, &c};
+    const int height = target_->Height();
+    const int width = target_->Width();
+    for (const D3DTLVERTEX* p : v) {
+        // A vertex the rasterizer refuses draws nothing; one it might draw with is taken as covering all.
+        if (!std::isfinite(p->sx) || !std::isfinite(p->sy) || std::fabs(p->sx) > 16384 || std::fabs(p->sy) > 16384) {
+            for (auto& band : bands_)
+                band = {0, width};
+            return;
+        }
+    }
+    // Pixel centres lie on integer coordinates; a pixel is drawn when its centre lies inside, so the
+    // rows y0..y1 of a band draw only where the triangle meets the strip y0 <= y <= y1. A pixel more
+    // on every side covers the snapping of the vertices to 1/16 pixel.
+    const double low = std::min({a.sy, b.sy, c.sy}), high = std::max({a.sy, b.sy, c.sy});
+    const int first = std::max(0, static_cast<int>(std::floor(low)) - 1) / kBandRows;
+    const int last = std::min(height - 1, static_cast<int>(std::ceil(high)) + 1) / kBandRows;
+    for (int band = first; band <= last && band < static_cast<int>(bands_.size()); ++band) {
+        const double top = band * kBandRows - 1.0, bottom = band * kBandRows + kBandRows;
+        double lo = INFINITY, hi = -INFINITY;
+        for (int i = 0; i < 3; ++i) {
+            const D3DTLVERTEX& p = *v[i];
+            const D3DTLVERTEX& q = *v[(i + 1) % 3];
+            if (p.sy >= top && p.sy <= bottom) {
+                lo = std::min(lo, static_cast<double>(p.sx));
+                hi = std::max(hi, static_cast<double>(p.sx));
+            }
+            // Where the edge crosses the strip's two lines.
+            for (const double y : {top, bottom}) {
+                if ((p.sy - y) * (q.sy - y) < 0) {
+                    const double x = p.sx + (q.sx - p.sx) * (y - p.sy) / (q.sy - p.sy);
+                    lo = std::min(lo, x);
+                    hi = std::max(hi, x);
+                }
+            }
+        }
+        if (lo > hi)
+            continue;
+        auto& extent = bands_[static_cast<std::size_t>(band)];
+        extent.first = std::min(extent.first, std::max(0, static_cast<int>(std::floor(lo)) - 1));
+        extent.second = std::max(extent.second, std::min(width, static_cast<int>(std::floor(hi)) + 2));
+    }
+}
+
+void Direct3DDevice7::DrawTriangle(std::uint16_t* pixels, const D3DTLVERTEX& a, const D3DTLVERTEX& b, const D3DTLVERTEX& c)
 {
     using namespace dx_detail;
-    const RasterTarget target{target_->Pixels(), target_->Width(), target_->Height()};
+    // The triangle is set up on the target's size; its pixels are taken once its box is known.
+    RasterTarget target{nullptr, target_->Width(), target_->Height()};
     // Stage 0 disabled means no texturing at all.
     const bool textured = texture_ && stageStates_[D3DTSS_COLOROP] != D3DTOP_DISABLE;
     RasterTexture texture;
     if (textured)
-        texture = RasterTexture{texture_->Pixels(), texture_->Width(), texture_->Height(), texture_->HasSourceKey(),
-                                texture_->SourceKey()};
+        texture = RasterTexture{std::as_const(*texture_).Pixels(), texture_->Width(), texture_->Height(),
+                                texture_->HasSourceKey(), texture_->SourceKey()};
     RasterState state;
     state.alphaBlend = renderStates_[D3DRENDERSTATE_ALPHABLENDENABLE] != 0;
     state.srcBlend = renderStates_[D3DRENDERSTATE_SRCBLEND];
@@ -234,6 +298,9 @@ void Direct3DDevice7::DrawTriangle(const D3DTLVERTEX& a, const D3DTLVERTEX& b, c
     const RasterTexture* tex = textured ? &texture : nullptr;
     const TriangleSetup setup = SetupTriangle(target, tex, state, renderStates_[D3DRENDERSTATE_CULLMODE],
                                               renderStates_[D3DRENDERSTATE_TEXTUREPERSPECTIVE] != 0, a, b, c);
+    if (!setup.visible)
+        return;
+    target.pixels = pixels;
     if (plain_ || !RasterizeFast(target, tex, state, setup))
         RasterizePlain(target, tex, state, setup);
 }

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/dx/dx_fwd.h"
@@ -112,11 +113,8 @@ public:
     int Width() const { return width_; }
     int Height() const { return height_; }
     const DDSCAPS2& Caps() const { return caps_; }
-    std::uint16_t* Pixels()
-    {
-        Materialise();
-        return pixels_.data();
-    }
+    // Writing through this pointer may change any pixel; the device draws through PixelsToDrawIn.
+    std::uint16_t* Pixels();
     const std::uint16_t* Pixels() const
     {
         Materialise();
@@ -126,6 +124,8 @@ public:
     {
         return filled_ ? fill_ : pixels_[static_cast<std::size_t>(y) * width_ + x];
     }
+    // The pixels, for drawing that stays inside `boxes` (each clipped to the surface).
+    std::uint16_t* PixelsToDrawIn(const std::vector<RECT>& boxes);
     bool HasSourceKey() const { return hasSourceKey_; }
     std::uint16_t SourceKey() const { return sourceKey_; }
     std::uint32_t ForeColor() const { return foreColor_; }
@@ -135,8 +135,48 @@ public:
 private:
     friend class DirectDraw7;
 
+    // One blit over the whole surface onto a fill: what the saver's background is. `source` is the
+    // source's content stamp at the time.
+    struct BaseBlit {
+        std::uint64_t source = 0;
+        RECT destRect;
+        RECT srcRect;
+        bool keyed = false;
+        std::uint16_t key = 0;
+        friend bool operator==(const BaseBlit&, const BaseBlit&) = default;
+    };
+    // What the pixels hold, when known: a base (a fill, maybe with one blit over it) and the boxes
+    // drawn over the base since. A frame that starts from the same base is redrawn only inside those
+    // boxes, and the screen is told that it changed only inside the boxes of the two frames.
+    struct Contents {
+        bool known = false;
+        std::uint16_t fill = 0;
+        bool blitted = false;
+        BaseBlit blit;
+        std::vector<RECT> drawn;
+        // A new base; the boxes' storage is kept for the next frame's.
+        void Reset(std::uint16_t withFill, const BaseBlit* withBlit)
+        {
+            known = true;
+            fill = withFill;
+            blitted = withBlit != nullptr;
+            blit = withBlit ? *withBlit : BaseBlit{};
+            drawn.clear();
+        }
+        bool SameBase(const Contents& other) const
+        {
+            return known && other.known && fill == other.fill && blitted == other.blitted && (!blitted || blit == other.blit);
+        }
+    };
+
     // Writes a pending whole-surface fill into the pixels.
     void Materialise() const;
+    // Notes that the pixels inside `box` (already clipped) changed.
+    void NoteDrawn(const RECT& box) const;
+    // The stretch of `srcRect` of `src` onto `destRect`, written only inside the clip [left, right) x
+    // [top, bottom); keyed pixels take *fill when there is one, else are left alone.
+    void Stretch(const DirectDrawSurface7& src, const RECT& destRect, const RECT& srcRect, bool keyed,
+                 const std::uint16_t* fill, int left, int top, int right, int bottom);
 
     std::shared_ptr<dx_detail::Display> display_;
     int width_;
@@ -147,6 +187,12 @@ private:
     mutable std::vector<std::uint16_t> pixels_;
     mutable bool filled_ = false;
     std::uint16_t fill_ = 0;
+    // What the vector holds (also while `filled_`); a stamp that changes with every change of the
+    // surface's content, unique among all surfaces; and on a primary surface what was last presented.
+    mutable Contents held_;
+    mutable std::uint64_t stamp_ = 0;
+    Contents presented_;
+    std::vector<RECT> changes_;
     bool hasSourceKey_ = false;
     std::uint16_t sourceKey_ = 0;
     std::uint32_t foreColor_ = 0;
@@ -198,7 +244,9 @@ public:
     static constexpr std::size_t kStageStates = 32;
 
 private:
-    void DrawTriangle(const D3DTLVERTEX& a, const D3DTLVERTEX& b, const D3DTLVERTEX& c);
+    void DrawTriangle(std::uint16_t* pixels, const D3DTLVERTEX& a, const D3DTLVERTEX& b, const D3DTLVERTEX& c);
+    // Widens the extent across, per band of rows, by what the triangle may cover.
+    void AddToBands(const D3DTLVERTEX& a, const D3DTLVERTEX& b, const D3DTLVERTEX& c);
 
     std::shared_ptr<DirectDrawSurface7> target_;
     std::shared_ptr<DirectDrawSurface7> texture_;
@@ -206,6 +254,11 @@ private:
     std::array<std::uint32_t, kStageStates> stageStates_{};
     bool inScene_ = false;
     bool plain_ = false;
+    // Per band of kBandRows rows of the target, the columns a call's triangles may cover, and the boxes
+    // made from them; kept to avoid allocating per call.
+    static constexpr int kBandRows = 16;
+    std::vector<std::pair<int, int>> bands_;
+    std::vector<RECT> boxes_;
 };
 
 class DirectInput {

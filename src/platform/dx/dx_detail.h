@@ -14,6 +14,10 @@ struct Display {
     Screen& screen;
 };
 
+// Tests turn off the redrawing of an unchanged base only inside the boxes drawn over it (and the
+// telling of the screen where a frame changed), to hold it to drawing every pixel.
+void KeepUnchangedBase(bool keep);
+
 // The largest surface side and pixel count this subset makes.
 inline constexpr int kMaxSide = 16384;
 inline constexpr std::int64_t kMaxPixels = 16777216;

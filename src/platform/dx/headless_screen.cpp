@@ -1,5 +1,6 @@
 #include "platform/dx/headless_screen.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace fendra {
@@ -29,8 +30,24 @@ void HeadlessScreen::RestoreMode()
     mode = DisplayMode{};
 }
 
-void HeadlessScreen::Present(const std::uint16_t* pixels, int width, int height, int pitch)
+void HeadlessScreen::Present(const std::uint16_t* pixels, int width, int height, int pitch,
+                             const std::vector<RECT>* changed)
 {
+    // A frame said to have changed only inside `changed` is checked against the last one outside it.
+    if (changed && width == frameWidth && height == frameHeight) {
+        ++presentsWithChanges;
+        std::vector<bool> inside(static_cast<std::size_t>(width) * height, false);
+        for (const RECT& r : *changed)
+            for (int y = std::max(r.top, 0); y < std::min(r.bottom, height); ++y)
+                for (int x = std::max(r.left, 0); x < std::min(r.right, width); ++x)
+                    inside[static_cast<std::size_t>(y) * width + x] = true;
+        bool missed = false;
+        for (int y = 0; y < height && !missed; ++y)
+            for (int x = 0; x < width && !missed; ++x)
+                missed = !inside[static_cast<std::size_t>(y) * width + x] &&
+                         frame[static_cast<std::size_t>(y) * width + x] != pixels[static_cast<std::size_t>(y) * pitch + x];
+        changesMissed += missed;
+    }
     // Present is called once a frame; copying into the kept frame reuses its storage.
     frame.resize(static_cast<std::size_t>(width) * height);
     for (int y = 0; y < height; ++y)

@@ -33,6 +33,10 @@ public:
     int frameWidth = 0;
     int frameHeight = 0;
     int presents = 0;
+    // Presents that said where they changed, and those of them that changed a pixel elsewhere (a
+    // fault: a screen would not show that pixel).
+    int presentsWithChanges = 0;
+    int changesMissed = 0;
 
     // Who holds the screen and in which mode (0 x 0 x 0 for the desktop's own).
     Hwnd fullScreenWindow = 0;
@@ -48,7 +52,8 @@ public:
     void LeaveFullScreen() override;
     void SetMode(const DisplayMode& mode) override;
     void RestoreMode() override;
-    void Present(const std::uint16_t* pixels, int width, int height, int pitch) override;
+    void Present(const std::uint16_t* pixels, int width, int height, int pitch,
+                 const std::vector<RECT>* changed) override;
     void WaitForRefresh() override;
     bool SurfacesLost() override { return lost; }
 };

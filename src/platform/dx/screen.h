@@ -35,8 +35,11 @@ public:
     virtual void SetMode(const DisplayMode& mode) = 0;
     virtual void RestoreMode() = 0;
 
-    // Shows a finished front buffer: RGB565 pixels, `pitch` pixels from one row to the next.
-    virtual void Present(const std::uint16_t* pixels, int width, int height, int pitch) = 0;
+    // Shows a finished front buffer: RGB565 pixels, `pitch` pixels from one row to the next. `changed`,
+    // when given, holds every pixel where it may differ from the frame presented last; null means
+    // anywhere.
+    virtual void Present(const std::uint16_t* pixels, int width, int height, int pitch,
+                         const std::vector<RECT>* changed) = 0;
     // Waits for the screen's next refresh.
     virtual void WaitForRefresh() = 0;
     // True once the surfaces in display memory have been lost (another program took the screen).

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "platform/dx/dx.h"
 #include "platform/dx/dx_detail.h"
@@ -8,12 +9,57 @@
 
 namespace fendra {
 
+namespace dx_detail {
+
+namespace {
+bool keepUnchangedBase = true;
+} // namespace
+
+void KeepUnchangedBase(bool keep) { keepUnchangedBase = keep; }
+
+} // namespace dx_detail
+
+namespace {
+
+// Content stamps: a new one for every change of any surface.
+std::uint64_t NewStamp()
+{
+    static std::uint64_t last = 0;
+    return ++last;
+}
+
+long long Area(const RECT& r) { return static_cast<long long>(r.right - r.left) * (r.bottom - r.top); }
+
+RECT Union(const RECT& a, const RECT& b)
+{
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
+
+// Boxes are kept up to this many (a band of rows of each of a few dozen sprites); more are held as
+// the one box around them all.
+constexpr std::size_t kMostBoxes = 1024;
+
+// Redrawing the base only inside the boxes drawn over it pays while they cover less than this share
+// of the surface (overlaps counted twice).
+bool FewBoxes(const std::vector<RECT>& boxes, int width, int height)
+{
+    long long area = 0;
+    for (const RECT& box : boxes)
+        area += Area(box);
+    return 2 * area < static_cast<long long>(width) * height;
+}
+
+} // namespace
+
 DirectDrawSurface7::DirectDrawSurface7(std::shared_ptr<dx_detail::Display> display, int width, int height,
                                        DDSCAPS2 caps, std::size_t videoBytes)
     : display_(std::move(display)), width_(width), height_(height), caps_(caps), videoBytes_(videoBytes),
       pixels_(static_cast<std::size_t>(width) * height + dx_detail::kSurfacePadding, 0)
 {
     display_->screen.videoMemoryUsed += videoBytes_;
+    // New pixels are all 0: a fill of black.
+    held_.known = true;
+    stamp_ = NewStamp();
     columnMap_.reserve(static_cast<std::size_t>(width));
     groupBases_.reserve(static_cast<std::size_t>(width) / 8 + 1);
     groupMasks_.reserve((static_cast<std::size_t>(width) / 8 + 1) * 16);
@@ -29,10 +75,59 @@ void DirectDrawSurface7::Materialise() const
     if (!filled_)
         return;
     filled_ = false;
-    if (fill_ == 0)
+    // Pixels that already hold this very fill keep it; only what was drawn over it is filled again.
+    if (dx_detail::keepUnchangedBase && held_.known && !held_.blitted && held_.fill == fill_ &&
+        FewBoxes(held_.drawn, width_, height_)) {
+        for (const RECT& box : held_.drawn)
+            for (int y = box.top; y < box.bottom; ++y)
+                std::fill_n(&pixels_[static_cast<std::size_t>(y) * width_ + box.left], box.right - box.left, fill_);
+    } else if (fill_ == 0) {
         std::memset(pixels_.data(), 0, static_cast<std::size_t>(width_) * height_ * sizeof(std::uint16_t));
-    else
+    } else {
         std::fill_n(pixels_.data(), static_cast<std::size_t>(width_) * height_, fill_);
+    }
+    held_.Reset(fill_, nullptr);
+}
+
+std::uint16_t* DirectDrawSurface7::Pixels()
+{
+    Materialise();
+    stamp_ = NewStamp();
+    held_.known = false;
+    return pixels_.data();
+}
+
+std::uint16_t* DirectDrawSurface7::PixelsToDrawIn(const std::vector<RECT>& boxes)
+{
+    Materialise();
+    for (const RECT& box : boxes) {
+        const RECT clipped{std::max(box.left, 0), std::max(box.top, 0), std::min(box.right, width_),
+                           std::min(box.bottom, height_)};
+        if (clipped.left < clipped.right && clipped.top < clipped.bottom)
+            NoteDrawn(clipped);
+    }
+    return pixels_.data();
+}
+
+void DirectDrawSurface7::NoteDrawn(const RECT& box) const
+{
+    stamp_ = NewStamp();
+    if (!held_.known)
+        return;
+    std::vector<RECT>& drawn = held_.drawn;
+    // A box that overlaps the last one enough (a sprite's second triangle) joins it.
+    if (!drawn.empty() && Area(Union(drawn.back(), box)) <= Area(drawn.back()) + Area(box)) {
+        drawn.back() = Union(drawn.back(), box);
+        return;
+    }
+    if (drawn.size() < kMostBoxes) {
+        drawn.push_back(box);
+        return;
+    }
+    RECT all = box;
+    for (const RECT& r : drawn)
+        all = Union(all, r);
+    drawn.assign(1, all);
 }
 
 bool DirectDrawSurface7::IsLost() const
@@ -96,11 +191,13 @@ std::int32_t DirectDrawSurface7::BltColorFill(const RECT& rect, std::uint32_t co
     if (left == 0 && top == 0 && right == width_ && bottom == height_) {
         filled_ = true;
         fill_ = static_cast<std::uint16_t>(color);
+        stamp_ = NewStamp();
         return DD_OK;
     }
     Materialise();
     for (int y = top; y < bottom; ++y)
         std::fill_n(&pixels_[static_cast<std::size_t>(y) * width_ + left], right - left, static_cast<std::uint16_t>(color));
+    NoteDrawn({left, top, right, bottom});
     return DD_OK;
 }
 
@@ -138,22 +235,45 @@ std::int32_t DirectDrawSurface7::Blt(const RECT& destRect, const std::shared_ptr
     const int bottom = std::min(destRect.bottom, height_);
     if (left >= right || top >= bottom)
         return DD_OK;
+    const bool keyed = (flags & DDBLT_KEYSRC) != 0;
+    src.Materialise();
+    // Onto a surface that holds only a fill, a blit that covers all of it writes every pixel: keyed
+    // pixels take the fill value without the fill ever being written. When the pixels still hold this
+    // very base from an earlier frame, only the boxes drawn over it since are drawn again.
+    const bool covers = left == 0 && top == 0 && right == width_ && bottom == height_;
+    if (filled_ && covers) {
+        const BaseBlit blit{src.stamp_, destRect, srcRect, keyed, src.sourceKey_};
+        filled_ = false;
+        if (dx_detail::keepUnchangedBase && held_.known && held_.fill == fill_ && held_.blitted && held_.blit == blit &&
+            FewBoxes(held_.drawn, width_, height_)) {
+            for (const RECT& box : held_.drawn)
+                Stretch(src, destRect, srcRect, keyed, &fill_, box.left, box.top, box.right, box.bottom);
+        } else {
+            Stretch(src, destRect, srcRect, keyed, &fill_, left, top, right, bottom);
+        }
+        held_.Reset(fill_, &blit);
+        stamp_ = NewStamp();
+        return DD_OK;
+    }
+    Materialise();
+    Stretch(src, destRect, srcRect, keyed, nullptr, left, top, right, bottom);
+    NoteDrawn({left, top, right, bottom});
+    return DD_OK;
+}
+
+void DirectDrawSurface7::Stretch(const DirectDrawSurface7& src, const RECT& destRect, const RECT& srcRect, bool keyed,
+                                 const std::uint16_t* fill, int left, int top, int right, int bottom)
+{
+    const std::int64_t srcW = srcRect.right - srcRect.left;
+    const std::int64_t srcH = srcRect.bottom - srcRect.top;
+    const std::int64_t destW = static_cast<std::int64_t>(destRect.right) - destRect.left;
+    const std::int64_t destH = static_cast<std::int64_t>(destRect.bottom) - destRect.top;
     columnMap_.resize(static_cast<std::size_t>(right - left));
     for (int x = left; x < right; ++x)
         columnMap_[x - left] =
             srcRect.left + static_cast<std::int32_t>(((2 * (x - static_cast<std::int64_t>(destRect.left)) + 1) * srcW) /
                                                      (2 * destW));
-    const bool keyed = (flags & DDBLT_KEYSRC) != 0;
     const std::uint16_t key = src.sourceKey_;
-    src.Materialise();
-    // Onto a surface that holds only a fill, a blit that covers all of it writes every pixel: keyed
-    // pixels take the fill value without the fill ever being written.
-    const bool covers = left == 0 && top == 0 && right == width_ && bottom == height_;
-    const bool ontoFill = filled_ && covers;
-    if (!ontoFill)
-        Materialise();
-    filled_ = false;
-    const std::uint16_t* fill = ontoFill ? &fill_ : nullptr;
     const bool avx2 = dx_detail::HasAvx2();
     // When magnifying, each 8 destination pixels take theirs from 8 neighbouring source pixels, which
     // one byte shuffle picks.
@@ -171,12 +291,20 @@ std::int32_t DirectDrawSurface7::Blt(const RECT& destRect, const std::shared_ptr
             }
         }
     }
+    const int count = right - left;
+    std::int64_t lastSy = -1;
     for (int y = top; y < bottom; ++y) {
         const std::int64_t sy = srcRect.top + ((2 * (y - static_cast<std::int64_t>(destRect.top)) + 1) * srcH) / (2 * destH);
-        const std::uint16_t* srcRow = &src.pixels_[static_cast<std::size_t>(sy) * src.width_];
         std::uint16_t* destRow = &pixels_[static_cast<std::size_t>(y) * width_ + left];
+        // A row that shows the same source row as the one above, and writes every pixel, is that row
+        // again. The vector code copies it; the portable loops, the plain path, write every row.
+        if (avx2 && sy == lastSy && (!keyed || fill)) {
+            std::memcpy(destRow, destRow - width_, static_cast<std::size_t>(count) * sizeof(std::uint16_t));
+            continue;
+        }
+        lastSy = sy;
+        const std::uint16_t* srcRow = &src.pixels_[static_cast<std::size_t>(sy) * src.width_];
         const std::int32_t* map = columnMap_.data();
-        const int count = right - left;
         const int done = shuffle ? dx_detail::StretchRowShuffleAvx2(srcRow, groupBases_.data(), groupMasks_.data(),
                                                                     destRow, count, keyed, key, fill)
                          : avx2  ? dx_detail::StretchRowAvx2(srcRow, map, destRow, count, keyed, key, fill)
@@ -191,7 +319,6 @@ std::int32_t DirectDrawSurface7::Blt(const RECT& destRect, const std::shared_ptr
                 destRow[i] = srcRow[map[i]];
         }
     }
-    return DD_OK;
 }
 
 void DirectDrawSurface7::Flip(const std::shared_ptr<DirectDrawSurface7>& target, std::uint32_t flags)
@@ -212,10 +339,23 @@ void DirectDrawSurface7::Flip(const std::shared_ptr<DirectDrawSurface7>& target,
         previous->pixels_.swap(buffer->pixels_);
         std::swap(previous->filled_, buffer->filled_);
         std::swap(previous->fill_, buffer->fill_);
+        std::swap(previous->held_, buffer->held_);
+        previous->stamp_ = NewStamp();
+        buffer->stamp_ = NewStamp();
         previous = buffer.get();
     }
+    // Built on the same base as the frame shown last, the new one differs from it only inside the
+    // boxes drawn over the base in either.
+    const Contents fillOnly{true, fill_, false, {}, {}};
+    const Contents& shown = filled_ ? fillOnly : held_;
+    const bool sameBase = dx_detail::keepUnchangedBase && presented_.SameBase(shown);
+    if (sameBase) {
+        changes_ = presented_.drawn;
+        changes_.insert(changes_.end(), shown.drawn.begin(), shown.drawn.end());
+    }
+    presented_ = shown;
     Screen& screen = display_->screen;
-    screen.Present(Pixels(), width_, height_, width_);
+    screen.Present(std::as_const(*this).Pixels(), width_, height_, width_, sameBase ? &changes_ : nullptr);
     if (flags & DDFLIP_WAIT)
         screen.WaitForRefresh();
 }

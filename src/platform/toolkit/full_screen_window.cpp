@@ -326,7 +326,8 @@ void FullScreenWindow::SetMode(const DisplayMode&) {}
 
 void FullScreenWindow::RestoreMode() {}
 
-void FullScreenWindow::Present(const std::uint16_t* pixels, int width, int height, int pitch)
+void FullScreenWindow::Present(const std::uint16_t* pixels, int width, int height, int pitch,
+                               const std::vector<RECT>* changed)
 {
     if (width != BufferWidth || height != BufferHeight || !pixels)
         Fail("Flip", "the front buffer is not 640 x 480");
@@ -336,7 +337,7 @@ void FullScreenWindow::Present(const std::uint16_t* pixels, int width, int heigh
     // The server must have read the last picture before it is written again.
     w.presenter.WaitUntilRead();
     const QPoint at = w.frameRect.topLeft();
-    for (const RECT& r : impl_->scaler.Update(pixels, pitch))
+    for (const RECT& r : impl_->scaler.Update(pixels, pitch, changed))
         w.presenter.Put(r, at.x(), at.y());
     w.presenter.Flush();
     if (!impl_->keyboardGrabbed || !impl_->mouseGrabbed)

@@ -45,7 +45,8 @@ public:
     void LeaveFullScreen() override;
     void SetMode(const DisplayMode& mode) override;
     void RestoreMode() override;
-    void Present(const std::uint16_t* pixels, int width, int height, int pitch) override;
+    void Present(const std::uint16_t* pixels, int width, int height, int pitch,
+                 const std::vector<RECT>* changed) override;
     void WaitForRefresh() override;
     bool SurfacesLost() override;
 

@@ -114,7 +114,7 @@ void WindowScaler::Configure(int sourceWidth, int sourceHeight, int destWidth, i
     }
 }
 
-const std::vector<RECT>& WindowScaler::Update(const std::uint16_t* pixels, int pitch)
+const std::vector<RECT>& WindowScaler::Update(const std::uint16_t* pixels, int pitch, const std::vector<RECT>* changed)
 {
     changed_.clear();
     if (!dest_)
@@ -130,21 +130,37 @@ const std::vector<RECT>& WindowScaler::Update(const std::uint16_t* pixels, int p
     }
     for (int band = 0; band < sourceHeight_; band += BandRows) {
         const int bandEnd = std::min(band + BandRows, sourceHeight_);
-        for (int y = band; y < bandEnd; ++y)
-            CompareRow(pixels + static_cast<std::ptrdiff_t>(y) * pitch, y);
+        if (!changed) {
+            for (int y = band; y < bandEnd; ++y)
+                CompareRow(pixels + static_cast<std::ptrdiff_t>(y) * pitch, y, 0, sourceWidth_);
+        } else {
+            // Overlapping rectangles compare some pixels twice; the second time finds them equal.
+            for (const RECT& r : *changed) {
+                const int x0 = std::max(r.left, 0), x1 = std::min(r.right, sourceWidth_);
+                for (int y = std::max(r.top, band); y < std::min(r.bottom, bandEnd) && x0 < x1; ++y)
+                    CompareRow(pixels + static_cast<std::ptrdiff_t>(y) * pitch, y, x0, x1);
+            }
+        }
         ScaleBandChanges(pixels, pitch);
     }
     return changed_;
 }
 
-void WindowScaler::CompareRow(const std::uint16_t* row, int y)
+void WindowScaler::CompareRow(const std::uint16_t* row, int y, int x0, int x1)
 {
     std::uint16_t* old = previous_.data() + static_cast<std::ptrdiff_t>(y) * sourceWidth_;
-    const scaler_detail::BandChanges changes{changedPixels_.data(), firstChangedRow_.data(), lastChangedRow_.data()};
-    int x = code_ == Code::Fast && scaler_detail::HasAvx2()
-                ? scaler_detail::CompareRowAvx2(row, old, sourceWidth_, y, changes)
-                : 0;
-    for (; x < sourceWidth_; ++x) {
+    int x = x0;
+    if (code_ == Code::Fast && scaler_detail::HasAvx2()) {
+        // Whole groups of 16 around the columns, as far as the row holds whole groups.
+        const int g0 = x0 / GroupColumns;
+        const int g1 = std::min((x1 + GroupColumns - 1) / GroupColumns, sourceWidth_ / GroupColumns);
+        if (g0 < g1) {
+            const scaler_detail::BandChanges changes{changedPixels_.data(), firstChangedRow_.data(), lastChangedRow_.data()};
+            scaler_detail::CompareRowAvx2(row, old, g0, g1, y, changes);
+            x = std::max(x0, g1 * GroupColumns);
+        }
+    }
+    for (; x < x1; ++x) {
         if (row[x] == old[x])
             continue;
         old[x] = row[x];

@@ -32,11 +32,14 @@ public:
 
     // Takes a new frame (`pitch` pixels from one row to the next), writes its changed parts into the
     // destination and returns the destination rectangles it wrote; nothing outside them changes.
-    const std::vector<RECT>& Update(const std::uint16_t* pixels, int pitch);
+    // `changed`, when given, holds every source pixel where the frame may differ from the last one
+    // taken; only those are compared.
+    const std::vector<RECT>& Update(const std::uint16_t* pixels, int pitch, const std::vector<RECT>* changed = nullptr);
 
 private:
-    // Notes where `row` (source row `y`) differs from the last frame's and keeps it for the next.
-    void CompareRow(const std::uint16_t* row, int y);
+    // Notes where columns [x0, x1) of `row` (source row `y`) differ from the last frame's and keeps
+    // them for the next.
+    void CompareRow(const std::uint16_t* row, int y, int x0, int x1);
     // The changed parts of the band of source rows from `top`, as rectangles scaled and written.
     void ScaleBandChanges(const std::uint16_t* pixels, int pitch);
     // Writes the source block [x0, x1) x [y0, y1) scaled, and notes the destination rectangle.

@@ -17,11 +17,11 @@ bool HasAvx2()
     return has;
 }
 
-FENDRA_AVX2 int CompareRowAvx2(const std::uint16_t* row, std::uint16_t* old, int count, int y,
-                               const BandChanges& changes)
+FENDRA_AVX2 void CompareRowAvx2(const std::uint16_t* row, std::uint16_t* old, int g0, int g1, int y,
+                                const BandChanges& changes)
 {
-    int done = 0;
-    for (int g = 0; done + 16 <= count; done += 16, ++g) {
+    for (int g = g0; g < g1; ++g) {
+        const int done = 16 * g;
         const __m256i now = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + done));
         auto* before = reinterpret_cast<__m256i*>(old + done);
         const auto same = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi16(now, _mm256_loadu_si256(before))));
@@ -32,7 +32,6 @@ FENDRA_AVX2 int CompareRowAvx2(const std::uint16_t* row, std::uint16_t* old, int
         changes.firstRow[g] = std::min(changes.firstRow[g], y);
         changes.lastRow[g] = y;
     }
-    return done;
 }
 
 FENDRA_AVX2 int WidenRowAvx2(const std::uint16_t* in, std::uint32_t* out, int count)
@@ -80,7 +79,7 @@ FENDRA_AVX2 void ExpandRowAvx2(const std::uint32_t* wide, const std::int32_t* ba
 #else
 
 bool HasAvx2() { return false; }
-int CompareRowAvx2(const std::uint16_t*, std::uint16_t*, int, int, const BandChanges&) { return 0; }
+void CompareRowAvx2(const std::uint16_t*, std::uint16_t*, int, int, int, const BandChanges&) {}
 int WidenRowAvx2(const std::uint16_t*, std::uint32_t*, int) { return 0; }
 void ExpandRowAvx2(const std::uint32_t*, const std::int32_t*, const std::int32_t*, int, int, std::uint8_t*, int, int) {}
 

@@ -17,9 +17,9 @@ struct BandChanges {
     int* lastRow = nullptr;
 };
 
-// Compares row `y` with the last frame's `old` a group of 16 at a time, copies each group that differs
-// into `old` and notes it in `changes`. Returns the pixels done, a multiple of 16.
-int CompareRowAvx2(const std::uint16_t* row, std::uint16_t* old, int count, int y, const BandChanges& changes);
+// Compares groups [g0, g1) of 16 pixels of row `y` with the last frame's `old`, copies each group that
+// differs into `old` and notes it in `changes`.
+void CompareRowAvx2(const std::uint16_t* row, std::uint16_t* old, int g0, int g1, int y, const BandChanges& changes);
 
 // out[i] = the XRGB8888 colour of the RGB565 pixel in[i], each channel's high bits repeated into its
 // low bits. Returns the pixels done, a multiple of 8.
