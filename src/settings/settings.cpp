@@ -18,15 +18,6 @@ constexpr const char* kSection = "Section";
 constexpr std::uint32_t kValueBuffer = 256;
 constexpr std::size_t kNameField = 128;
 
-// The first `count` characters of a UTF-8 text.
-std::string FirstCharacters(const std::string& text, std::size_t count)
-{
-    std::size_t end = 0;
-    for (std::size_t n = 0; n < count && end < text.size(); ++n)
-        end += Utf8CharacterLength(text, end);
-    return text.substr(0, end);
-}
-
 // A stored number: the largest whole number not above the text's value, within 16 bits; anything
 // else fails, and the setting keeps what it had.
 std::int16_t StoredNumber(const std::string& text) { return CInt16(Floor(StrictNumber(text))); }
@@ -71,8 +62,8 @@ void WriteIni(Context& ctx, const std::string& section, const std::string& key, 
               const std::string& file)
 {
     // The names travel in fields of 128 characters; a failed write is not reported.
-    ctx.system.WritePrivateProfileStringA(FirstCharacters(section, kNameField), FirstCharacters(key, kNameField),
-                                          value, file);
+    ctx.system.WritePrivateProfileStringA(Utf8FirstCharacters(section, kNameField),
+                                          Utf8FirstCharacters(key, kNameField), value, file);
 }
 
 void LoadSettings(Context& ctx)
