@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "context.h"
+#include "instance_captions.h"
 #include "platform/base/error.h"
 #include "platform/base/numbers.h"
 #include "platform/toolkit/toolkit.h"
@@ -12,9 +13,6 @@
 namespace fendra {
 
 namespace {
-
-constexpr const char* kSaverCaption = "Fendra_Main";
-constexpr const char* kDialogCaption = "Fendraの設定";
 
 // The preview's parent: the leading number of the handle text, 0 without one.
 Hwnd PreviewParent(std::string_view commandLine) { return CInt32(LenientNumber(HandleText(commandLine))); }
