@@ -8,6 +8,7 @@
 #include "platform/system/system.h"
 #include "platform/base/numbers.h"
 #include "platform/toolkit/toolkit.h"
+#include "render/render.h"
 #include "saver/fendra_s.h"
 #include "saver/render_calls.h"
 #include "saver/window_shell.h"
@@ -87,9 +88,9 @@ void Fendra_S::RunFrame(PopulationCycle& cycle)
     sys.QueryPerformanceFrequency(frequency);
     sys.QueryPerformanceCounter(frameStart);
 
-    const SurfaceEntry& background = SurfaceAt(ctx_, 1);
-    render_.DrawSprite(ctx_, 1, 0.0f, 0.0f, background.Width, background.Height, 0.0f, 0.0f, 640, 480, false, 0.0f,
-                       0.0f, 0.0f, 0.0f, 0.0f);
+    const SurfaceEntry& background = SurfaceAt(ctx_.Render, 1);
+    render_.DrawSprite(ctx_, 1, 0.0f, 0.0f, background.Width, background.Height, 0.0f, 0.0f, kScreenWidth,
+                       kScreenHeight, false, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
     HandleSprites();
     render_.FlipScreen(ctx_);
     render_.ClearBackBuffer(ctx_);
