@@ -8,7 +8,7 @@
 #include "platform/system/system.h"
 #include "platform/toolkit/toolkit.h"
 #include "saver/fendra_s.h"
-#include "startup/main_dispatch.h"
+#include "startup/is_win_nt.h"
 
 namespace fendra {
 

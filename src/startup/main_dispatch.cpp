@@ -8,6 +8,7 @@
 #include "platform/toolkit/toolkit.h"
 #include "platform/base/utf8.h"
 #include "settings/settings.h"
+#include "startup/is_win_nt.h"
 
 namespace fendra {
 
@@ -77,17 +78,6 @@ std::string SwitchCharacter(std::string_view commandLine)
 std::string HandleText(std::string_view commandLine)
 {
     return std::string(commandLine.substr(OffsetOfPosition(commandLine, 4)));
-}
-
-bool IsWinNT(Context& ctx)
-{
-    bool nt = false;
-    Skip([&] {
-        OSVERSIONINFO info{};
-        info.dwOSVersionInfoSize = sizeof(OSVERSIONINFO);
-        nt = ctx.system.GetVersionExA(info) == 1 && info.dwPlatformId == VER_PLATFORM_WIN32_NT;
-    });
-    return nt;
 }
 
 void Main(Context& ctx, Modes& modes)

@@ -28,8 +28,6 @@ std::string SwitchCharacter(std::string_view commandLine);
 // The command line from its fourth character on.
 std::string HandleText(std::string_view commandLine);
 
-bool IsWinNT(Context& ctx);
-
 // Returns normally only for the preview (the program then lives in the event dispatch) and should
 // the saver window's load ever return; every other path ends the program through the toolkit.
 void Main(Context& ctx, Modes& modes);
