@@ -39,9 +39,10 @@ bool Fendra_S::PicturesPresent()
     bool obj = false;
     bool back = false;
     try {
-        const std::string dir = ctx_.toolkit.AppPath() + ctx_.toolkit.PathSeparator();
-        obj = FileExists(ctx_, dir + "Fendra_Obj.bmp");
-        back = FileExists(ctx_, dir + "Fendra_Back.bmp");
+        const std::string objPath = ProgramFilePath(ctx_, kObjPictureFileName);
+        const std::string backPath = ProgramFilePath(ctx_, kBackPictureFileName);
+        obj = FileExists(ctx_, objPath);
+        back = FileExists(ctx_, backPath);
     } catch (const std::exception&) {
         return false;
     }

@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "fake_host.h"
+#include "startup/command_line.h"
 
 namespace fendra {
 namespace {
@@ -101,6 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"SlashUpperS", "/S", Family::NT, true, kSaver, false, nullptr},
         CommandCase{"DashS", "-s", Family::NT, true, kSaver, false, nullptr},
         CommandCase{"XS", "xs", Family::NT, true, kSaver, false, nullptr},
+        CommandCase{"JapaneseFirstS", "設s", Family::NT, true, kSaver, false, nullptr},
+        CommandCase{"SharpSFirstS", "ßs", Family::NT, true, kSaver, false, nullptr},
         CommandCase{"SAlone", "s", Family::NT, true, {}, true, nullptr},
         CommandCase{"SlashX", "/x", Family::NT, true, {}, true, nullptr},
         CommandCase{"FullWidthS", "/ｓ", Family::NT, true, {}, true, nullptr},
