@@ -7,7 +7,7 @@
 #include "platform/toolkit/toolkit.h"
 #include "saver/fendra_s.h"
 #include "startup/command_line.h"
-#include "startup/main_dispatch.h"
+#include "startup/is_win_nt.h"
 
 namespace fendra {
 

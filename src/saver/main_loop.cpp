@@ -88,9 +88,14 @@ void Fendra_S::RunFrame(PopulationCycle& cycle)
     sys.QueryPerformanceFrequency(frequency);
     sys.QueryPerformanceCounter(frameStart);
 
+    // The background, entry 1, stretched whole over the screen; the quad's blend, factors and turn
+    // stay 0, as a blit ignores them.
     const SurfaceEntry& background = SurfaceAt(ctx_.Render, 1);
-    render_.DrawSprite(ctx_, 1, 0.0f, 0.0f, background.Width, background.Height, 0.0f, 0.0f, kScreenWidth,
-                       kScreenHeight, false, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
+    render_.DrawSprite(ctx_, {.SurfaceIndex = 1,
+                              .SrcWidth = background.Width,
+                              .SrcHeight = background.Height,
+                              .DestWidth = kScreenWidth,
+                              .DestHeight = kScreenHeight});
     HandleSprites();
     render_.FlipScreen(ctx_);
     render_.ClearBackBuffer(ctx_);

@@ -9,6 +9,7 @@
 #include "platform/toolkit/toolkit.h"
 #include "settings/settings.h"
 #include "startup/command_line.h"
+#include "startup/is_win_nt.h"
 
 namespace fendra {
 
@@ -51,17 +52,6 @@ void Dispatch(Context& ctx, Modes& modes)
 }
 
 } // namespace
-
-bool IsWinNT(Context& ctx)
-{
-    bool nt = false;
-    Skip([&] {
-        OSVERSIONINFO info{};
-        info.dwOSVersionInfoSize = sizeof(OSVERSIONINFO);
-        nt = ctx.system.GetVersionExA(info) == 1 && info.dwPlatformId == VER_PLATFORM_WIN32_NT;
-    });
-    return nt;
-}
 
 void Main(Context& ctx, Modes& modes)
 {

@@ -21,8 +21,6 @@ public:
     virtual void LoadSaverWindow() = 0;
 };
 
-bool IsWinNT(Context& ctx);
-
 // Returns normally only for the preview (the program then lives in the event dispatch) and should
 // the saver window's load ever return; every other path ends the program through the toolkit.
 void Main(Context& ctx, Modes& modes);

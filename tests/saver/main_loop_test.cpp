@@ -56,7 +56,9 @@ TEST_F(Frame, RunsItsStepsInOrder)
         "DrawSprite(0)", "EndScene()", "FlipScreen()", "ClearBackBuffer()", "DoEvents()",
         "QueryPerformanceCounter()", "GetTickCount()", "GetTickCount()"};
     EXPECT_EQ(h.calls(), expected) << "background, sprites in their scene, flip, clear, events, time, population";
-    const DrawCall background{1, 0.0f, 0.0f, 512, 384, 0.0f, 0.0f, 640, 480, false, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+    // Every field not named is 0 (false): the origin, the source corner, the blend, the factors, the turn.
+    const DrawCall background{
+        .SurfaceIndex = 1, .SrcWidth = 512, .SrcHeight = 384, .DestWidth = 640, .DestHeight = 480};
     EXPECT_EQ(h.render.draws.at(0), background) << "the background is stretched over the whole screen";
 }
 
