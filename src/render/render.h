@@ -6,25 +6,35 @@
 #include <string>
 
 #include "platform/system/system.h"
+#include "render/draw_call.h"
 
 namespace fendra {
 
 struct Context;
 struct D3DTLVERTEX;
+struct RenderObjects;
+struct SurfaceEntry;
+
+// The display mode the saver takes: 640 x 480 pixels at 16 bits per pixel. The background is
+// stretched over the whole of it and the sprites bounce off its edges.
+inline constexpr std::int16_t kScreenWidth = 640;
+inline constexpr std::int16_t kScreenHeight = 480;
+inline constexpr std::int16_t kScreenBitsPerPixel = 16;
 
 // `window` is the saver window's handle throughout.
 void InitDraw(Context& ctx, Hwnd window);
 void TermDraw(Context& ctx, Hwnd window);
 void LoadSurfaces(Context& ctx);
 void LoadSurface(Context& ctx, const std::string& FileName, bool AsTexture);
+// The entry at `index` of the surface table. The table's own bounds are the rule: an index below 0 or
+// past its last entry is an error, as a subscript out of range is.
+const SurfaceEntry& SurfaceAt(const RenderObjects& render, std::int32_t index);
 void ClearBackBuffer(Context& ctx);
 void FlipScreen(Context& ctx);
 void InitKeyboard(Context& ctx, Hwnd window);
 void TermKeyboard(Context& ctx);
 
-void DrawSprite(Context& ctx, std::int16_t SurfaceIndex, float X, float Y, std::int16_t SrcWidth,
-                std::int16_t SrcHeight, float SrcX, float SrcY, std::int16_t DestWidth, std::int16_t DestHeight,
-                bool Additive, float Alpha, float Red, float Green, float Blue, float Angle);
+void DrawSprite(Context& ctx, const DrawCall& call);
 void BuildQuad(Context& ctx, D3DTLVERTEX (&Vertices)[4], std::int16_t SurfaceIndex, const RECT& SrcRect,
                const RECT& DestRect, float Red, float Green, float Blue, float Alpha, float Angle);
 

@@ -1,0 +1,269 @@
+#include "platform/display/window_scaler.h"
+
+#include <algorithm>
+#include <bit>
+#include <climits>
+#include <cstring>
+
+#include "platform/display/window_scaler_avx2.h"
+
+namespace fendra {
+
+namespace {
+
+// Frames are compared a band of this many rows at a time, in groups of 16 columns; the changed pixels
+// of a band become one rectangle per run of changed groups, trimmed to the pixels that changed. Runs
+// closer than MergeGroups groups are joined: scaling a few more pixels costs less than another
+// request to the X server.
+constexpr int BandRows = 16;
+constexpr int GroupColumns = 16;
+constexpr int MergeGroups = 2;
+
+// Destination index -> source index, sampling each destination pixel at its centre.
+std::vector<int> SourceIndices(int destCount, int sourceCount)
+{
+    std::vector<int> map(static_cast<std::size_t>(destCount));
+    for (int d = 0; d < destCount; ++d) {
+        const long long s = (2LL * d + 1) * sourceCount / (2LL * destCount);
+        map[static_cast<std::size_t>(d)] = static_cast<int>(std::min<long long>(s, sourceCount - 1));
+    }
+    return map;
+}
+
+// Source index -> first destination index showing it or a later one; entry sourceCount is destCount.
+std::vector<int> FirstDestIndices(const std::vector<int>& sourceOf, int sourceCount)
+{
+    std::vector<int> first(static_cast<std::size_t>(sourceCount) + 1, static_cast<int>(sourceOf.size()));
+    for (int d = static_cast<int>(sourceOf.size()) - 1; d >= 0; --d) {
+        for (int s = sourceOf[static_cast<std::size_t>(d)]; s >= 0 && first[static_cast<std::size_t>(s)] > d; --s)
+            first[static_cast<std::size_t>(s)] = d;
+    }
+    return first;
+}
+
+std::uint32_t Rgb32(std::uint16_t p)
+{
+    // Each channel's high bits are repeated into its low bits, so white stays white.
+    const std::uint32_t r = (p >> 11) & 31;
+    const std::uint32_t g = (p >> 5) & 63;
+    const std::uint32_t b = p & 31;
+    return 0xff000000u | ((r << 3 | r >> 2) << 16) | ((g << 2 | g >> 4) << 8) | (b << 3 | b >> 2);
+}
+
+} // namespace
+
+RECT FitRect(int screenWidth, int screenHeight, int sourceWidth, int sourceHeight)
+{
+    if (screenWidth <= 0 || screenHeight <= 0 || sourceWidth <= 0 || sourceHeight <= 0)
+        return {};
+    int width = screenWidth;
+    int height = static_cast<int>(static_cast<long long>(screenWidth) * sourceHeight / sourceWidth);
+    if (height > screenHeight) {
+        height = screenHeight;
+        width = static_cast<int>(static_cast<long long>(screenHeight) * sourceWidth / sourceHeight);
+    }
+    const int left = (screenWidth - width) / 2;
+    const int top = (screenHeight - height) / 2;
+    return {left, top, left + width, top + height};
+}
+
+void WindowScaler::Configure(int sourceWidth, int sourceHeight, int destWidth, int destHeight, Format format,
+                            void* dest, int destStride)
+{
+    sourceWidth_ = sourceWidth;
+    sourceHeight_ = sourceHeight;
+    destWidth_ = destWidth;
+    destHeight_ = destHeight;
+    format_ = format;
+    dest_ = static_cast<std::uint8_t*>(dest);
+    destStride_ = destStride;
+    changed_.clear();
+    whole_ = true;
+    if (sourceWidth <= 0 || sourceHeight <= 0 || destWidth <= 0 || destHeight <= 0) {
+        dest_ = nullptr;
+        return;
+    }
+    sourceColumn_ = SourceIndices(destWidth, sourceWidth);
+    sourceRow_ = SourceIndices(destHeight, sourceHeight);
+    firstDestColumn_ = FirstDestIndices(sourceColumn_, sourceWidth);
+    firstDestRow_ = FirstDestIndices(sourceRow_, sourceHeight);
+    previous_.assign(static_cast<std::size_t>(sourceWidth) * static_cast<std::size_t>(sourceHeight), 0);
+    const int groups = (sourceWidth + GroupColumns - 1) / GroupColumns;
+    changedPixels_.assign(static_cast<std::size_t>(groups), 0);
+    firstChangedRow_.assign(static_cast<std::size_t>(groups), INT_MAX);
+    lastChangedRow_.assign(static_cast<std::size_t>(groups), -1);
+
+    // The vector widening picks each group of 8 destination pixels from 8 neighbouring source pixels,
+    // which holds when the picture is magnified across and is at least 8 pixels wide.
+    vector_ = code_ == Code::Fast && format == Format::Xrgb8888 && destWidth >= sourceWidth && sourceWidth >= 8 &&
+              scaler_detail::HasAvx2();
+    groupBase_.clear();
+    groupLane_.clear();
+    if (vector_) {
+        const int destGroups = (destWidth + 7) / 8;
+        groupBase_.resize(static_cast<std::size_t>(destGroups));
+        groupLane_.assign(static_cast<std::size_t>(destGroups) * 8, 0);
+        for (int g = 0; g < destGroups; ++g) {
+            // Eight source pixels from the base must lie inside the row.
+            const int base = std::min(sourceColumn_[static_cast<std::size_t>(8 * g)], sourceWidth - 8);
+            groupBase_[static_cast<std::size_t>(g)] = base;
+            for (int j = 0; j < 8 && 8 * g + j < destWidth; ++j)
+                groupLane_[static_cast<std::size_t>(8 * g + j)] = sourceColumn_[static_cast<std::size_t>(8 * g + j)] - base;
+        }
+        wideRow_.resize(static_cast<std::size_t>(sourceWidth));
+    }
+}
+
+const std::vector<RECT>& WindowScaler::Update(const std::uint16_t* pixels, int pitch, const std::vector<RECT>* changed)
+{
+    changed_.clear();
+    if (!dest_)
+        return changed_;
+    const auto rowBytes = static_cast<std::size_t>(sourceWidth_) * sizeof(std::uint16_t);
+    if (whole_) {
+        for (int y = 0; y < sourceHeight_; ++y)
+            std::memcpy(previous_.data() + static_cast<std::ptrdiff_t>(y) * sourceWidth_,
+                        pixels + static_cast<std::ptrdiff_t>(y) * pitch, rowBytes);
+        ScaleBlock(pixels, pitch, 0, sourceWidth_, 0, sourceHeight_);
+        whole_ = false;
+        return changed_;
+    }
+    for (int band = 0; band < sourceHeight_; band += BandRows) {
+        const int bandEnd = std::min(band + BandRows, sourceHeight_);
+        if (!changed) {
+            for (int y = band; y < bandEnd; ++y)
+                CompareRow(pixels + static_cast<std::ptrdiff_t>(y) * pitch, y, 0, sourceWidth_);
+        } else {
+            // Overlapping rectangles compare some pixels twice; the second time finds them equal.
+            for (const RECT& r : *changed) {
+                const int x0 = std::max(r.left, 0), x1 = std::min(r.right, sourceWidth_);
+                for (int y = std::max(r.top, band); y < std::min(r.bottom, bandEnd) && x0 < x1; ++y)
+                    CompareRow(pixels + static_cast<std::ptrdiff_t>(y) * pitch, y, x0, x1);
+            }
+        }
+        ScaleBandChanges(pixels, pitch);
+    }
+    return changed_;
+}
+
+void WindowScaler::CompareRow(const std::uint16_t* row, int y, int x0, int x1)
+{
+    std::uint16_t* old = previous_.data() + static_cast<std::ptrdiff_t>(y) * sourceWidth_;
+    int x = x0;
+    if (code_ == Code::Fast && scaler_detail::HasAvx2()) {
+        // Whole groups of 16 around the columns, as far as the row holds whole groups.
+        const int g0 = x0 / GroupColumns;
+        const int g1 = std::min((x1 + GroupColumns - 1) / GroupColumns, sourceWidth_ / GroupColumns);
+        if (g0 < g1) {
+            const scaler_detail::BandChanges changes{changedPixels_.data(), firstChangedRow_.data(), lastChangedRow_.data()};
+            scaler_detail::CompareRowAvx2(row, old, g0, g1, y, changes);
+            x = std::max(x0, g1 * GroupColumns);
+        }
+    }
+    for (; x < x1; ++x) {
+        if (row[x] == old[x])
+            continue;
+        old[x] = row[x];
+        const int g = x / GroupColumns;
+        changedPixels_[static_cast<std::size_t>(g)] |= 3u << (2 * (x % GroupColumns));
+        firstChangedRow_[static_cast<std::size_t>(g)] = std::min(firstChangedRow_[static_cast<std::size_t>(g)], y);
+        lastChangedRow_[static_cast<std::size_t>(g)] = y;
+    }
+}
+
+void WindowScaler::ScaleBandChanges(const std::uint16_t* pixels, int pitch)
+{
+    const int groups = static_cast<int>(changedPixels_.size());
+    for (int g = 0; g < groups;) {
+        if (changedPixels_[static_cast<std::size_t>(g)] == 0) {
+            ++g;
+            continue;
+        }
+        // A run of changed groups, with gaps of fewer than MergeGroups unchanged ones inside it.
+        int last = g;
+        int top = INT_MAX;
+        int bottom = -1;
+        for (int next = g; next < groups && next - last <= MergeGroups; ++next) {
+            if (changedPixels_[static_cast<std::size_t>(next)] == 0)
+                continue;
+            last = next;
+            top = std::min(top, firstChangedRow_[static_cast<std::size_t>(next)]);
+            bottom = std::max(bottom, lastChangedRow_[static_cast<std::size_t>(next)]);
+        }
+        const int x0 = g * GroupColumns + std::countr_zero(changedPixels_[static_cast<std::size_t>(g)]) / 2;
+        const int x1 = last * GroupColumns + (31 - std::countl_zero(changedPixels_[static_cast<std::size_t>(last)])) / 2 + 1;
+        ScaleBlock(pixels, pitch, x0, x1, top, bottom + 1);
+        for (int i = g; i <= last; ++i) {
+            changedPixels_[static_cast<std::size_t>(i)] = 0;
+            firstChangedRow_[static_cast<std::size_t>(i)] = INT_MAX;
+            lastChangedRow_[static_cast<std::size_t>(i)] = -1;
+        }
+        g = last + 1;
+    }
+}
+
+void WindowScaler::ScaleBlock(const std::uint16_t* pixels, int pitch, int x0, int x1, int y0, int y1)
+{
+    const int dx0 = firstDestColumn_[static_cast<std::size_t>(x0)];
+    const int dx1 = firstDestColumn_[static_cast<std::size_t>(x1)];
+    const int dy0 = firstDestRow_[static_cast<std::size_t>(y0)];
+    const int dy1 = firstDestRow_[static_cast<std::size_t>(y1)];
+    if (dx0 >= dx1 || dy0 >= dy1)
+        return;
+    // Destination rows that show the same source row are written together.
+    for (int dy = dy0; dy < dy1;) {
+        const int sy = sourceRow_[static_cast<std::size_t>(dy)];
+        int rows = 1;
+        while (dy + rows < dy1 && sourceRow_[static_cast<std::size_t>(dy + rows)] == sy)
+            ++rows;
+        const std::uint16_t* in = pixels + static_cast<std::ptrdiff_t>(sy) * pitch;
+        if (code_ == Code::Plain)
+            ScaleRowsPlain(in, dx0, dx1, dy, rows);
+        else
+            ScaleRowsFast(in, dx0, dx1, dy, rows);
+        dy += rows;
+    }
+    changed_.push_back({dx0, dy0, dx1, dy1});
+}
+
+// Every destination pixel of the rows, one by one, from the source pixel under its centre.
+void WindowScaler::ScaleRowsPlain(const std::uint16_t* in, int dx0, int dx1, int dy, int rows)
+{
+    for (int r = 0; r < rows; ++r) {
+        std::uint8_t* out = dest_ + static_cast<std::ptrdiff_t>(dy + r) * destStride_;
+        for (int dx = dx0; dx < dx1; ++dx) {
+            const std::uint16_t p = in[sourceColumn_[static_cast<std::size_t>(dx)]];
+            if (format_ == Format::Rgb565)
+                reinterpret_cast<std::uint16_t*>(out)[dx] = p;
+            else
+                reinterpret_cast<std::uint32_t*>(out)[dx] = Rgb32(p);
+        }
+    }
+}
+
+// The same pixels: the first row is converted (by vector code where it can be) and the others copied.
+void WindowScaler::ScaleRowsFast(const std::uint16_t* in, int dx0, int dx1, int dy, int rows)
+{
+    std::uint8_t* out = dest_ + static_cast<std::ptrdiff_t>(dy) * destStride_;
+    const std::size_t pixelBytes = format_ == Format::Rgb565 ? 2 : 4;
+    if (vector_) {
+        // The source pixels that the groups over [dx0, dx1) read, widened once.
+        const int from = groupBase_[static_cast<std::size_t>(dx0 / 8)];
+        const int to = std::min(groupBase_[static_cast<std::size_t>((dx1 - 1) / 8)] + 8, sourceWidth_);
+        std::uint32_t* wide = wideRow_.data();
+        int x = from + scaler_detail::WidenRowAvx2(in + from, wide + from, to - from);
+        for (; x < to; ++x)
+            wide[x] = Rgb32(in[x]);
+        scaler_detail::ExpandRowAvx2(wide, groupBase_.data(), groupLane_.data(), dx0, dx1, out, destStride_, rows);
+        return;
+    }
+    if (format_ == Format::Rgb565 && destWidth_ == sourceWidth_)
+        std::memcpy(out + dx0 * pixelBytes, in + dx0, static_cast<std::size_t>(dx1 - dx0) * pixelBytes);
+    else
+        ScaleRowsPlain(in, dx0, dx1, dy, 1);
+    for (int r = 1; r < rows; ++r)
+        std::memcpy(out + static_cast<std::ptrdiff_t>(r) * destStride_ + dx0 * pixelBytes, out + dx0 * pixelBytes,
+                    static_cast<std::size_t>(dx1 - dx0) * pixelBytes);
+}
+
+} // namespace fendra
