@@ -120,9 +120,17 @@ public:
 
     bool closeRequested = false;
     XPresenter presenter;
+    WindowScaler scaler;
     QRect frameRect;
 
-    // Puts the parts of the window in `region` on screen again: bars black, the frame from memory.
+    // Puts the part `r` of the scaled frame on screen, scaled from the last frame shown.
+    void PutFrame(const RECT& r)
+    {
+        presenter.Put(r, frameRect.x(), frameRect.y(),
+                      [this](const RECT& part, std::uint8_t* out, int stride) { scaler.Scale(part, out, stride); });
+    }
+
+    // Puts the parts of the window in `region` on screen again: bars black, the frame from the last one.
     void Redraw(const QRegion& region)
     {
         if (!presenter.IsOpen())
@@ -130,7 +138,7 @@ public:
         for (const QRect& r : region.subtracted(frameRect))
             presenter.FillBlack(ToRect(r));
         for (const QRect& r : region.intersected(frameRect))
-            presenter.Put(ToRect(r.translated(-frameRect.topLeft())), frameRect.x(), frameRect.y());
+            PutFrame(ToRect(r.translated(-frameRect.topLeft())));
         presenter.Flush();
     }
 
@@ -172,7 +180,6 @@ struct FullScreenWindow::Impl {
     std::unique_ptr<SaverWidget> widget;
     std::unique_ptr<BlackWindow> backdrop;
     DisplayMode mode;
-    WindowScaler scaler;
     bool fullScreen = false;
     bool shownFirstFrame = false;
     bool keyboardGrabbed = false;
@@ -196,7 +203,7 @@ struct FullScreenWindow::Impl {
         XPresenter& p = widget->presenter;
         if (!p.Open(ToolkitXConnection(), static_cast<xcb_window_t>(widget->winId()), width, height))
             Fail("SetDisplayMode", "the screen's pixel format is neither 16-bit 565 nor 24-bit true colour");
-        scaler.Configure(mode.width, mode.height, width, height, p.Format(), p.Pixels(), p.Stride());
+        widget->scaler.Configure(mode.width, mode.height, width, height, p.Format(), nullptr, 0);
         const double hz = screen ? screen->refreshRate() : 60.0;
         refreshPeriod = static_cast<std::int64_t>(1e9 / std::clamp(hz > 0 ? hz : 60.0, 20.0, 500.0));
         refreshOrigin = MonotonicNs();
@@ -334,11 +341,10 @@ void FullScreenWindow::Present(const std::uint16_t* pixels, int width, int heigh
     SaverWidget& w = *impl_->widget;
     if (!w.presenter.IsOpen())
         return;
-    // The server must have read the last picture before it is written again.
+    // The server must have read the last frame's parts before the staging area is written again.
     w.presenter.WaitUntilRead();
-    const QPoint at = w.frameRect.topLeft();
-    for (const RECT& r : impl_->scaler.Update(pixels, pitch, changed))
-        w.presenter.Put(r, at.x(), at.y());
+    for (const RECT& r : w.scaler.Update(pixels, pitch, changed))
+        w.PutFrame(r);
     w.presenter.Flush();
     if (!impl_->keyboardGrabbed || !impl_->mouseGrabbed)
         impl_->TakeInput();

@@ -79,10 +79,9 @@ void WindowScaler::Configure(int sourceWidth, int sourceHeight, int destWidth, i
     destStride_ = destStride;
     changed_.clear();
     whole_ = true;
-    if (sourceWidth <= 0 || sourceHeight <= 0 || destWidth <= 0 || destHeight <= 0) {
-        dest_ = nullptr;
+    configured_ = sourceWidth > 0 && sourceHeight > 0 && destWidth > 0 && destHeight > 0;
+    if (!configured_)
         return;
-    }
     sourceColumn_ = SourceIndices(destWidth, sourceWidth);
     sourceRow_ = SourceIndices(destHeight, sourceHeight);
     firstDestColumn_ = FirstDestIndices(sourceColumn_, sourceWidth);
@@ -117,14 +116,14 @@ void WindowScaler::Configure(int sourceWidth, int sourceHeight, int destWidth, i
 const std::vector<RECT>& WindowScaler::Update(const std::uint16_t* pixels, int pitch, const std::vector<RECT>* changed)
 {
     changed_.clear();
-    if (!dest_)
+    if (!configured_)
         return changed_;
     const auto rowBytes = static_cast<std::size_t>(sourceWidth_) * sizeof(std::uint16_t);
     if (whole_) {
         for (int y = 0; y < sourceHeight_; ++y)
             std::memcpy(previous_.data() + static_cast<std::ptrdiff_t>(y) * sourceWidth_,
                         pixels + static_cast<std::ptrdiff_t>(y) * pitch, rowBytes);
-        ScaleBlock(pixels, pitch, 0, sourceWidth_, 0, sourceHeight_);
+        ScaleBlock(0, sourceWidth_, 0, sourceHeight_);
         whole_ = false;
         return changed_;
     }
@@ -141,7 +140,7 @@ const std::vector<RECT>& WindowScaler::Update(const std::uint16_t* pixels, int p
                     CompareRow(pixels + static_cast<std::ptrdiff_t>(y) * pitch, y, x0, x1);
             }
         }
-        ScaleBandChanges(pixels, pitch);
+        ScaleBandChanges();
     }
     return changed_;
 }
@@ -171,7 +170,7 @@ void WindowScaler::CompareRow(const std::uint16_t* row, int y, int x0, int x1)
     }
 }
 
-void WindowScaler::ScaleBandChanges(const std::uint16_t* pixels, int pitch)
+void WindowScaler::ScaleBandChanges()
 {
     const int groups = static_cast<int>(changedPixels_.size());
     for (int g = 0; g < groups;) {
@@ -192,7 +191,7 @@ void WindowScaler::ScaleBandChanges(const std::uint16_t* pixels, int pitch)
         }
         const int x0 = g * GroupColumns + std::countr_zero(changedPixels_[static_cast<std::size_t>(g)]) / 2;
         const int x1 = last * GroupColumns + (31 - std::countl_zero(changedPixels_[static_cast<std::size_t>(last)])) / 2 + 1;
-        ScaleBlock(pixels, pitch, x0, x1, top, bottom + 1);
+        ScaleBlock(x0, x1, top, bottom + 1);
         for (int i = g; i <= last; ++i) {
             changedPixels_[static_cast<std::size_t>(i)] = 0;
             firstChangedRow_[static_cast<std::size_t>(i)] = INT_MAX;
@@ -202,49 +201,66 @@ void WindowScaler::ScaleBandChanges(const std::uint16_t* pixels, int pitch)
     }
 }
 
-void WindowScaler::ScaleBlock(const std::uint16_t* pixels, int pitch, int x0, int x1, int y0, int y1)
+void WindowScaler::ScaleBlock(int x0, int x1, int y0, int y1)
 {
-    const int dx0 = firstDestColumn_[static_cast<std::size_t>(x0)];
-    const int dx1 = firstDestColumn_[static_cast<std::size_t>(x1)];
-    const int dy0 = firstDestRow_[static_cast<std::size_t>(y0)];
-    const int dy1 = firstDestRow_[static_cast<std::size_t>(y1)];
+    const RECT r{firstDestColumn_[static_cast<std::size_t>(x0)], firstDestRow_[static_cast<std::size_t>(y0)],
+                 firstDestColumn_[static_cast<std::size_t>(x1)], firstDestRow_[static_cast<std::size_t>(y1)]};
+    if (r.left >= r.right || r.top >= r.bottom)
+        return;
+    if (dest_) {
+        const std::ptrdiff_t pixelBytes = format_ == Format::Rgb565 ? 2 : 4;
+        Scale(r, dest_ + static_cast<std::ptrdiff_t>(r.top) * destStride_ + r.left * pixelBytes, destStride_);
+    }
+    changed_.push_back(r);
+}
+
+void WindowScaler::Scale(const RECT& r, std::uint8_t* out, int outStride)
+{
+    if (!configured_)
+        return;
+    const int dx0 = std::max(r.left, 0), dx1 = std::min(r.right, destWidth_);
+    const int dy0 = std::max(r.top, 0), dy1 = std::min(r.bottom, destHeight_);
     if (dx0 >= dx1 || dy0 >= dy1)
         return;
-    // Destination rows that show the same source row are written together.
+    const std::ptrdiff_t pixelBytes = format_ == Format::Rgb565 ? 2 : 4;
+    out += static_cast<std::ptrdiff_t>(dy0 - r.top) * outStride + (dx0 - r.left) * pixelBytes;
+    // Destination rows that show the same source row are written together. The last frame taken is
+    // kept whole: where the frame changed it was copied, and elsewhere it was already the same.
     for (int dy = dy0; dy < dy1;) {
         const int sy = sourceRow_[static_cast<std::size_t>(dy)];
         int rows = 1;
         while (dy + rows < dy1 && sourceRow_[static_cast<std::size_t>(dy + rows)] == sy)
             ++rows;
-        const std::uint16_t* in = pixels + static_cast<std::ptrdiff_t>(sy) * pitch;
+        const std::uint16_t* in = previous_.data() + static_cast<std::ptrdiff_t>(sy) * sourceWidth_;
+        std::uint8_t* at = out + static_cast<std::ptrdiff_t>(dy - dy0) * outStride;
         if (code_ == Code::Plain)
-            ScaleRowsPlain(in, dx0, dx1, dy, rows);
+            ScaleRowsPlain(in, dx0, dx1, at, outStride, rows);
         else
-            ScaleRowsFast(in, dx0, dx1, dy, rows);
+            ScaleRowsFast(in, dx0, dx1, at, outStride, rows);
         dy += rows;
     }
-    changed_.push_back({dx0, dy0, dx1, dy1});
 }
 
 // Every destination pixel of the rows, one by one, from the source pixel under its centre.
-void WindowScaler::ScaleRowsPlain(const std::uint16_t* in, int dx0, int dx1, int dy, int rows)
+void WindowScaler::ScaleRowsPlain(const std::uint16_t* in, int dx0, int dx1, std::uint8_t* out, int outStride, int rows)
 {
     for (int r = 0; r < rows; ++r) {
-        std::uint8_t* out = dest_ + static_cast<std::ptrdiff_t>(dy + r) * destStride_;
+        std::uint8_t* row = out + static_cast<std::ptrdiff_t>(r) * outStride;
         for (int dx = dx0; dx < dx1; ++dx) {
             const std::uint16_t p = in[sourceColumn_[static_cast<std::size_t>(dx)]];
-            if (format_ == Format::Rgb565)
-                reinterpret_cast<std::uint16_t*>(out)[dx] = p;
-            else
-                reinterpret_cast<std::uint32_t*>(out)[dx] = Rgb32(p);
+            if (format_ == Format::Rgb565) {
+                std::memcpy(row + 2 * static_cast<std::ptrdiff_t>(dx - dx0), &p, 2);
+            } else {
+                const std::uint32_t v = Rgb32(p);
+                std::memcpy(row + 4 * static_cast<std::ptrdiff_t>(dx - dx0), &v, 4);
+            }
         }
     }
 }
 
 // The same pixels: the first row is converted (by vector code where it can be) and the others copied.
-void WindowScaler::ScaleRowsFast(const std::uint16_t* in, int dx0, int dx1, int dy, int rows)
+void WindowScaler::ScaleRowsFast(const std::uint16_t* in, int dx0, int dx1, std::uint8_t* out, int outStride, int rows)
 {
-    std::uint8_t* out = dest_ + static_cast<std::ptrdiff_t>(dy) * destStride_;
     const std::size_t pixelBytes = format_ == Format::Rgb565 ? 2 : 4;
     if (vector_) {
         // The source pixels that the groups over [dx0, dx1) read, widened once.
@@ -254,16 +270,15 @@ void WindowScaler::ScaleRowsFast(const std::uint16_t* in, int dx0, int dx1, int 
         int x = from + scaler_detail::WidenRowAvx2(in + from, wide + from, to - from);
         for (; x < to; ++x)
             wide[x] = Rgb32(in[x]);
-        scaler_detail::ExpandRowAvx2(wide, groupBase_.data(), groupLane_.data(), dx0, dx1, out, destStride_, rows);
+        scaler_detail::ExpandRowAvx2(wide, groupBase_.data(), groupLane_.data(), dx0, dx1, out, outStride, rows);
         return;
     }
     if (format_ == Format::Rgb565 && destWidth_ == sourceWidth_)
-        std::memcpy(out + dx0 * pixelBytes, in + dx0, static_cast<std::size_t>(dx1 - dx0) * pixelBytes);
+        std::memcpy(out, in + dx0, static_cast<std::size_t>(dx1 - dx0) * pixelBytes);
     else
-        ScaleRowsPlain(in, dx0, dx1, dy, 1);
+        ScaleRowsPlain(in, dx0, dx1, out, outStride, 1);
     for (int r = 1; r < rows; ++r)
-        std::memcpy(out + static_cast<std::ptrdiff_t>(r) * destStride_ + dx0 * pixelBytes, out + dx0 * pixelBytes,
-                    static_cast<std::size_t>(dx1 - dx0) * pixelBytes);
+        std::memcpy(out + static_cast<std::ptrdiff_t>(r) * outStride, out, static_cast<std::size_t>(dx1 - dx0) * pixelBytes);
 }
 
 } // namespace fendra

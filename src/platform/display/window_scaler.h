@@ -24,7 +24,8 @@ public:
     explicit WindowScaler(Code code = Code::Fast) : code_(code) {}
 
     // The destination is `destWidth` x `destHeight` pixels of `format` at `dest`, `destStride` bytes
-    // from one row to the next. Every later Update first converts the whole frame.
+    // from one row to the next; or, with no `dest`, only as large, its pixels written by Scale where
+    // the caller wants them. Every later Update first takes the whole frame as changed.
     void Configure(int sourceWidth, int sourceHeight, int destWidth, int destHeight, Format format, void* dest,
                    int destStride);
     // The next Update converts the whole frame again.
@@ -36,16 +37,23 @@ public:
     // taken; only those are compared.
     const std::vector<RECT>& Update(const std::uint16_t* pixels, int pitch, const std::vector<RECT>* changed = nullptr);
 
+    // Writes the part `r` (destination coordinates) of the last frame taken, scaled: destination pixel
+    // (r.left, r.top) at `out`, rows `outStride` bytes apart.
+    void Scale(const RECT& r, std::uint8_t* out, int outStride);
+
 private:
     // Notes where columns [x0, x1) of `row` (source row `y`) differ from the last frame's and keeps
     // them for the next.
     void CompareRow(const std::uint16_t* row, int y, int x0, int x1);
     // The changed parts of the band of source rows from `top`, as rectangles scaled and written.
-    void ScaleBandChanges(const std::uint16_t* pixels, int pitch);
-    // Writes the source block [x0, x1) x [y0, y1) scaled, and notes the destination rectangle.
-    void ScaleBlock(const std::uint16_t* pixels, int pitch, int x0, int x1, int y0, int y1);
-    void ScaleRowsPlain(const std::uint16_t* in, int dx0, int dx1, int dy, int rows);
-    void ScaleRowsFast(const std::uint16_t* in, int dx0, int dx1, int dy, int rows);
+    void ScaleBandChanges();
+    // Notes the destination rectangle that shows the source block [x0, x1) x [y0, y1), and writes it
+    // when there is a destination.
+    void ScaleBlock(int x0, int x1, int y0, int y1);
+    // Destination columns [dx0, dx1) of `rows` rows that show the source row `in`; `out` is the first
+    // row's column dx0.
+    void ScaleRowsPlain(const std::uint16_t* in, int dx0, int dx1, std::uint8_t* out, int outStride, int rows);
+    void ScaleRowsFast(const std::uint16_t* in, int dx0, int dx1, std::uint8_t* out, int outStride, int rows);
 
     Code code_ = Code::Fast;
     bool vector_ = false;
@@ -75,6 +83,7 @@ private:
     std::vector<int> lastChangedRow_;
     std::vector<RECT> changed_;
     bool whole_ = true;
+    bool configured_ = false;
 };
 
 } // namespace fendra

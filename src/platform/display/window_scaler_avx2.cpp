@@ -62,9 +62,12 @@ FENDRA_AVX2 void ExpandRowAvx2(const std::uint32_t* wide, const std::int32_t* ba
         const __m256i picked = _mm256_permutevar8x32_epi32(
             _mm256_loadu_si256(reinterpret_cast<const __m256i*>(wide + bases[g])),
             _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lanes + x)));
+        // The group's column 0, relative to the span's first: negative for a group that starts
+        // before the span, whose lanes there are not written.
+        const std::ptrdiff_t at = 4 * static_cast<std::ptrdiff_t>(x - dx0);
         if (x >= dx0 && x + 8 <= dx1) {
             for (int r = 0; r < rows; ++r)
-                _mm256_storeu_si256(reinterpret_cast<__m256i*>(dest + static_cast<std::ptrdiff_t>(r) * stride + 4 * x), picked);
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(dest + static_cast<std::ptrdiff_t>(r) * stride + at), picked);
             continue;
         }
         // A group at either end of the span writes only its lanes inside it.
@@ -72,7 +75,7 @@ FENDRA_AVX2 void ExpandRowAvx2(const std::uint32_t* wide, const std::int32_t* ba
         const __m256i inside = _mm256_and_si256(_mm256_cmpgt_epi32(column, _mm256_set1_epi32(dx0 - 1)),
                                                 _mm256_cmpgt_epi32(_mm256_set1_epi32(dx1), column));
         for (int r = 0; r < rows; ++r)
-            _mm256_maskstore_epi32(reinterpret_cast<int*>(dest + static_cast<std::ptrdiff_t>(r) * stride + 4 * x), inside, picked);
+            _mm256_maskstore_epi32(reinterpret_cast<int*>(dest + static_cast<std::ptrdiff_t>(r) * stride + at), inside, picked);
     }
 }
 

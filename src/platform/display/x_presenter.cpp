@@ -67,6 +67,13 @@ bool AttachSharedMemory(xcb_connection_t* c, std::size_t bytes, int& shmId, std:
 
 } // namespace
 
+// The staging area holds this much: a few frames' worth of what changes while the saver runs, a
+// sixth of a whole 1440 x 1080 picture, so that a whole picture goes in a few parts. Each rectangle
+// starts on a 32-byte boundary, and the first after some slack, as the vector writes of the scaler
+// address whole groups of pixels.
+constexpr std::size_t kStagingBytes = std::size_t{1} << 20;
+constexpr std::size_t kAlign = 32;
+
 XPresenter::~XPresenter() { Close(); }
 
 void XPresenter::Close()
@@ -76,14 +83,15 @@ void XPresenter::Close()
     if (shmId_ >= 0) {
         if (c_)
             xcb_shm_detach(c_, segment_);
-        shmdt(pixels_);
+        shmdt(staging_);
         shmId_ = -1;
     }
     if (c_ && gc_)
         xcb_free_gc(c_, gc_);
     gc_ = 0;
-    pixels_ = nullptr;
+    staging_ = nullptr;
     heap_.clear();
+    heap_.shrink_to_fit();
 }
 
 bool XPresenter::Open(xcb_connection_t* connection, xcb_window_t window, int width, int height)
@@ -91,8 +99,6 @@ bool XPresenter::Open(xcb_connection_t* connection, xcb_window_t window, int wid
     Close();
     c_ = connection;
     window_ = window;
-    width_ = width;
-    height_ = height;
     if (!c_ || width <= 0 || height <= 0)
         return false;
     xcb_get_window_attributes_reply_t* attributes =
@@ -111,14 +117,17 @@ bool XPresenter::Open(xcb_connection_t* connection, xcb_window_t window, int wid
         format_ = WindowScaler::Format::Xrgb8888;
     else
         return false;
-    stride_ = (width * bpp / 8 + 3) & ~3;
-    const auto bytes = static_cast<std::size_t>(stride_) * static_cast<std::size_t>(height);
-    if (!AttachSharedMemory(c_, bytes, shmId_, pixels_, segment_)) {
+    pixelBytes_ = bpp / 8;
+    // A small picture fits whole; a large one goes in parts of at least a row each.
+    const std::size_t rowBytes = (static_cast<std::size_t>(width) * pixelBytes_ + kAlign - 1) & ~(kAlign - 1);
+    const std::size_t whole = rowBytes * static_cast<std::size_t>(height);
+    stagingBytes_ = kAlign + std::max(rowBytes, std::min(whole, kStagingBytes));
+    if (!AttachSharedMemory(c_, stagingBytes_, shmId_, staging_, segment_)) {
         shmId_ = -1;
-        heap_.assign(bytes, 0);
-        pixels_ = heap_.data();
+        heap_.assign(stagingBytes_, 0);
+        staging_ = heap_.data();
     }
-    std::memset(pixels_, 0, bytes);
+    used_ = kAlign;
     gc_ = xcb_generate_id(c_);
     const std::uint32_t values[] = {0, 0}; // black foreground, no exposure events from our own copies
     xcb_create_gc(c_, gc_, window_, XCB_GC_FOREGROUND | XCB_GC_GRAPHICS_EXPOSURES, values);
@@ -127,42 +136,49 @@ bool XPresenter::Open(xcb_connection_t* connection, xcb_window_t window, int wid
 
 void XPresenter::WaitUntilRead()
 {
-    if (!pendingRead_)
-        return;
-    pendingRead_ = false;
-    std::free(xcb_get_input_focus_reply(c_, readCookie_, nullptr));
+    if (pendingRead_) {
+        pendingRead_ = false;
+        std::free(xcb_get_input_focus_reply(c_, readCookie_, nullptr));
+    }
+    used_ = kAlign;
 }
 
-void XPresenter::Put(const RECT& r, int x, int y)
+void XPresenter::Put(const RECT& r, int x, int y, const std::function<void(const RECT&, std::uint8_t*, int)>& draw)
 {
     const int width = r.right - r.left;
-    const int height = r.bottom - r.top;
-    if (!pixels_ || width <= 0 || height <= 0)
+    if (!staging_ || width <= 0 || r.bottom <= r.top)
         return;
-    const int pixelBytes = format_ == WindowScaler::Format::Rgb565 ? 2 : 4;
-    if (shmId_ >= 0) {
-        xcb_shm_put_image(c_, window_, gc_, static_cast<std::uint16_t>(width_), static_cast<std::uint16_t>(height_),
-                          static_cast<std::uint16_t>(r.left), static_cast<std::uint16_t>(r.top),
-                          static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height),
-                          static_cast<std::int16_t>(x + r.left), static_cast<std::int16_t>(y + r.top), depth_,
-                          XCB_IMAGE_FORMAT_Z_PIXMAP, 0, segment_, 0);
-        return;
-    }
-    // Without shared memory the rows go through the socket, as many at a time as a request can hold.
-    const int rowBytes = (width * pixelBytes + 3) & ~3;
-    const auto maxBytes = static_cast<std::size_t>(xcb_get_maximum_request_length(c_)) * 4 - 64;
-    const int rowsPerRequest = std::max(1, static_cast<int>(maxBytes / static_cast<std::size_t>(rowBytes)));
-    for (int row = 0; row < height; row += rowsPerRequest) {
-        const int rows = std::min(rowsPerRequest, height - row);
-        rows_.assign(static_cast<std::size_t>(rowBytes) * static_cast<std::size_t>(rows), 0);
-        for (int i = 0; i < rows; ++i)
-            std::memcpy(rows_.data() + static_cast<std::ptrdiff_t>(i) * rowBytes,
-                        pixels_ + static_cast<std::ptrdiff_t>(r.top + row + i) * stride_ + r.left * pixelBytes,
-                        static_cast<std::size_t>(width * pixelBytes));
-        xcb_put_image(c_, XCB_IMAGE_FORMAT_Z_PIXMAP, window_, gc_, static_cast<std::uint16_t>(width),
-                      static_cast<std::uint16_t>(rows), static_cast<std::int16_t>(x + r.left),
-                      static_cast<std::int16_t>(y + r.top + row), 0, depth_, static_cast<std::uint32_t>(rows_.size()),
-                      rows_.data());
+    // Image rows are padded to 4 bytes; the staging rows also to a whole group of the scaler's.
+    const int rowBytes = static_cast<int>((static_cast<std::size_t>(width) * pixelBytes_ + kAlign - 1) & ~(kAlign - 1));
+    const int imageWidth = rowBytes / pixelBytes_;
+    // Without shared memory the rows go through the socket, as many at a time as a request holds.
+    const int requestRows = static_cast<int>(
+        (static_cast<std::size_t>(xcb_get_maximum_request_length(c_)) * 4 - 64) / static_cast<std::size_t>(rowBytes));
+    for (int top = r.top; top < r.bottom;) {
+        if (used_ + static_cast<std::size_t>(rowBytes) > stagingBytes_) {
+            // The area is full: the server reads what it holds before it is written again.
+            Flush();
+            WaitUntilRead();
+        }
+        int rows = std::min(r.bottom - top, static_cast<int>((stagingBytes_ - used_) / static_cast<std::size_t>(rowBytes)));
+        if (shmId_ < 0)
+            rows = std::min(rows, std::max(1, requestRows));
+        const RECT part{r.left, top, r.right, top + rows};
+        std::uint8_t* at = staging_ + used_;
+        draw(part, at, rowBytes);
+        if (shmId_ >= 0) {
+            xcb_shm_put_image(c_, window_, gc_, static_cast<std::uint16_t>(imageWidth), static_cast<std::uint16_t>(rows), 0, 0,
+                              static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(rows),
+                              static_cast<std::int16_t>(x + r.left), static_cast<std::int16_t>(y + top), depth_,
+                              XCB_IMAGE_FORMAT_Z_PIXMAP, 0, segment_, static_cast<std::uint32_t>(used_));
+        } else {
+            xcb_put_image(c_, XCB_IMAGE_FORMAT_Z_PIXMAP, window_, gc_, static_cast<std::uint16_t>(imageWidth),
+                          static_cast<std::uint16_t>(rows), static_cast<std::int16_t>(x + r.left),
+                          static_cast<std::int16_t>(y + top), 0, depth_,
+                          static_cast<std::uint32_t>(rowBytes) * static_cast<std::uint32_t>(rows), at);
+        }
+        used_ += static_cast<std::size_t>(rowBytes) * static_cast<std::size_t>(rows);
+        top += rows;
     }
 }
 
@@ -180,7 +196,10 @@ void XPresenter::Flush()
 {
     if (!c_)
         return;
-    if (shmId_ >= 0) {
+    if (shmId_ >= 0 && used_ > kAlign) {
+        // One mark is enough: the newest, behind everything put so far.
+        if (pendingRead_)
+            xcb_discard_reply(c_, readCookie_.sequence);
         readCookie_ = xcb_get_input_focus(c_);
         pendingRead_ = true;
     }

@@ -1,8 +1,11 @@
 #pragma once
-// Puts a picture held in client memory into an X window, through shared memory where the X server
-// offers it (no copy through the socket), else with ordinary image requests.
+// Puts pictures into an X window, a rectangle at a time, from a staging area in client memory: shared
+// with the X server where it offers it (no copy through the socket), else sent with ordinary image
+// requests. The area holds a part of a frame, not the whole: the picture itself is made again from
+// the frame for whatever has to be shown.
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include <xcb/xcb.h>
@@ -18,21 +21,22 @@ public:
     XPresenter& operator=(const XPresenter&) = delete;
     ~XPresenter();
 
-    // Prepares a picture of `width` x `height` in the window's own pixel format. Fails (false) when
-    // the window's visual is neither 16-bit 565 nor 24-bit 888 true colour.
+    // Prepares for rectangles of a picture up to `width` x `height` in the window's own pixel format.
+    // Fails (false) when the window's visual is neither 16-bit 565 nor 24-bit 888 true colour.
     bool Open(xcb_connection_t* connection, xcb_window_t window, int width, int height);
-    bool IsOpen() const { return pixels_ != nullptr; }
+    bool IsOpen() const { return staging_ != nullptr; }
 
     WindowScaler::Format Format() const { return format_; }
-    std::uint8_t* Pixels() { return pixels_; }
-    int Stride() const { return stride_; }
 
-    // Waits until the X server has read the picture put last, so that it can be written again.
+    // Waits until the X server has read everything put so far, so that the staging area can be
+    // written again.
     void WaitUntilRead();
-    // Puts the part `r` of the picture at (`x` + r.left, `y` + r.top) in the window.
-    void Put(const RECT& r, int x, int y);
+    // Puts the rectangle `r` at (`x` + r.left, `y` + r.top) in the window; `draw` writes its pixels,
+    // (r.left, r.top) at the pointer it is given, rows the given number of bytes apart. A rectangle
+    // taller than the staging area holds goes in parts, each its own `r`.
+    void Put(const RECT& r, int x, int y, const std::function<void(const RECT&, std::uint8_t*, int)>& draw);
     void FillBlack(const RECT& r);
-    // Sends what was asked, and notes where the server will have read the picture.
+    // Sends what was asked, and notes where the server will have read the staging area.
     void Flush();
 
 private:
@@ -43,15 +47,15 @@ private:
     xcb_gcontext_t gc_ = 0;
     std::uint8_t depth_ = 0;
     WindowScaler::Format format_ = WindowScaler::Format::Rgb565;
-    int width_ = 0;
-    int height_ = 0;
-    int stride_ = 0;
-    std::uint8_t* pixels_ = nullptr;
-    // Shared memory, when the server takes it; otherwise the picture lives in `heap_`.
+    int pixelBytes_ = 2;
+    // The staging area, and how much of it the rectangles put since the server last read it hold.
+    std::uint8_t* staging_ = nullptr;
+    std::size_t stagingBytes_ = 0;
+    std::size_t used_ = 0;
+    // Shared memory, when the server takes it; otherwise the area lives in `heap_`.
     int shmId_ = -1;
     std::uint32_t segment_ = 0;
     std::vector<std::uint8_t> heap_;
-    std::vector<std::uint8_t> rows_;
     bool pendingRead_ = false;
     xcb_get_input_focus_cookie_t readCookie_ {};
 };

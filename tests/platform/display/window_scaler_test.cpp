@@ -193,6 +193,19 @@ TEST_P(PlainAndFast, WriteWhatTheRuleGivesAndReturnEveryChange)
                 std::memcpy(screen.data() + at, fastDest.data() + at, static_cast<std::size_t>(r.right - r.left) * pixelBytes);
             }
         }
+        // Any part of the last frame, scaled again into memory of its own (as for a window uncovered).
+        const int left = any(0, c.destWidth - 1), top = any(0, c.destHeight - 1);
+        const RECT part{left, top, any(left + 1, c.destWidth), any(top + 1, c.destHeight)};
+        const int partStride = (part.right - part.left) * pixelBytes + 32;
+        std::vector<std::uint8_t> again(static_cast<std::size_t>(partStride) * (part.bottom - part.top), 0x5A);
+        (step % 2 ? plain : fast).Scale(part, again.data(), partStride);
+        for (int y = part.top; y < part.bottom; ++y) {
+            const std::size_t width = static_cast<std::size_t>(part.right - part.left) * pixelBytes;
+            const std::uint8_t* row = again.data() + static_cast<std::size_t>(y - part.top) * partStride;
+            ASSERT_EQ(std::memcmp(row, expected.data() + static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(part.left) * pixelBytes, width), 0)
+                << "step " << step << ": row " << y << " of a part scaled again";
+            ASSERT_EQ(row[width], 0x5A) << "step " << step << ": nothing written past the part";
+        }
         ASSERT_TRUE(plainDest == expected) << "step " << step << ": the plain code wrote the frame as the rule gives it";
         ASSERT_TRUE(fastDest == expected) << "step " << step << ": the fast code wrote the frame as the rule gives it";
         ASSERT_TRUE(screen == expected) << "step " << step << ": the rectangles returned hold every change";
