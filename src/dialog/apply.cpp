@@ -70,8 +70,12 @@ void WriteSettingsAndPictures(Fendra_P& dialog, Context& ctx, const std::string&
 void Fendra_P::CmdSetClick()
 {
     std::string folder;
-    // Without the program's folder there is nowhere to write; the dialog still closes.
-    if (Skip([&] { folder = ctx_.toolkit.AppPath() + ctx_.toolkit.PathSeparator(); }))
+    // Without the program's folder there is nowhere to write; the dialog still closes. The user's own
+    // settings folder comes into being here, on the first apply.
+    if (Skip([&] {
+            ctx_.toolkit.MakeAppPath();
+            folder = ctx_.toolkit.AppPath() + ctx_.toolkit.PathSeparator();
+        }))
         WriteSettingsAndPictures(*this, ctx_, folder);
     Skip([&] { Unload(); });
 }

@@ -1,6 +1,8 @@
 #include "startup/main_dispatch.h"
 
+#include <algorithm>
 #include <exception>
+#include <vector>
 
 #include "context.h"
 #include "platform/error.h"
@@ -26,21 +28,66 @@ std::size_t OffsetOfPosition(std::string_view text, std::size_t n)
     return offset;
 }
 
-// The preview's parent: the leading number of the handle text, 0 without one.
-Hwnd PreviewParent(std::string_view commandLine) { return CInt32(LenientNumber(HandleText(commandLine))); }
+// The preview's parent: the leading number of the handle text, 0 without one. X tools print window
+// ids in hexadecimal ("0x40002c"); such a text reads as 0 in decimal, so a text whose decimal reading
+// is 0 is read again as 0x-hexadecimal. Every text that reads as another number keeps that number.
+Hwnd PreviewParent(std::string_view commandLine)
+{
+    const std::string text = HandleText(commandLine);
+    double handle = LenientNumber(text);
+    if (handle == 0)
+        handle = LenientHexNumber(text).value_or(0);
+    return CInt32(handle);
+}
 
 // The password dialog's parent: the whole handle text must be one number.
 Hwnd PasswordParent(std::string_view commandLine) { return CInt32(StrictNumber(HandleText(commandLine))); }
 
+// The command line split at its blanks, as the system passed its words.
+std::vector<std::string_view> Words(std::string_view commandLine)
+{
+    std::vector<std::string_view> words;
+    std::size_t begin = 0;
+    while (begin <= commandLine.size()) {
+        const std::size_t end = std::min(commandLine.find(' ', begin), commandLine.size());
+        words.push_back(commandLine.substr(begin, end - begin));
+        begin = end + 1;
+    }
+    return words;
+}
+
+// --help, -h and --version are answered whatever else is open, before the single-instance test: they
+// start nothing, and need no display. Every other unknown command line ends silently, as before.
+void AnswerRequestForInformation(Context& ctx, const std::string& commandLine)
+{
+    if (commandLine == "--help" || commandLine == "-h") {
+        ctx.toolkit.WriteStandardOutput(UsageText());
+        ctx.toolkit.End();
+    }
+    if (commandLine == "--version") {
+        ctx.toolkit.WriteStandardOutput(std::string("fendra ") + FENDRA_VERSION + "\n");
+        ctx.toolkit.End();
+    }
+}
+
 void Dispatch(Context& ctx, Modes& modes)
 {
+    const std::string commandLine = ctx.toolkit.CommandLine();
+    AnswerRequestForInformation(ctx, commandLine);
+
     // Both queries are always made, whatever the first one found.
     const Hwnd saver = ctx.system.FindWindowA(nullptr, kSaverCaption);
     const Hwnd dialog = ctx.system.FindWindowA(nullptr, kDialogCaption);
     if (saver != 0 || dialog != 0)
         ctx.toolkit.End();
 
-    const std::string commandLine = ctx.toolkit.CommandLine();
+    // The hack's command lines are ones that the table below would end at once.
+    if (const auto hack = ParseHackCommand(commandLine)) {
+        LoadSettings(ctx);
+        modes.RunHack(hack->window);
+        ctx.toolkit.End();
+    }
+
     const std::string switchCharacter = SwitchCharacter(commandLine);
     if (switchCharacter == "P") {
         modes.ShowPreview(PreviewParent(commandLine));
@@ -77,6 +124,41 @@ std::string SwitchCharacter(std::string_view commandLine)
 std::string HandleText(std::string_view commandLine)
 {
     return std::string(commandLine.substr(OffsetOfPosition(commandLine, 4)));
+}
+
+std::optional<HackCommand> ParseHackCommand(std::string_view commandLine)
+{
+    const std::vector<std::string_view> words = Words(commandLine);
+    if (words.size() == 1 && (words[0] == "-root" || words[0] == "--root"))
+        return HackCommand{};
+    if (words.size() == 2 && (words[0] == "-window-id" || words[0] == "--window-id")) {
+        if (const auto id = WindowIdNumber(words[1]))
+            return HackCommand{*id};
+    }
+    return std::nullopt;
+}
+
+std::string UsageText()
+{
+    return "Usage: fendra [COMMAND]\n"
+           "A screen saver of drifting, spinning sprites over a background picture.\n"
+           "\n"
+           "  (none)             run the saver full screen; a key or a mouse button ends it\n"
+           "  /s                 the same, as a screen-saver host starts it: moving the mouse ends it too\n"
+           "  /c                 open the settings dialog, to choose the object picture and the background\n"
+           "  /p ID              show the still preview inside the X window ID (decimal or 0x-hex)\n"
+           "  /a ID              change the screen-saver password (nothing here: the desktop's locker\n"
+           "                     owns passwords)\n"
+           "  -root, --root      run as a hack of XScreenSaver: draw into the window XSCREENSAVER_WINDOW\n"
+           "                     names, or into the root window\n"
+           "  -window-id ID, --window-id ID\n"
+           "                     draw the saver into the X window ID (decimal or 0x-hex)\n"
+           "  -h, --help         show this text\n"
+           "  --version          show the version\n"
+           "\n"
+           "The slash may also be a dash, and the letter either case (-s, /S). The settings and the\n"
+           "pictures chosen live beside the program, or in $XDG_CONFIG_HOME/fendra (~/.config/fendra)\n"
+           "when the program's folder is not writable. Any other command line ends at once.\n";
 }
 
 bool IsWinNT(Context& ctx)

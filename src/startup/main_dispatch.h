@@ -2,6 +2,7 @@
 // Main: the single-instance test, the switch character and the mode dispatch.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,7 +22,22 @@ public:
     virtual void ShowSettingsDialog() = 0;
     // Loads the saver window, whose load handler runs the saver and ends the program.
     virtual void LoadSaverWindow() = 0;
+    // Runs the saver's animation as a hack of the X screen-saver daemon inside `window`, or, when none
+    // is named, inside the daemon's window (XSCREENSAVER_WINDOW) or else the root window. It ends the
+    // program itself.
+    virtual void RunHack(std::optional<Hwnd> window) = 0;
 };
+
+// A command line beyond the table that runs the program as a hack of the X screen-saver daemon:
+// "-root" or "--root" (window: none named), "-window-id <id>" or "--window-id <id>" with the id in
+// decimal or 0x-hexadecimal.
+struct HackCommand {
+    std::optional<Hwnd> window;
+};
+std::optional<HackCommand> ParseHackCommand(std::string_view commandLine);
+
+// The usage that --help and -h print: every command line and what it does.
+std::string UsageText();
 
 // The second character of the command line in upper case, empty when there is none.
 std::string SwitchCharacter(std::string_view commandLine);

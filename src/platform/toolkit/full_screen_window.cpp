@@ -12,16 +12,15 @@
 #include <QWindow>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <xcb/xcb.h>
 
 #include "platform/error.h"
+#include "platform/toolkit/refresh_pacer.h"
+#include "platform/toolkit/stop_signals.h"
 #include "platform/toolkit/window_scaler.h"
 #include "platform/toolkit/x_presenter.h"
 #include "platform/toolkit/x11_connection.h"
@@ -32,21 +31,6 @@ namespace {
 
 constexpr int BufferWidth = 640;
 constexpr int BufferHeight = 480;
-
-// A signal handler can only reach process-wide state; it notes the request and nothing more, and the
-// frame loop takes it up in its event step.
-volatile std::sig_atomic_t stopSignalled = 0;
-
-void NoteStop(int) { stopSignalled = 1; }
-
-void InstallStopSignals()
-{
-    struct sigaction action {};
-    action.sa_handler = NoteStop;
-    sigemptyset(&action.sa_mask);
-    for (int signal : {SIGTERM, SIGINT, SIGHUP})
-        sigaction(signal, &action, nullptr);
-}
 
 // Keeps the window out of the task bar and the pager. Set before the window is first mapped, the
 // toolkit keeps these states and adds its own (full screen, above the others).
@@ -65,13 +49,6 @@ bool TraceFirstFrame()
 {
     const char* trace = std::getenv("FENDRA_TRACE_FIRST_FRAME");
     return trace && *trace && std::string(trace) != "0";
-}
-
-std::int64_t MonotonicNs()
-{
-    timespec now {};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
 class BlackWindow : public QWidget {
@@ -172,8 +149,7 @@ struct FullScreenWindow::Impl {
     bool shownFirstFrame = false;
     bool keyboardGrabbed = false;
     bool mouseGrabbed = false;
-    std::int64_t refreshOrigin = 0;
-    std::int64_t refreshPeriod = 0;
+    RefreshPacer pacer;
 
     void Layout()
     {
@@ -186,9 +162,7 @@ struct FullScreenWindow::Impl {
         if (!p.Open(ToolkitXConnection(), static_cast<xcb_window_t>(widget->winId()), fit.width, fit.height))
             Fail("SetDisplayMode", "the screen's pixel format is neither 16-bit 565 nor 24-bit true colour");
         scaler.Configure(BufferWidth, BufferHeight, fit.width, fit.height, p.Format(), p.Pixels(), p.Stride());
-        const double hz = screen ? screen->refreshRate() : 60.0;
-        refreshPeriod = static_cast<std::int64_t>(1e9 / std::clamp(hz > 0 ? hz : 60.0, 20.0, 500.0));
-        refreshOrigin = MonotonicNs();
+        pacer.Start(screen ? screen->refreshRate() : 60.0);
     }
 
     // The saver takes all keys and pointer events while it runs, wherever the pointer is. A window
@@ -267,7 +241,7 @@ void FullScreenWindow::Show()
     impl_->TakeInput();
 }
 
-bool FullScreenWindow::StopRequested() { return stopSignalled != 0 || impl_->widget->closeRequested; }
+bool FullScreenWindow::StopRequested() { return StopSignalled() || impl_->widget->closeRequested; }
 
 void FullScreenWindow::Close()
 {
@@ -335,19 +309,7 @@ void FullScreenWindow::Present(const std::uint16_t* pixels, int width, int heigh
     }
 }
 
-void FullScreenWindow::WaitForRefresh()
-{
-    // The next refresh is the next boundary of the screen's refresh period; a precise sleep until then
-    // keeps the loop from spinning, and a frame that took longer waits for the boundary after.
-    const std::int64_t period = impl_->refreshPeriod > 0 ? impl_->refreshPeriod : 1000000000 / 60;
-    const std::int64_t now = MonotonicNs();
-    const std::int64_t next = impl_->refreshOrigin + ((now - impl_->refreshOrigin) / period + 1) * period;
-    timespec until {static_cast<time_t>(next / 1000000000), static_cast<long>(next % 1000000000)};
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
-        if (stopSignalled)
-            break;
-    }
-}
+void FullScreenWindow::WaitForRefresh() { impl_->pacer.WaitForRefresh(); }
 
 bool FullScreenWindow::SurfacesLost() { return false; }
 
