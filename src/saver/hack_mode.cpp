@@ -34,6 +34,8 @@ void RunHack(Context& ctx, std::optional<Hwnd> window)
     if (window)
         target = static_cast<std::uint32_t>(*window);
     HackWindow screen(target);
+    // A window that is not there is the first thing a hack reports, before anything of the saver.
+    screen.Create();
     HackShell shell(screen);
     const HackRole role{[] { return DefaultPreparedPictures(); }};
     Fendra_S form(ctx, RealRenderCalls(), shell, &role);

@@ -165,6 +165,8 @@ HackWindow::~HackWindow() { Close(); }
 Hwnd HackWindow::Create()
 {
     Impl& w = *impl_;
+    if (w.filtering)
+        return static_cast<Hwnd>(w.window);
     w.c = ToolkitXConnection();
     if (!w.c)
         CannotDraw("there is no X display to draw on");
