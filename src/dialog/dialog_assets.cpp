@@ -1,7 +1,7 @@
 #include "dialog/dialog_assets.h"
 
 #include "assets/builtin_assets.h"
-#include "platform/toolkit/picture_saver.h"
+#include "platform/pictures/picture_saver.h"
 
 namespace fendra {
 

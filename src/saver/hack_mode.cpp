@@ -3,7 +3,7 @@
 
 #include "context.h"
 #include "dialog/dialog_assets.h"
-#include "platform/toolkit/hack_window.h"
+#include "platform/display/hack_window.h"
 #include "saver/fendra_s.h"
 #include "saver/render_calls.h"
 #include "saver/saver_window.h"

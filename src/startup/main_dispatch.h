@@ -3,8 +3,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
-#include <string_view>
 
 #include "platform/system/system.h"
 
@@ -27,24 +25,6 @@ public:
     // program itself.
     virtual void RunHack(std::optional<Hwnd> window) = 0;
 };
-
-// A command line beyond the table that runs the program as a hack of the X screen-saver daemon:
-// "-root" or "--root" (window: none named), "-window-id <id>" or "--window-id <id>" with the id in
-// decimal or 0x-hexadecimal.
-struct HackCommand {
-    std::optional<Hwnd> window;
-};
-std::optional<HackCommand> ParseHackCommand(std::string_view commandLine);
-
-// The usage that --help and -h print: every command line and what it does.
-std::string UsageText();
-
-// The second character of the command line in upper case, empty when there is none.
-std::string SwitchCharacter(std::string_view commandLine);
-// The command line from its fourth character on.
-std::string HandleText(std::string_view commandLine);
-
-bool IsWinNT(Context& ctx);
 
 // Returns normally only for the preview (the program then lives in the event dispatch) and should
 // the saver window's load ever return; every other path ends the program through the toolkit.

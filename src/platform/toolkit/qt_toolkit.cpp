@@ -19,7 +19,7 @@
 #include <unistd.h>
 #include <xcb/xcb.h>
 
-#include "platform/error.h"
+#include "platform/base/error.h"
 #include "platform/toolkit/settings_folder.h"
 
 #if defined(__SANITIZE_ADDRESS__)

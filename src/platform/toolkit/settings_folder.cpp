@@ -4,7 +4,7 @@
 #include <cstring>
 #include <sys/stat.h>
 
-#include "platform/error.h"
+#include "platform/base/error.h"
 
 namespace fendra {
 

@@ -1,0 +1,49 @@
+#pragma once
+// Picture files made for the tests: GIF (which Qt cannot write), and helpers for the folders the
+// tests work in.
+
+#include <QByteArray>
+#include <QImage>
+
+#include <string>
+
+namespace fendra::testing {
+
+// A GIF file of the image (at most 256 colours), with an uncompressed-style LZW stream.
+QByteArray EncodeGif(const QImage& image);
+// The same with the colour `transparent` (one of the image's) as the GIF's transparent colour.
+QByteArray EncodeTransparentGif(const QImage& image, QRgb transparent);
+
+// A 32-bit BMP with a version 4 header whose masks give a fourth, alpha channel: the image's
+// colours, and every alpha byte `alpha`.
+QByteArray EncodeBmp32WithAlpha(const QImage& image, int alpha);
+
+// The 35-byte GIF whose header claims 5792 x 5792 pixels.
+QByteArray ClaimingGif(int width, int height);
+
+// An image in Qt's format (BMP, JPG) as bytes.
+QByteArray EncodeWithQt(const QImage& image, const char* format, int quality = 100);
+
+// A picture of four coloured quarters, w x h.
+QImage Quarters(int width, int height);
+
+// A picture of 8 x 6 cells of distinct colours, w x h: a content whose look at any size is known.
+inline constexpr int GridColumns = 8, GridRows = 6;
+QImage Grid(int width, int height);
+// The colour of the grid cell that holds pixel (x, y) of a grid of `size`.
+QRgb GridColourAt(QSize size, int x, int y);
+// Whether pixel (x, y) lies within `margin` pixels of a cell's edge, where a decoder may blend.
+bool NearGridEdge(QSize size, int x, int y, int margin);
+
+// A JPEG written progressively (libjpeg's progression of 10 scans).
+QByteArray ProgressiveJpeg(const QImage& image, int quality = 90);
+// The JPEG with its last scan repeated `times` more times before the end of the picture: every
+// repeat is valid data, and a decoder works through each of them.
+QByteArray RepeatLastScan(const QByteArray& jpeg, int times);
+
+// A fresh, empty folder under the system's temporary folder; removed again by the caller.
+std::string FreshFolder(const std::string& tag);
+void WriteFile(const std::string& path, const QByteArray& bytes);
+QByteArray ReadFile(const std::string& path);
+
+} // namespace fendra::testing
