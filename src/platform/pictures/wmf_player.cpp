@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "platform/pictures/wmf_player_impl.h"
 
@@ -531,7 +532,7 @@ void Player::ArcFigure(std::uint16_t function, Reader& in)
     const QPointF centre = box.center();
     const auto angle = [&](QPointF p) {
         const double a = std::atan2(-(p.y() - centre.y()) / box.height(), (p.x() - centre.x()) / box.width());
-        return a * 180.0 / M_PI;
+        return a * 180.0 / std::numbers::pi;
     };
     const double start = angle(Map(xStart, yStart));
     double sweep = angle(Map(xEnd, yEnd)) - start;
