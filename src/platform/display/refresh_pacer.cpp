@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <ctime>
 
 #include "platform/display/stop_signals.h"
@@ -10,27 +11,25 @@ namespace fendra {
 
 namespace {
 
-std::int64_t MonotonicNs()
+timespec MonotonicTimespec(RefreshPacer::Clock::time_point at)
 {
-    timespec now {};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+    const auto sinceStart = std::chrono::duration_cast<std::chrono::nanoseconds>(at.time_since_epoch()).count();
+    return timespec{static_cast<time_t>(sinceStart / 1000000000), static_cast<long>(sinceStart % 1000000000)};
 }
 
 } // namespace
 
 void RefreshPacer::Start(double hertz)
 {
-    period_ = static_cast<std::int64_t>(1e9 / std::clamp(hertz > 0 ? hertz : 60.0, 20.0, 500.0));
-    origin_ = MonotonicNs();
+    const double perSecond = std::clamp(hertz > 0 ? hertz : 60.0, 20.0, 500.0);
+    period_ = std::chrono::nanoseconds(static_cast<std::int64_t>(1e9 / perSecond));
+    origin_ = Clock::now();
 }
 
 void RefreshPacer::WaitForRefresh() const
 {
-    const std::int64_t period = period_ > 0 ? period_ : 1000000000 / 60;
-    const std::int64_t now = MonotonicNs();
-    const std::int64_t next = origin_ + ((now - origin_) / period + 1) * period;
-    timespec until {static_cast<time_t>(next / 1000000000), static_cast<long>(next % 1000000000)};
+    const Clock::time_point next = origin_ + ((Clock::now() - origin_) / period_ + 1) * period_;
+    const timespec until = MonotonicTimespec(next);
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
         if (StopSignalled())
             break;
