@@ -4,8 +4,11 @@
 # XScreenSaver hack `fuzzyflakes -root` (Debian's xscreensaver-data-extra) as a peer. CPU is the
 # program plus the X server, as percent of one core (from /proc/<pid>/stat); the first frame is the
 # time from the start until the saver reports its first frame on screen; the frame rate is the frames
-# the saver reports shown from its first to its last; RSS is the saver's peak (VmHWM). Ends with one
-# line of figures:
+# the saver reports shown from its first to its last; RSS is the saver's peak (VmHWM). The hack of the
+# screen-saver daemon (`Fendra -root`, drawing into the root window as into the daemon's) is measured
+# the same way at 1920 x 1080 x 24, on a line of its own:
+#   hack cpu_pct_1080p=<n>
+# Ends with one line of figures:
 #   saver cpu_pct_1080p=<n> cpu_pct_480p=<n> fps_1080p=<n> first_frame_ms=<n> rss_mb=<n> peer_fuzzyflakes_1080p=<n>
 # Targets: at most 3 % at 1080p, 2 % at 640 x 480, the screen's refresh rate (60 on Xvfb), the first
 # frame within 200 ms, RSS at most 30 MB.
@@ -64,15 +67,20 @@ stop_server() {
 }
 
 # Runs the saver on a fresh X server of the given geometry; writes "<cpu %> <first frame ms> <peak kB>
-# <frames per second>" to $work/result.
+# <frames per second>" to $work/result. With "hack" second, runs the hack in the root window instead,
+# which reports no first frame and no frames (0 is written for them).
 measure() {
-  local geometry=$1 display
+  local geometry=$1 mode=${2:-saver} display
   start_server "$geometry"
 
   local x0 start
   x0=$(cpu_ticks "$xvfb")
   start=$(now_ms)
-  DISPLAY=":$display" FENDRA_TRACE_FIRST_FRAME=1 FENDRA_TRACE_FRAMES=1 "$work/Fendra" /s 2>"$work/stderr" &
+  if [[ $mode == hack ]]; then
+    DISPLAY=":$display" env -u XSCREENSAVER_WINDOW "$work/Fendra" -root 2>"$work/stderr" &
+  else
+    DISPLAY=":$display" FENDRA_TRACE_FIRST_FRAME=1 FENDRA_TRACE_FRAMES=1 "$work/Fendra" /s 2>"$work/stderr" &
+  fi
   saver=$!
   sleep "$seconds"
   local s1 x1 end peak
@@ -91,6 +99,11 @@ measure() {
     exit 1
   fi
 
+  if [[ $mode == hack ]]; then
+    awk -v s="$s1" -v x="$((x1 - x0))" -v t="$ticks" -v ms="$((end - start))" -v kb="$peak" \
+      'BEGIN { printf "%.1f 0 %d 0\n", (s + x) * 100 / t / (ms / 1000), kb }' >"$work/result"
+    return
+  fi
   local shown frames
   shown=$(sed -n 's/^fendra: first frame shown at \([0-9]*\) ms$/\1/p' "$work/stderr" | head -1)
   [[ -n "$shown" ]] || { echo "measure_saver: the saver showed no frame at $geometry" >&2; cat "$work/stderr" >&2; exit 1; }
@@ -135,6 +148,11 @@ echo "640 x 480 x 16:   cpu ${cpu480} % (saver + X server), ${fps480} frames/s, 
 measure_peer 1920x1080x24
 read -r peer1080 <"$work/result"
 echo "1920 x 1080 x 24: fuzzyflakes -root, cpu ${peer1080} % (hack + X server)"
+
+measure 1920x1080x24 hack
+read -r cpuhack _ kbhack _ <"$work/result"
+echo "hack at 1920 x 1080 x 24: cpu ${cpuhack} % (hack + X server), peak RSS $((kbhack / 1024)) MB"
+echo "hack cpu_pct_1080p=${cpuhack}"
 
 first=$(( first1080 > first480 ? first1080 : first480 ))
 kb=$(( kb1080 > kb480 ? kb1080 : kb480 ))

@@ -12,16 +12,15 @@
 #include <QWindow>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <xcb/xcb.h>
 
 #include "platform/base/error.h"
+#include "platform/display/refresh_pacer.h"
+#include "platform/display/stop_signals.h"
 #include "platform/display/window_scaler.h"
 #include "platform/display/x_presenter.h"
 #include "platform/base/x11_connection.h"
@@ -29,21 +28,6 @@
 namespace fendra {
 
 namespace {
-
-// A signal handler can only reach process-wide state; it notes the request and nothing more, and the
-// frame loop takes it up in its event step.
-volatile std::sig_atomic_t stopSignalled = 0;
-
-void NoteStop(int) { stopSignalled = 1; }
-
-void InstallStopSignals()
-{
-    struct sigaction action {};
-    action.sa_handler = NoteStop;
-    sigemptyset(&action.sa_mask);
-    for (int signal : {SIGTERM, SIGINT, SIGHUP})
-        sigaction(signal, &action, nullptr);
-}
 
 // Keeps the window out of the task bar and the pager. Set before the window is first mapped, the
 // toolkit keeps these states and adds its own (full screen, above the others).
@@ -68,13 +52,6 @@ bool TraceAsked(const char* variable)
 // shown over how long, which gives the frame rate a user saw.
 bool TraceFirstFrame() { return TraceAsked("FENDRA_TRACE_FIRST_FRAME"); }
 bool TraceFrames() { return TraceAsked("FENDRA_TRACE_FRAMES"); }
-
-std::int64_t MonotonicNs()
-{
-    timespec now {};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
-}
 
 // The toolkit's rectangles become the program's at this edge, and back.
 RECT ToRect(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
@@ -184,12 +161,11 @@ struct FullScreenWindow::Impl {
     bool shownFirstFrame = false;
     bool keyboardGrabbed = false;
     bool mouseGrabbed = false;
-    std::int64_t refreshOrigin = 0;
-    std::int64_t refreshPeriod = 0;
+    RefreshPacer pacer;
     // Frames put on screen since the first, and when the first and the last were.
     long long framesShown = 0;
-    std::int64_t firstFrameNs = 0;
-    std::int64_t lastFrameNs = 0;
+    std::chrono::steady_clock::time_point firstFrame;
+    std::chrono::steady_clock::time_point lastFrame;
 
     void Layout()
     {
@@ -204,9 +180,7 @@ struct FullScreenWindow::Impl {
         if (!p.Open(ToolkitXConnection(), static_cast<xcb_window_t>(widget->winId()), width, height))
             Fail("SetDisplayMode", "the screen's pixel format is neither 16-bit 565 nor 24-bit true colour");
         widget->scaler.Configure(mode.width, mode.height, width, height, p.Format(), nullptr, 0);
-        const double hz = screen ? screen->refreshRate() : 60.0;
-        refreshPeriod = static_cast<std::int64_t>(1e9 / std::clamp(hz > 0 ? hz : 60.0, 20.0, 500.0));
-        refreshOrigin = MonotonicNs();
+        pacer.Start(screen ? screen->refreshRate() : 60.0);
     }
 
     // The saver takes all keys and pointer events while it runs, wherever the pointer is. A window
@@ -287,14 +261,16 @@ void FullScreenWindow::Show()
     impl_->TakeInput();
 }
 
-bool FullScreenWindow::StopRequested() { return stopSignalled != 0 || impl_->widget->closeRequested; }
+bool FullScreenWindow::StopRequested() { return StopSignalled() || impl_->widget->closeRequested; }
 
 void FullScreenWindow::Close()
 {
     SaverWidget& w = *impl_->widget;
     if (TraceFrames() && impl_->framesShown > 0)
         std::fprintf(stderr, "fendra: %lld frames shown in %lld ms\n", impl_->framesShown,
-                     static_cast<long long>((impl_->lastFrameNs - impl_->firstFrameNs) / 1000000));
+                     static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                impl_->lastFrame - impl_->firstFrame)
+                                                .count()));
     impl_->ReleaseInput();
     LeaveFullScreen();
     w.hide();
@@ -349,13 +325,15 @@ void FullScreenWindow::Present(const std::uint16_t* pixels, int width, int heigh
     if (!impl_->keyboardGrabbed || !impl_->mouseGrabbed)
         impl_->TakeInput();
     if (w.isVisible()) {
-        impl_->lastFrameNs = MonotonicNs();
+        impl_->lastFrame = std::chrono::steady_clock::now();
         if (impl_->framesShown++ == 0)
-            impl_->firstFrameNs = impl_->lastFrameNs;
+            impl_->firstFrame = impl_->lastFrame;
     }
     if (!impl_->shownFirstFrame && w.isVisible()) {
         impl_->shownFirstFrame = true;
         if (TraceFirstFrame()) {
+            // A time stamp for the measuring script, which reads the wall clock of its own start; the
+            // window times nothing by it.
             const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                 std::chrono::system_clock::now().time_since_epoch());
             std::fprintf(stderr, "fendra: first frame shown at %lld ms\n", static_cast<long long>(ms.count()));
@@ -363,19 +341,7 @@ void FullScreenWindow::Present(const std::uint16_t* pixels, int width, int heigh
     }
 }
 
-void FullScreenWindow::WaitForRefresh()
-{
-    // The next refresh is the next boundary of the screen's refresh period; a precise sleep until then
-    // keeps the loop from spinning, and a frame that took longer waits for the boundary after.
-    const std::int64_t period = impl_->refreshPeriod > 0 ? impl_->refreshPeriod : 1000000000 / 60;
-    const std::int64_t now = MonotonicNs();
-    const std::int64_t next = impl_->refreshOrigin + ((now - impl_->refreshOrigin) / period + 1) * period;
-    timespec until {static_cast<time_t>(next / 1000000000), static_cast<long>(next % 1000000000)};
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
-        if (stopSignalled)
-            break;
-    }
-}
+void FullScreenWindow::WaitForRefresh() { impl_->pacer.WaitForRefresh(); }
 
 bool FullScreenWindow::SurfacesLost() { return false; }
 

@@ -13,11 +13,11 @@ namespace {
 
 // Frames are compared a band of this many rows at a time, in groups of 16 columns; the changed pixels
 // of a band become one rectangle per run of changed groups, trimmed to the pixels that changed. Runs
-// closer than MergeGroups groups are joined: scaling a few more pixels costs less than another
+// closer than kMergeGroups groups are joined: scaling a few more pixels costs less than another
 // request to the X server.
-constexpr int BandRows = 16;
-constexpr int GroupColumns = 16;
-constexpr int MergeGroups = 2;
+constexpr int kBandRows = 16;
+constexpr int kGroupColumns = 16;
+constexpr int kMergeGroups = 2;
 
 // Destination index -> source index, sampling each destination pixel at its centre.
 std::vector<int> SourceIndices(int destCount, int sourceCount)
@@ -87,7 +87,7 @@ void WindowScaler::Configure(int sourceWidth, int sourceHeight, int destWidth, i
     firstDestColumn_ = FirstDestIndices(sourceColumn_, sourceWidth);
     firstDestRow_ = FirstDestIndices(sourceRow_, sourceHeight);
     previous_.assign(static_cast<std::size_t>(sourceWidth) * static_cast<std::size_t>(sourceHeight), 0);
-    const int groups = (sourceWidth + GroupColumns - 1) / GroupColumns;
+    const int groups = (sourceWidth + kGroupColumns - 1) / kGroupColumns;
     changedPixels_.assign(static_cast<std::size_t>(groups), 0);
     firstChangedRow_.assign(static_cast<std::size_t>(groups), INT_MAX);
     lastChangedRow_.assign(static_cast<std::size_t>(groups), -1);
@@ -127,8 +127,8 @@ const std::vector<RECT>& WindowScaler::Update(const std::uint16_t* pixels, int p
         whole_ = false;
         return changed_;
     }
-    for (int band = 0; band < sourceHeight_; band += BandRows) {
-        const int bandEnd = std::min(band + BandRows, sourceHeight_);
+    for (int band = 0; band < sourceHeight_; band += kBandRows) {
+        const int bandEnd = std::min(band + kBandRows, sourceHeight_);
         if (!changed) {
             for (int y = band; y < bandEnd; ++y)
                 CompareRow(pixels + static_cast<std::ptrdiff_t>(y) * pitch, y, 0, sourceWidth_);
@@ -151,20 +151,20 @@ void WindowScaler::CompareRow(const std::uint16_t* row, int y, int x0, int x1)
     int x = x0;
     if (code_ == Code::Fast && scaler_detail::HasAvx2()) {
         // Whole groups of 16 around the columns, as far as the row holds whole groups.
-        const int g0 = x0 / GroupColumns;
-        const int g1 = std::min((x1 + GroupColumns - 1) / GroupColumns, sourceWidth_ / GroupColumns);
+        const int g0 = x0 / kGroupColumns;
+        const int g1 = std::min((x1 + kGroupColumns - 1) / kGroupColumns, sourceWidth_ / kGroupColumns);
         if (g0 < g1) {
             const scaler_detail::BandChanges changes{changedPixels_.data(), firstChangedRow_.data(), lastChangedRow_.data()};
             scaler_detail::CompareRowAvx2(row, old, g0, g1, y, changes);
-            x = std::max(x0, g1 * GroupColumns);
+            x = std::max(x0, g1 * kGroupColumns);
         }
     }
     for (; x < x1; ++x) {
         if (row[x] == old[x])
             continue;
         old[x] = row[x];
-        const int g = x / GroupColumns;
-        changedPixels_[static_cast<std::size_t>(g)] |= 3u << (2 * (x % GroupColumns));
+        const int g = x / kGroupColumns;
+        changedPixels_[static_cast<std::size_t>(g)] |= 3u << (2 * (x % kGroupColumns));
         firstChangedRow_[static_cast<std::size_t>(g)] = std::min(firstChangedRow_[static_cast<std::size_t>(g)], y);
         lastChangedRow_[static_cast<std::size_t>(g)] = y;
     }
@@ -178,19 +178,19 @@ void WindowScaler::ScaleBandChanges()
             ++g;
             continue;
         }
-        // A run of changed groups, with gaps of fewer than MergeGroups unchanged ones inside it.
+        // A run of changed groups, with gaps of fewer than kMergeGroups unchanged ones inside it.
         int last = g;
         int top = INT_MAX;
         int bottom = -1;
-        for (int next = g; next < groups && next - last <= MergeGroups; ++next) {
+        for (int next = g; next < groups && next - last <= kMergeGroups; ++next) {
             if (changedPixels_[static_cast<std::size_t>(next)] == 0)
                 continue;
             last = next;
             top = std::min(top, firstChangedRow_[static_cast<std::size_t>(next)]);
             bottom = std::max(bottom, lastChangedRow_[static_cast<std::size_t>(next)]);
         }
-        const int x0 = g * GroupColumns + std::countr_zero(changedPixels_[static_cast<std::size_t>(g)]) / 2;
-        const int x1 = last * GroupColumns + (31 - std::countl_zero(changedPixels_[static_cast<std::size_t>(last)])) / 2 + 1;
+        const int x0 = g * kGroupColumns + std::countr_zero(changedPixels_[static_cast<std::size_t>(g)]) / 2;
+        const int x1 = last * kGroupColumns + (31 - std::countl_zero(changedPixels_[static_cast<std::size_t>(last)])) / 2 + 1;
         ScaleBlock(x0, x1, top, bottom + 1);
         for (int i = g; i <= last; ++i) {
             changedPixels_[static_cast<std::size_t>(i)] = 0;
