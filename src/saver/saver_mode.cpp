@@ -5,6 +5,7 @@
 #include "context.h"
 #include "instance_captions.h"
 #include "platform/display/full_screen_window.h"
+#include "render/render.h"
 #include "saver/fendra_s.h"
 #include "saver/render_calls.h"
 #include "saver/saver_window.h"
@@ -36,8 +37,9 @@ void LoadSaverWindow(Context& ctx)
         assert(saver);
         return *saver;
     };
-    FullScreenWindow window(kSaverCaption, {[&] { theSaver().KeyDown(); }, [&] { theSaver().MouseDown(); },
-                                            [&](float x, float y) { theSaver().MouseMove(x, y); }});
+    FullScreenWindow window(kSaverCaption, {kScreenWidth, kScreenHeight, kScreenBitsPerPixel},
+                            {[&] { theSaver().KeyDown(); }, [&] { theSaver().MouseDown(); },
+                             [&](float x, float y) { theSaver().MouseMove(x, y); }});
     FullScreenShell shell(window);
     Fendra_S form(ctx, RealRenderCalls(), shell);
     saver = &form;
