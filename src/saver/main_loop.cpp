@@ -18,8 +18,8 @@ namespace fendra {
 
 namespace {
 
-constexpr std::int32_t PopulationStepMs = 5000;
-constexpr std::int32_t AdditionsPerCycle = 10;
+constexpr std::int32_t kPopulationStepMs = 5000;
+constexpr std::int32_t kAdditionsPerCycle = 10;
 
 } // namespace
 
@@ -116,13 +116,13 @@ void Fendra_S::PopulationStep(PopulationCycle& cycle)
     if (!due)
         return;
     // The count runs from 0 up to one past the additions and back; nothing else writes it.
-    assert(cycle.StepCount >= 0 && cycle.StepCount <= AdditionsPerCycle + 1);
+    assert(cycle.StepCount >= 0 && cycle.StepCount <= kAdditionsPerCycle + 1);
     cycle.FirstStepDone = true;
-    cycle.NextStepTime = static_cast<std::int32_t>(sys.GetTickCount() + static_cast<std::uint32_t>(PopulationStepMs));
+    cycle.NextStepTime = static_cast<std::int32_t>(sys.GetTickCount() + static_cast<std::uint32_t>(kPopulationStepMs));
 
     if (cycle.Growing) {
         ++cycle.StepCount;
-        if (cycle.StepCount > AdditionsPerCycle)
+        if (cycle.StepCount > kAdditionsPerCycle)
             cycle.Growing = false;
         else
             AddSprite();
