@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "platform/system/system.h"
 
@@ -20,6 +21,10 @@ public:
     virtual void ShowSettingsDialog() = 0;
     // Loads the saver window, whose load handler runs the saver and ends the program.
     virtual void LoadSaverWindow() = 0;
+    // Runs the saver's animation as a hack of the X screen-saver daemon inside `window`, or, when none
+    // is named, inside the daemon's window (XSCREENSAVER_WINDOW) or else the root window. It ends the
+    // program itself.
+    virtual void RunHack(std::optional<Hwnd> window) = 0;
 };
 
 // Returns normally only for the preview (the program then lives in the event dispatch) and should
