@@ -17,7 +17,7 @@
 #include "peers.h"
 #include "platform/dx/dx.h"
 #include "platform/dx/headless_screen.h"
-#include "platform/toolkit/window_scaler.h"
+#include "platform/display/window_scaler.h"
 #include "render/render.h"
 #include "scene.h"
 

@@ -5,10 +5,10 @@
 #include "context.h"
 #include "dialog/fendra_p.h"
 #include "dialog/picture_file.h"
-#include "platform/error.h"
+#include "platform/base/error.h"
 #include "platform/toolkit/gdi.h"
-#include "platform/toolkit/numbers.h"
-#include "platform/toolkit/picture_saver.h"
+#include "platform/base/numbers.h"
+#include "platform/pictures/picture_saver.h"
 #include "platform/toolkit/toolkit.h"
 #include "settings/settings.h"
 

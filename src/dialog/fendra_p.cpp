@@ -5,7 +5,7 @@
 #include "context.h"
 #include "dialog/dialog_assets.h"
 #include "dialog/dressing.h"
-#include "platform/error.h"
+#include "platform/base/error.h"
 #include "platform/toolkit/classic_look.h"
 #include "platform/toolkit/toolkit.h"
 

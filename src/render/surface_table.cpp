@@ -2,8 +2,8 @@
 
 #include "context.h"
 #include "platform/dx/dx.h"
-#include "platform/error.h"
-#include "platform/toolkit/numbers.h"
+#include "platform/base/error.h"
+#include "platform/base/numbers.h"
 #include "platform/toolkit/toolkit.h"
 #include "render/render.h"
 #include "render/render_objects.h"

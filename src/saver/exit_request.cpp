@@ -4,7 +4,7 @@
 #include <cctype>
 
 #include "context.h"
-#include "platform/error.h"
+#include "platform/base/error.h"
 #include "platform/system/system.h"
 #include "platform/toolkit/toolkit.h"
 #include "saver/fendra_s.h"

@@ -4,9 +4,9 @@
 #include <exception>
 
 #include "context.h"
-#include "platform/error.h"
+#include "platform/base/error.h"
 #include "platform/system/system.h"
-#include "platform/toolkit/numbers.h"
+#include "platform/base/numbers.h"
 #include "platform/toolkit/toolkit.h"
 #include "saver/fendra_s.h"
 #include "saver/render_calls.h"

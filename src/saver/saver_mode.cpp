@@ -1,7 +1,7 @@
 // Loading the saver window: the full-screen window on the display, with Fendra_S behind it.
 
 #include "context.h"
-#include "platform/toolkit/full_screen_window.h"
+#include "platform/display/full_screen_window.h"
 #include "saver/fendra_s.h"
 #include "saver/render_calls.h"
 #include "saver/saver_window.h"

@@ -1,8 +1,8 @@
 // Spawning, moving and drawing the sprites.
 
 #include "context.h"
-#include "platform/error.h"
-#include "platform/toolkit/numbers.h"
+#include "platform/base/error.h"
+#include "platform/base/numbers.h"
 #include "platform/toolkit/toolkit.h"
 #include "saver/fendra_s.h"
 #include "saver/render_calls.h"

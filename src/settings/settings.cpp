@@ -4,11 +4,11 @@
 #include <string_view>
 
 #include "context.h"
-#include "platform/error.h"
+#include "platform/base/error.h"
 #include "platform/system/system.h"
-#include "platform/toolkit/numbers.h"
+#include "platform/base/numbers.h"
 #include "platform/toolkit/toolkit.h"
-#include "platform/toolkit/utf8.h"
+#include "platform/base/utf8.h"
 
 namespace fendra {
 

@@ -3,10 +3,10 @@
 #include <exception>
 
 #include "context.h"
-#include "platform/error.h"
-#include "platform/toolkit/numbers.h"
+#include "platform/base/error.h"
+#include "platform/base/numbers.h"
 #include "platform/toolkit/toolkit.h"
-#include "platform/toolkit/utf8.h"
+#include "platform/base/utf8.h"
 #include "settings/settings.h"
 
 namespace fendra {

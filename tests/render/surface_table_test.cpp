@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "platform/error.h"
+#include "platform/base/error.h"
 #include "render/render.h"
 #include "render_fixture.h"
 

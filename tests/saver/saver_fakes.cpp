@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "context.h"
-#include "platform/error.h"
+#include "platform/base/error.h"
 
 namespace fendra::testing {
 

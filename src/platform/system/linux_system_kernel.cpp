@@ -4,7 +4,7 @@
 #include <cstring>
 #include <sys/utsname.h>
 
-#include "platform/error.h"
+#include "platform/base/error.h"
 #include "platform/system/profile_file.h"
 
 namespace fendra {
