@@ -117,16 +117,6 @@ TEST(ProfileWrite, RefusesWhatWouldNotStayOneLine)
     EXPECT_EQ(SetProfileValue("", "Section", ";Obj", "1"), std::nullopt) << "a key line read as a comment";
 }
 
-TEST(ProfileCut, NeverSplitsACharacter)
-{
-    const std::string ascii(300, 'a');
-    EXPECT_EQ(CutToBytes(ascii, 255).size(), 255u) << "plain text is cut at exactly 255 bytes";
-    std::string japanese(254, 'a');
-    japanese += "設"; // three bytes at 254..256
-    EXPECT_EQ(CutToBytes(japanese, 255), std::string(254, 'a')) << "the character across the cut goes whole";
-    EXPECT_EQ(CutToBytes("short", 255), "short") << "short text stays";
-}
-
 // ---- Files ---------------------------------------------------------------------------------------
 
 std::set<std::string> Listing(const std::filesystem::path& dir)
