@@ -19,6 +19,14 @@ chmod 755 "$scratch"
 dpkg-deb -x "$deb" "$scratch/root"
 desktop-file-validate "$scratch/root/usr/share/applications/fendra.desktop"
 echo "desktop-file-validate: no complaint"
+# The manual page as man formats it: groff's warnings are lintian's too, but only as warnings.
+complaints=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 \
+  man --warnings -E UTF-8 -l -Tutf8 -Z "$scratch/root/usr/share/man/man1/fendra.1.gz" 2>&1 >/dev/null)
+if [[ -n "$complaints" ]]; then
+  echo "the manual page: $complaints" >&2
+  exit 1
+fi
+echo "man --warnings: no complaint"
 
 # lintian warns when run as root; it only reads the package, so a user without rights runs it.
 cp "$deb" "$scratch/"
