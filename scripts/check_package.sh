@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes the Debian package from a build folder and checks it as Debian would: lintian reports no
-# error (its whole report is printed, warnings and notes included), and the desktop entry passes
-# desktop-file-validate. The package's files are run by the end-to-end test Package.* under ctest.
+# error and no warning (its whole report is printed, notes included), the desktop entry passes
+# desktop-file-validate, and man formats the manual page without a warning. The package's files are
+# run by the end-to-end test Package.* under ctest.
 #   scripts/check_package.sh build-test      leaves build-test/package/fendra_<version>_amd64.deb
 set -euo pipefail
 build=$(realpath "$1")
@@ -30,11 +31,11 @@ echo "man --warnings: no complaint"
 
 # lintian warns when run as root; it only reads the package, so a user without rights runs it.
 cp "$deb" "$scratch/"
-lint=(lintian --pedantic --display-info --fail-on error "$scratch/$(basename "$deb")")
+lint=(lintian --pedantic --display-info --fail-on error,warning "$scratch/$(basename "$deb")")
 if [[ $(id -u) -eq 0 ]]; then
   mkdir "$scratch/home" && chown 65534:65534 "$scratch/home"
   lint=(setpriv --reuid=65534 --regid=65534 --clear-groups env HOME="$scratch/home" "${lint[@]}")
 fi
 echo "lintian:"
 "${lint[@]}"
-echo "lintian: no error"
+echo "lintian: no error, no warning"
