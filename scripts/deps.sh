@@ -11,6 +11,7 @@ packages=(
   libjpeg-dev libpixman-1-dev libsdl2-dev valgrind
   xscreensaver-data-extra
   xdg-utils
+  dpkg-dev file lintian desktop-file-utils man-db
   xscreensaver
 )
 
