@@ -19,13 +19,19 @@ namespace {
 constexpr int kBackWidth = 512;
 constexpr int kBackHeight = 384;
 
+std::string SettingsFileTooLargeMessage(const std::string& iniFile)
+{
+    return iniFile + "\n\n設定ﾌｧｲﾙが大きすぎるため、設定を保存できません。\n何も変更していません。";
+}
+
 void WriteSettingsAndPictures(Fendra_P& dialog, Context& ctx, const std::string& folder)
 {
     SettingsRecord& settings = ctx.Settings;
     const std::string iniFile = folder + "Fendra.ini";
 
-    Skip([&] { WriteIni(ctx, "Section", "File_Obj", dialog.lbl_Path[0]->Caption(), iniFile); });
-    Skip([&] { WriteIni(ctx, "Section", "File_Back", dialog.lbl_Path[1]->Caption(), iniFile); });
+    // A path is written so that it reads back as itself, blanks at its ends included.
+    Skip([&] { WriteIni(ctx, "Section", "File_Obj", PathValue(dialog.lbl_Path[0]->Caption()), iniFile); });
+    Skip([&] { WriteIni(ctx, "Section", "File_Back", PathValue(dialog.lbl_Path[1]->Caption()), iniFile); });
     Skip([&] { WriteIni(ctx, "Section", "Obj", NumberText(settings.Obj), iniFile); });
     Skip([&] { WriteIni(ctx, "Section", "Back", NumberText(settings.Back), iniFile); });
     Skip([&] { WriteIni(ctx, "Section", "Max", NumberText(dialog.VS_Max->Value()), iniFile); });
@@ -67,12 +73,22 @@ void WriteSettingsAndPictures(Fendra_P& dialog, Context& ctx, const std::string&
 // The prepared pictures are never deleted first. Each one is written beside its final name and
 // renamed over it, so the old picture stays until the new one is complete; a save that fails leaves
 // the previous picture, and the saver can still start.
+//
+// A settings file too large to take the five settings would take some of them or none, and the
+// pictures would then disagree with the settings. Such a file refuses the whole apply: nothing is
+// written, the user is told, and the dialog stays open, so that the choices are not lost.
 void Fendra_P::CmdSetClick()
 {
     std::string folder;
     // Without the program's folder there is nowhere to write; the dialog still closes.
-    if (Skip([&] { folder = ctx_.toolkit.AppPath() + ctx_.toolkit.PathSeparator(); }))
+    if (Skip([&] { folder = ctx_.toolkit.AppPath() + ctx_.toolkit.PathSeparator(); })) {
+        const std::string iniFile = folder + "Fendra.ini";
+        if (!SettingsFileTakesApply(ctx_, iniFile)) {
+            Skip([&] { ctx_.toolkit.MsgBox(SettingsFileTooLargeMessage(iniFile), vbOKOnly + vbExclamation, "Fendra"); });
+            return;
+        }
         WriteSettingsAndPictures(*this, ctx_, folder);
+    }
     Skip([&] { Unload(); });
 }
 

@@ -5,6 +5,7 @@
 
 #include "context.h"
 #include "platform/error.h"
+#include "platform/system/profile_file.h"
 #include "platform/system/system.h"
 #include "platform/toolkit/numbers.h"
 #include "platform/toolkit/toolkit.h"
@@ -17,6 +18,15 @@ namespace {
 constexpr const char* kSection = "Section";
 constexpr std::uint32_t kValueBuffer = 256;
 constexpr std::size_t kNameField = 128;
+
+// Each write of an apply rewrites the whole settings file with CR LF line ends, which can double a
+// file of LF lines, and the profile writer refuses to grow a file past what its reader takes whole.
+// A file no larger than this takes the five settings whatever its lines hold (they add less than
+// 2 KB), so no apply can stop after some of them.
+constexpr std::int64_t kLargestSettingsFileApplied =
+    (static_cast<std::int64_t>(kProfileFileLimit) - 64 * 1024) / 2;
+
+bool IsValueBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
 // The first `count` characters of a UTF-8 text.
 std::string FirstCharacters(const std::string& text, std::size_t count)
@@ -85,6 +95,25 @@ void LoadSettings(Context& ctx)
     LoadUserFile(ctx, file, "File_Obj", s.File_Obj, s.Obj);
     LoadUserFile(ctx, file, "File_Back", s.File_Back, s.Back);
     LoadNumber(ctx, file, "Max", 10, s.Max);
+}
+
+std::string PathValue(const std::string& path)
+{
+    // The reader trims blanks around a value and takes off one pair of matching quotes; a path
+    // that either would change is put in double quotes, which the reader takes off again. Every
+    // other path is written as it is.
+    const bool blankAtAnEnd = !path.empty() && (IsValueBlank(path.front()) || IsValueBlank(path.back()));
+    const bool quoted = path.size() >= 2 && (path.front() == '"' || path.front() == '\'') && path.back() == path.front();
+    return blankAtAnEnd || quoted ? '"' + path + '"' : path;
+}
+
+bool SettingsFileTakesApply(Context& ctx, const std::string& file)
+{
+    std::int64_t size = 0;
+    // A file whose size cannot be had is not there yet; the writes create it.
+    if (!Skip([&] { size = ctx.toolkit.FileLen(file); }))
+        return true;
+    return size <= kLargestSettingsFileApplied;
 }
 
 bool FileExists(Context& ctx, const std::string& path)
