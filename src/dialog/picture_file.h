@@ -11,4 +11,7 @@ namespace fendra {
 
 QImage LoadPictureFile(const std::string& path);
 
+// What the dialog says when a chosen file cannot be read as a picture; it names the file.
+std::string UnreadablePictureMessage(const std::string& path);
+
 } // namespace fendra

@@ -27,6 +27,11 @@ QByteArray EncodeWithQt(const QImage& image, const char* format, int quality = 1
 // A picture of four coloured quarters, w x h.
 QImage Quarters(int width, int height);
 
+// Files that no picture loader should take: `count` bytes of noise (never a picture's first bytes),
+// and a JPEG cut off half way through its picture data.
+QByteArray RandomBytes(int count);
+QByteArray CutOffJpeg();
+
 // A fresh, empty folder under the system's temporary folder; removed again by the caller.
 std::string FreshFolder(const std::string& tag);
 void WriteFile(const std::string& path, const QByteArray& bytes);
