@@ -5,7 +5,7 @@
 #include "context.h"
 #include "dialog/fendra_p.h"
 #include "dialog/picture_file.h"
-#include "platform/error.h"
+#include "platform/base/error.h"
 #include "platform/system/system.h"
 #include "platform/toolkit/toolkit.h"
 

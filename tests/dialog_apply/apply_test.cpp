@@ -9,8 +9,8 @@
 #include "apply_fixture.h"
 #include "dialog/dialog_assets.h"
 #include "picture_files.h"
+#include "platform/pictures/picture_saver.h"
 #include "platform/system/profile_file.h"
-#include "platform/toolkit/picture_saver.h"
 #include "settings/settings.h"
 
 namespace fendra {

@@ -7,7 +7,7 @@
 #include "apply_fixture.h"
 #include "dialog/picture_file.h"
 #include "picture_files.h"
-#include "platform/error.h"
+#include "platform/base/error.h"
 
 namespace fendra {
 namespace {

@@ -5,9 +5,9 @@
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
 
-#include "platform/error.h"
+#include "platform/base/error.h"
 #include "platform/system/linux_system.h"
-#include "platform/toolkit/x11_connection.h"
+#include "platform/base/x11_connection.h"
 
 namespace fendra {
 

@@ -21,8 +21,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/error.h"
-#include "platform/toolkit/x11_connection.h"
+#include "platform/base/error.h"
+#include "platform/base/x11_connection.h"
 
 namespace fendra {
 

@@ -18,7 +18,7 @@
 #include <unistd.h>
 #include <xcb/xcb.h>
 
-#include "platform/error.h"
+#include "platform/base/error.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define FENDRA_LEAK_CHECK 1
