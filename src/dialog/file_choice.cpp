@@ -67,7 +67,7 @@ void Fendra_P::CmdFileClick(int row)
     // A file that cannot be read as a picture is never taken: the user is told at once, and the row
     // keeps the path, the preview and the choice it had.
     QImage picture;
-    if (!Skip([&] { picture = LoadPictureFile(path); }) || picture.isNull()) {
+    if (!Skip([&] { picture = LoadPictureFile(path, row); }) || picture.isNull()) {
         Skip([&] { ctx_.toolkit.MsgBox(UnreadablePictureMessage(path), vbOKOnly + vbExclamation, "Fendra"); });
         return;
     }

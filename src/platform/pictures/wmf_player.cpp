@@ -52,7 +52,7 @@ Header ReadHeader(const QByteArray& bytes, const WmfLimits& limits)
         Malformed("the header gives no units per inch");
     const auto pixels = [inch](int units) { return std::max(1L, std::lround(units * 96.0 / inch)); };
     const long w = pixels(width), h = pixels(height);
-    if (w > limits.maxSide || h > limits.maxSide || w * h > limits.maxPixels)
+    if (w > limits.maxSide || h > limits.maxSide)
         Malformed("the picture is too large (" + std::to_string(w) + " x " + std::to_string(h) + ")");
     header.size = QSize(static_cast<int>(w), static_cast<int>(h));
 
@@ -594,9 +594,14 @@ QSize WmfNaturalSize(const QByteArray& bytes, const WmfLimits& limits)
     return wmf::ReadHeader(bytes, limits).size;
 }
 
-QImage PlayWmf(const QByteArray& bytes, const WmfLimits& limits)
+QImage PlayWmf(const QByteArray& bytes, const WmfLimits& limits, QSize size)
 {
-    const wmf::Header header = wmf::ReadHeader(bytes, limits);
+    wmf::Header header = wmf::ReadHeader(bytes, limits);
+    if (!size.isEmpty())
+        header.size = size;
+    if (static_cast<std::int64_t>(header.size.width()) * header.size.height() > limits.maxPixels)
+        wmf::Malformed("the picture is too large (" + std::to_string(header.size.width()) + " x " +
+                       std::to_string(header.size.height()) + ")");
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
     const std::size_t start = wmf::PlaceableHeaderBytes + wmf::MetaHeaderBytes;
     // A metafile draws on whatever lies under it: what it leaves alone must stay see-through. It is

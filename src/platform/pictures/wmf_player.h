@@ -19,6 +19,7 @@
 namespace fendra {
 
 struct WmfLimits {
+    // The natural size may have sides up to maxSide; the picture played holds at most maxPixels.
     int maxSide = MaxPictureSide;
     std::int64_t maxPixels = MaxPicturePixels;
     // The sum of the areas, in pixels, that the drawing records may cover; a real picture with
@@ -33,8 +34,8 @@ struct WmfLimits {
 // The natural size in pixels that the placeable header gives, after the header checks.
 QSize WmfNaturalSize(const QByteArray& bytes, const WmfLimits& limits = {});
 
-// Plays the whole metafile into a picture of its natural size (QImage::Format_ARGB32), transparent
-// where the file leaves the ground alone.
-QImage PlayWmf(const QByteArray& bytes, const WmfLimits& limits = {});
+// Plays the whole metafile into a picture of `size` (empty: its natural size), Format_ARGB32,
+// transparent where the file leaves the ground alone.
+QImage PlayWmf(const QByteArray& bytes, const WmfLimits& limits = {}, QSize size = {});
 
 } // namespace fendra

@@ -285,7 +285,8 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"WrongChecksum", [] { return WithByte(WmfBuilder(0, 0, 10, 10, 96).Bytes(), 20, 1); }, {}},
         HostileCase{"EmptyBox", [] { return WmfBuilder(5, 5, 5, 20, 96).Bytes(); }, {}},
         HostileCase{"NoUnitsPerInch", [] { return WmfBuilder(0, 0, 10, 10, 0).Bytes(); }, {}},
-        HostileCase{"TooWide", [] { return WmfBuilder(0, 0, 9000, 10, 96).Bytes(); }, {}},
+        // 30,000 units at 24 to the inch: 120,000 pixels across, more than any picture's side.
+        HostileCase{"TooWide", [] { return WmfBuilder(0, 0, 30000, 10, 24).Bytes(); }, {}},
         HostileCase{"TooManyPixels", [] { return WmfBuilder(0, 0, 30000, 30000, 96 * 6).Bytes(); }, {}},
         HostileCase{"RecordPastTheEnd",
                     [] { return WmfBuilder(0, 0, 10, 10, 96).Bytes(false) + WmfBuilder::Word(100) +
