@@ -2,11 +2,14 @@
 
 #include <QImage>
 
+#include <functional>
+#include <map>
 #include <optional>
 
 #include "apply_fixture.h"
 #include "dialog/picture_file.h"
 #include "picture_files.h"
+#include "wmf_builder.h"
 #include "platform/base/error.h"
 
 namespace fendra {
@@ -184,6 +187,63 @@ INSTANTIATE_TEST_SUITE_P(
                       UnreadableCase{"ObjectNameThatDoesNotExist", 0, true, "typed name.gif", std::nullopt},
                       UnreadableCase{"BackgroundNameThatDoesNotExist", 1, false, "typed name.gif", std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
+
+std::vector<std::string> Split(const std::string& text, char separator)
+{
+    std::vector<std::string> parts;
+    std::size_t at = 0;
+    for (std::size_t end; (end = text.find(separator, at)) != std::string::npos; at = end + 1)
+        parts.push_back(text.substr(at, end - at));
+    parts.push_back(text.substr(at));
+    return parts;
+}
+
+// The patterns of the request's second file type, "*.bmp" and so on: the filter list is
+// description, patterns, description, patterns, each ended by a NUL.
+std::vector<std::string> SecondTypePatterns(const std::string& filter)
+{
+    const std::vector<std::string> texts = Split(filter, '\0');
+    return texts.size() < 4 ? std::vector<std::string>{} : Split(texts[3], ';');
+}
+
+// A file of each kind the second file type offers, named as that kind is.
+const std::map<std::string, std::function<QByteArray()>>& PictureOfEachKind()
+{
+    static const std::map<std::string, std::function<QByteArray()>> kinds{
+        {"*.bmp", [] { return EncodeWithQt(Quarters(80, 60), "bmp"); }},
+        {"*.gif", [] { return EncodeGif(Quarters(80, 60)); }},
+        {"*.jpg", [] { return EncodeWithQt(Quarters(80, 60), "jpeg", 90); }},
+        {"*.jpeg", [] { return EncodeWithQt(Quarters(80, 60), "jpeg", 90); }},
+        {"*.png", [] { return EncodeWithQt(Quarters(80, 60), "png"); }},
+        {"*.wmf", [] {
+             WmfBuilder wmf(0, 0, 800, 600, 960);
+             return wmf.Brush(0, Qt::red).Select(0).Rectangle(0, 0, 800, 600).Bytes();
+         }}};
+    return kinds;
+}
+
+TEST_F(FileChoiceTest, EveryKindTheSecondFileTypeOffersIsTaken)
+{
+    Fendra_P& d = Loaded();
+    Answer(0);
+    d.Cmd_File[0]->click();
+    ASSERT_TRUE(seen) << "the file dialog was asked";
+    const std::vector<std::string> patterns = SecondTypePatterns(seen->lpstrFilter);
+    ASSERT_EQ(patterns.size(), 6u) << "a second file type with a pattern for each kind";
+    for (const std::string& pattern : patterns) {
+        const auto kind = PictureOfEachKind().find(pattern);
+        ASSERT_NE(kind, PictureOfEachKind().end()) << "the test has a picture for " << pattern;
+        const std::string path = userFolder + "/picture" + pattern.substr(1);
+        WriteFile(path, kind->second());
+        ctx.Settings.File_Obj.clear();
+        toolkit.calls.clear();
+        Answer(1, path);
+        d.Cmd_File[0]->click();
+        EXPECT_EQ(ctx.Settings.File_Obj, path) << "a " << pattern << " file is taken";
+        EXPECT_EQ(ctx.Settings.Obj, 0) << "and chosen";
+        EXPECT_TRUE(toolkit.calls.empty()) << "without a message for " << pattern;
+    }
+}
 
 TEST_F(FileChoiceTest, ACancelOrAFailingDialogChangesNothing)
 {
