@@ -83,16 +83,6 @@ protected:
         return files;
     }
 
-    // Whether a window titled `title` is on the screen; Qt keeps a hidden window of the program's
-    // name, which does not count.
-    bool Shown(const std::string& title) const
-    {
-        for (const std::uint32_t window : WindowsTitled(title))
-            if (Viewable(window))
-                return true;
-        return false;
-    }
-
     std::string readable_[2];
 };
 
@@ -127,7 +117,7 @@ TEST_P(ChosenUnreadablePicture, IsRefusedWithAMessageAndLeavesTheRowAndTheFilesA
     ASSERT_NE(WaitForShownWindow("Fendra"), 0u) << "a message box titled Fendra says the file cannot be used";
     SaveScreenshot(WorkDir() / "message.png");
     Key("Return");
-    EXPECT_TRUE(WaitUntil([&] { return !Shown("Fendra"); })) << "Enter closes the message box";
+    EXPECT_TRUE(WaitForNoShownWindow("Fendra")) << "Enter closes the message box";
     QImage after;
     EXPECT_TRUE(WaitUntil([&] {
         after = Screenshot().copy(RowArea(c.row));
@@ -172,7 +162,7 @@ TEST_F(UnreadablePicture, StoredFilesThatNoLongerReadAreDroppedLikeMissingOnes)
     shot.save(QString::fromStdString((WorkDir() / "dialog.png").string()));
     EXPECT_TRUE(shot == firstStart) << "no path, blank and disabled choices 0, built-in pictures 1 selected; see "
                                     << WorkDir() / "dialog.png";
-    EXPECT_FALSE(Shown("Fendra")) << "nothing is said, as for a missing file";
+    EXPECT_FALSE(ShownWindowTitled("Fendra")) << "nothing is said, as for a missing file";
     ClickAt(SetX, SetY);
     EXPECT_EQ(fendra.Wait(10s), 0) << "\"設定\" closes the dialog";
     const std::string ini = testing::ReadFile((ProgramDir() / "Fendra.ini").string()).toStdString();
