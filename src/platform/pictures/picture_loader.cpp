@@ -213,8 +213,8 @@ PictureFormat SniffPictureFormat(const QByteArray& bytes)
 
 bool PictureSizeAllowed(std::int64_t width, std::int64_t height)
 {
-    return width > 0 && height > 0 && width <= MaxPictureSide && height <= MaxPictureSide &&
-           width * height <= MaxPicturePixels;
+    return width > 0 && height > 0 && width <= kMaxPictureSide && height <= kMaxPictureSide &&
+           width * height <= kMaxPicturePixels;
 }
 
 QSize ReducedSize(QSize natural, QSize need)
@@ -251,12 +251,12 @@ QImage LoadPicture(const std::string& path, QSize need)
         Refuse(path, "cannot be opened for reading");
     }
     const qint64 size = file.size();
-    if (size > MaxPictureFileBytes)
+    if (size > kMaxPictureFileBytes)
         Refuse(path, "the file is too large");
-    const QByteArray bytes = file.read(MaxPictureFileBytes + 1);
+    const QByteArray bytes = file.read(kMaxPictureFileBytes + 1);
     if (file.error() != QFileDevice::NoError)
         Refuse(path, "cannot be read");
-    if (bytes.size() > MaxPictureFileBytes)
+    if (bytes.size() > kMaxPictureFileBytes)
         Refuse(path, "the file is too large");
     return LoadPictureData(bytes, path, need);
 }

@@ -20,15 +20,15 @@ namespace fendra {
 
 struct WmfLimits {
     // The natural size may have sides up to maxSide; the picture played holds at most maxPixels.
-    int maxSide = MaxPictureSide;
-    std::int64_t maxPixels = MaxPicturePixels;
+    int maxSide = kMaxPictureSide;
+    std::int64_t maxPixels = kMaxPicturePixels;
     // The sum of the areas, in pixels, that the drawing records may cover; a real picture with
     // thousands of shapes stays far below it, a file of endless page-sized fills does not.
     std::int64_t maxWork = std::int64_t{1} << 32;
     // How deep the saved drawing states may nest.
     int maxSavedStates = 1024;
     // The pixels that the file's bitmaps may hold in all: four pictures of the largest size.
-    std::int64_t maxBitmapPixels = 4 * MaxPicturePixels;
+    std::int64_t maxBitmapPixels = 4 * kMaxPicturePixels;
 };
 
 // The natural size in pixels that the placeable header gives, after the header checks.
