@@ -225,9 +225,9 @@ TEST_P(LargeSettingsFile, TakesTheWholeApplyOrNoneOfIt)
     auto old = WriteOldFiles();
     old["Fendra.ini"] = "[Section]\nObj= 2\nBack= 3\nMax= 7\n" + QByteArray(c.blankLines, '\n');
     Write("Fendra.ini", old["Fendra.ini"]);
-    LoadSettings(ctx);
     ctx.Settings.Obj = 1;
     ctx.Settings.Back = 2;
+    ctx.Settings.Max = 7;
     Fendra_P& d = Loaded();
     toolkit.calls.clear();
     PressSet();
