@@ -25,10 +25,6 @@ struct Free {
 template <class T>
 using Reply = std::unique_ptr<T, Free>;
 
-struct Disconnect {
-    void operator()(xcb_connection_t* c) const { xcb_disconnect(c); }
-};
-
 // Old clients set WM_NAME as Latin-1 text; everything else is compared as the UTF-8 it is.
 std::string Latin1ToUtf8(std::string_view text)
 {
@@ -137,9 +133,8 @@ struct Searcher {
 // display there are no windows, so nothing is found.
 Hwnd LinuxSystem::FindWindowA(const char* className, const char* windowName)
 {
-    const std::unique_ptr<xcb_connection_t, Disconnect> connection(xcb_connect(nullptr, nullptr));
-    xcb_connection_t* c = connection.get();
-    if (!c || xcb_connection_has_error(c))
+    xcb_connection_t* c = Connection();
+    if (!c)
         return 0;
 
     const std::size_t nameLength = windowName ? std::strlen(windowName) : 0;

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/error.h"
@@ -22,8 +23,30 @@
 
 namespace fendra {
 
-LinuxSystem::LinuxSystem() = default;
-LinuxSystem::~LinuxSystem() = default;
+LinuxSystem::LinuxSystem(XConnectionSource connection) : source_(std::move(connection)) {}
+
+LinuxSystem::~LinuxSystem()
+{
+    if (own_)
+        xcb_disconnect(own_);
+}
+
+xcb_connection_t* LinuxSystem::Connection()
+{
+    if (source_)
+        return source_();
+    if (xcb_connection_t* toolkit = ToolkitXConnection())
+        return toolkit;
+    if (!own_) {
+        xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(c)) {
+            xcb_disconnect(c);
+            return nullptr;
+        }
+        own_ = c;
+    }
+    return own_;
+}
 
 namespace {
 
@@ -110,7 +133,7 @@ std::int32_t DerivedStyle(xcb_connection_t* c, xcb_window_t window, const xcb_ge
 
 bool LinuxSystem::GetWindowRect(Hwnd window, RECT& rect)
 {
-    xcb_connection_t* c = ToolkitXConnection();
+    xcb_connection_t* c = Connection();
     const auto id = Id(window);
     if (!c || !id)
         return false;
@@ -139,7 +162,7 @@ bool LinuxSystem::GetWindowRect(Hwnd window, RECT& rect)
 
 std::int32_t LinuxSystem::GetWindowLongA(Hwnd window, std::int32_t index)
 {
-    xcb_connection_t* c = ToolkitXConnection();
+    xcb_connection_t* c = Connection();
     const auto id = Id(window);
     // Only the style word is kept; any other index, like any missing window, reads as 0.
     if (!c || !id || index != GWL_STYLE)
@@ -154,7 +177,7 @@ std::int32_t LinuxSystem::GetWindowLongA(Hwnd window, std::int32_t index)
 
 std::int32_t LinuxSystem::SetWindowLongA(Hwnd window, std::int32_t index, std::int32_t value)
 {
-    xcb_connection_t* c = ToolkitXConnection();
+    xcb_connection_t* c = Connection();
     const auto id = Id(window);
     if (!c || !id || index != GWL_STYLE || !Exists(c, *id))
         return 0;
@@ -168,7 +191,7 @@ std::int32_t LinuxSystem::SetWindowLongA(Hwnd window, std::int32_t index, std::i
 
 Hwnd LinuxSystem::SetParent(Hwnd child, Hwnd parent)
 {
-    xcb_connection_t* c = ToolkitXConnection();
+    xcb_connection_t* c = Connection();
     const auto childId = Id(child);
     if (!c || !childId || parent < 0)
         return 0;
@@ -197,7 +220,7 @@ Hwnd LinuxSystem::SetParent(Hwnd child, Hwnd parent)
 
 Hwnd LinuxSystem::GetWindow(Hwnd window, std::uint32_t command)
 {
-    xcb_connection_t* c = ToolkitXConnection();
+    xcb_connection_t* c = Connection();
     const auto id = Id(window);
     // The owner is what X calls the window a window is transient for; no other relation is asked for.
     if (!c || !id || command != GW_OWNER || !Exists(c, *id))
@@ -210,7 +233,7 @@ Hwnd LinuxSystem::GetWindow(Hwnd window, std::uint32_t command)
 
 bool LinuxSystem::PostMessageA(Hwnd window, std::uint32_t message, std::uintptr_t, std::intptr_t)
 {
-    xcb_connection_t* c = ToolkitXConnection();
+    xcb_connection_t* c = Connection();
     const auto id = Id(window);
     // Closing is the one message there is a use for.
     if (!c || !id || message != WM_CLOSE)
