@@ -17,7 +17,7 @@
 #include "peers.h"
 #include "platform/dx/dx.h"
 #include "platform/dx/headless_screen.h"
-#include "platform/toolkit/window_scaler.h"
+#include "platform/display/window_scaler.h"
 #include "render/render.h"
 #include "scene.h"
 
@@ -58,13 +58,26 @@ public:
     void Background()
     {
         const SurfaceEntry& back = host_.ctx.Render.Surfaces[1];
-        DrawSprite(host_.ctx, 1, 0, 0, back.Width, back.Height, 0, 0, 640, 480, false, 0, 0, 0, 0, 0);
+        DrawSprite(
+            host_.ctx,
+            {.SurfaceIndex = 1, .SrcWidth = back.Width, .SrcHeight = back.Height, .DestWidth = 640, .DestHeight = 480});
     }
     void Sprites()
     {
         host_.ctx.Render.D3DDevice->BeginScene();
         for (const SpriteDraw& s : sprites_)
-            DrawSprite(host_.ctx, 0, s.x, s.y, 64, 64, 0, 0, s.size, s.size, false, s.alpha, 1, 1, 1, s.angle);
+            DrawSprite(host_.ctx, {.SurfaceIndex = 0,
+                                   .X = s.x,
+                                   .Y = s.y,
+                                   .SrcWidth = 64,
+                                   .SrcHeight = 64,
+                                   .DestWidth = s.size,
+                                   .DestHeight = s.size,
+                                   .Alpha = s.alpha,
+                                   .Red = 1,
+                                   .Green = 1,
+                                   .Blue = 1,
+                                   .Angle = s.angle});
         host_.ctx.Render.D3DDevice->EndScene();
     }
     const std::uint16_t* Pixels() const { return host_.ctx.Render.BackBuffer->Pixels(); }

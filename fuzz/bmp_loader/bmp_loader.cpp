@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "platform/dx/bmp_loader.h"
-#include "platform/error.h"
+#include "platform/base/error.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

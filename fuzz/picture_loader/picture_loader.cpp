@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "platform/error.h"
-#include "platform/toolkit/picture_loader.h"
+#include "platform/base/error.h"
+#include "platform/pictures/picture_loader.h"
 #include "qt_fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)

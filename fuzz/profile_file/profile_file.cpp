@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/base/utf8.h"
 #include "platform/system/profile_file.h"
 
 namespace {
@@ -28,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const std::string_view key : {"Obj", "Back", "Max", "File_Obj", "File_Back"}) {
             const auto before = FindProfileValue(text, section, key);
             if (before) {
-                const std::string_view cut = CutToBytes(*before, 255);
+                const std::string_view cut = Utf8FirstBytes(*before, 255);
                 Check(cut.size() <= 255 && before->compare(0, cut.size(), cut) == 0);
             }
             const auto written = SetProfileValue(text, section, key, "a value");

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "platform/error.h"
-#include "platform/toolkit/wmf_player.h"
+#include "platform/base/error.h"
+#include "platform/pictures/wmf_player.h"
 #include "qt_fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)

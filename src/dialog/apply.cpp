@@ -5,11 +5,10 @@
 #include "context.h"
 #include "dialog/fendra_p.h"
 #include "dialog/picture_file.h"
-#include "platform/error.h"
+#include "platform/base/error.h"
 #include "platform/toolkit/gdi.h"
-#include "platform/toolkit/numbers.h"
-#include "platform/toolkit/picture_saver.h"
-#include "platform/toolkit/toolkit.h"
+#include "platform/base/numbers.h"
+#include "platform/pictures/picture_saver.h"
 #include "settings/settings.h"
 
 namespace fendra {
@@ -19,26 +18,33 @@ namespace {
 constexpr int kBackWidth = 512;
 constexpr int kBackHeight = 384;
 
-void WriteSettingsAndPictures(Fendra_P& dialog, Context& ctx, const std::string& folder)
+// Where "設定" writes: the settings file and the two prepared pictures, all in the program's folder.
+struct AppliedFiles {
+    std::string settings;
+    std::string objPicture;
+    std::string backPicture;
+};
+
+void WriteSettingsAndPictures(Fendra_P& dialog, Context& ctx, const AppliedFiles& files)
 {
     SettingsRecord& settings = ctx.Settings;
-    const std::string iniFile = folder + "Fendra.ini";
+    const std::string& iniFile = files.settings;
 
-    Skip([&] { WriteIni(ctx, "Section", "File_Obj", dialog.lbl_Path[0]->Caption(), iniFile); });
-    Skip([&] { WriteIni(ctx, "Section", "File_Back", dialog.lbl_Path[1]->Caption(), iniFile); });
-    Skip([&] { WriteIni(ctx, "Section", "Obj", NumberText(settings.Obj), iniFile); });
-    Skip([&] { WriteIni(ctx, "Section", "Back", NumberText(settings.Back), iniFile); });
-    Skip([&] { WriteIni(ctx, "Section", "Max", NumberText(dialog.VS_Max->Value()), iniFile); });
+    Skip([&] { WriteIni(ctx, kSection, kFileObjKey, dialog.lbl_Path[0]->Caption(), iniFile); });
+    Skip([&] { WriteIni(ctx, kSection, kFileBackKey, dialog.lbl_Path[1]->Caption(), iniFile); });
+    Skip([&] { WriteIni(ctx, kSection, kObjKey, NumberText(settings.Obj), iniFile); });
+    Skip([&] { WriteIni(ctx, kSection, kBackKey, NumberText(settings.Back), iniFile); });
+    Skip([&] { WriteIni(ctx, kSection, kMaxKey, NumberText(dialog.VS_Max->Value()), iniFile); });
 
     // A choice outside its row (only from a hand-edited settings file) has no preview box: nothing is
     // written for that row and the previous picture stays.
     Skip([&] {
         if (settings.Obj >= 0 && settings.Obj <= 2)
-            SavePicture(dialog.Pic_Obj[settings.Obj]->Image(), folder + "Fendra_Obj.bmp");
+            SavePicture(dialog.Pic_Obj[settings.Obj]->Image(), files.objPicture);
     });
     Skip([&] {
         if (settings.Back >= 1 && settings.Back <= 3)
-            SavePicture(dialog.sPic[settings.Back]->Image(), folder + "Fendra_Back.bmp");
+            SavePicture(dialog.sPic[settings.Back]->Image(), files.backPicture);
     });
     Skip([&] {
         if (settings.Back != 0)
@@ -55,7 +61,7 @@ void WriteSettingsAndPictures(Fendra_P& dialog, Context& ctx, const std::string&
                         SRCCOPY))
             return;
         dialog.Pic_Dumy->Refresh();
-        SavePicture(dialog.Pic_Dumy->Image(), folder + "Fendra_Back.bmp");
+        SavePicture(dialog.Pic_Dumy->Image(), files.backPicture);
     });
 }
 
@@ -69,10 +75,13 @@ void WriteSettingsAndPictures(Fendra_P& dialog, Context& ctx, const std::string&
 // the previous picture, and the saver can still start.
 void Fendra_P::CmdSetClick()
 {
-    std::string folder;
+    AppliedFiles files;
     // Without the program's folder there is nowhere to write; the dialog still closes.
-    if (Skip([&] { folder = ctx_.toolkit.AppPath() + ctx_.toolkit.PathSeparator(); }))
-        WriteSettingsAndPictures(*this, ctx_, folder);
+    if (Skip([&] {
+            files = {SettingsFilePath(ctx_), ProgramFilePath(ctx_, kObjPictureFileName),
+                     ProgramFilePath(ctx_, kBackPictureFileName)};
+        }))
+        WriteSettingsAndPictures(*this, ctx_, files);
     Skip([&] { Unload(); });
 }
 

@@ -1,9 +1,9 @@
 #include "dialog/dressing.h"
 
 #include "context.h"
-#include "platform/error.h"
+#include "platform/base/error.h"
 #include "platform/system/system.h"
-#include "platform/toolkit/numbers.h"
+#include "platform/base/numbers.h"
 #include "platform/toolkit/picture_box.h"
 #include "platform/toolkit/toolkit.h"
 

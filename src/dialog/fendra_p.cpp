@@ -5,7 +5,8 @@
 #include "context.h"
 #include "dialog/dialog_assets.h"
 #include "dialog/dressing.h"
-#include "platform/error.h"
+#include "instance_captions.h"
+#include "platform/base/error.h"
 #include "platform/toolkit/classic_look.h"
 #include "platform/toolkit/toolkit.h"
 
@@ -70,7 +71,7 @@ ImageControl* NewImage(QWidget* container, int left, int top)
 
 Fendra_P::Fendra_P(Context& ctx) : Form(ctx.toolkit), ctx_(ctx), pointer_(DialogPointer())
 {
-    SetCaption("Fendraの設定");
+    SetCaption(kDialogCaption);
     setWindowIcon(DialogIcon());
     SetShowInTaskbar(false);
     BuildPanels();

@@ -5,10 +5,10 @@
 #include "context.h"
 #include "dialog/dressing.h"
 #include "dialog/picture_file.h"
-#include "platform/error.h"
+#include "platform/base/error.h"
 #include "platform/system/system.h"
 #include "platform/toolkit/gdi.h"
-#include "platform/toolkit/numbers.h"
+#include "platform/base/numbers.h"
 #include "platform/toolkit/toolkit.h"
 
 namespace fendra {

@@ -4,7 +4,7 @@
 
 #include "context.h"
 #include "dialog/fendra_p.h"
-#include "platform/error.h"
+#include "platform/base/error.h"
 #include "platform/system/system.h"
 
 namespace fendra {

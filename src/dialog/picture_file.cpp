@@ -1,6 +1,6 @@
 #include "dialog/picture_file.h"
 
-#include "platform/toolkit/picture_loader.h"
+#include "platform/pictures/picture_loader.h"
 
 namespace fendra {
 

@@ -2,7 +2,7 @@
 
 #include "context.h"
 #include "platform/dx/dx.h"
-#include "platform/error.h"
+#include "platform/base/error.h"
 #include "render/render.h"
 #include "render/render_objects.h"
 

@@ -4,8 +4,8 @@
 
 #include "context.h"
 #include "platform/dx/dx.h"
-#include "platform/error.h"
-#include "platform/toolkit/numbers.h"
+#include "platform/base/error.h"
+#include "platform/base/numbers.h"
 #include "render/render.h"
 #include "render/render_objects.h"
 
@@ -29,20 +29,20 @@ SurfaceEntry& Entry(Context& ctx, std::int16_t index)
 // Nearest integer, halves to even, of a sum taken in 32-bit floating point.
 std::int32_t R(float value) { return CInt32(value); }
 
-void DrawTexturedQuad(Context& ctx, const SurfaceEntry& entry, std::int16_t SurfaceIndex, const RECT& SrcRect,
-                      const RECT& DestRect, bool Additive, float Alpha, float Red, float Green, float Blue,
-                      float Angle)
+void DrawTexturedQuad(Context& ctx, const SurfaceEntry& entry, const DrawCall& call, const RECT& SrcRect,
+                      const RECT& DestRect)
 {
     D3DTLVERTEX Vertices[4] = {};
-    BuildQuad(ctx, Vertices, SurfaceIndex, SrcRect, DestRect, Red, Green, Blue, Alpha, Angle);
+    BuildQuad(ctx, Vertices, call.SurfaceIndex, SrcRect, DestRect, call.Red, call.Green, call.Blue, call.Alpha,
+              call.Angle);
     Direct3DDevice7& device = Need(ctx.Render.D3DDevice, "D3DDevice");
     device.SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, kTrue);
     device.SetRenderState(D3DRENDERSTATE_COLORKEYENABLE, kTrue);
     device.SetRenderState(D3DRENDERSTATE_COLORKEYBLENDENABLE, kTrue);
-    device.SetRenderState(D3DRENDERSTATE_SRCBLEND, Additive ? D3DBLEND_ONE : D3DBLEND_SRCALPHA);
-    device.SetRenderState(D3DRENDERSTATE_DESTBLEND, Additive ? D3DBLEND_ONE : D3DBLEND_INVSRCALPHA);
-    if (!Additive) {
-        device.SetRenderState(D3DRENDERSTATE_TEXTUREFACTOR, Root(ctx, ctx.Render.Dx).CreateColorRGBA(1, 1, 1, Alpha));
+    device.SetRenderState(D3DRENDERSTATE_SRCBLEND, call.Additive ? D3DBLEND_ONE : D3DBLEND_SRCALPHA);
+    device.SetRenderState(D3DRENDERSTATE_DESTBLEND, call.Additive ? D3DBLEND_ONE : D3DBLEND_INVSRCALPHA);
+    if (!call.Additive) {
+        device.SetRenderState(D3DRENDERSTATE_TEXTUREFACTOR, Root(ctx, ctx.Render.Dx).CreateColorRGBA(1, 1, 1, call.Alpha));
         device.SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG2);
     }
     device.SetTexture(0, entry.Surface);
@@ -53,22 +53,19 @@ void DrawTexturedQuad(Context& ctx, const SurfaceEntry& entry, std::int16_t Surf
 
 } // namespace
 
-void DrawSprite(Context& ctx, std::int16_t SurfaceIndex, float X, float Y, std::int16_t SrcWidth,
-                std::int16_t SrcHeight, float SrcX, float SrcY, std::int16_t DestWidth, std::int16_t DestHeight,
-                bool Additive, float Alpha, float Red, float Green, float Blue, float Angle)
+void DrawSprite(Context& ctx, const DrawCall& call)
 {
     // Any failure ends this one draw silently; the frame goes on.
     try {
-        if (DestWidth == 0)
-            DestWidth = SrcWidth;
-        if (DestHeight == 0)
-            DestHeight = SrcHeight;
-        const RECT SrcRect{R(SrcX), R(SrcY), R(SrcX + static_cast<float>(SrcWidth)),
-                           R(SrcY + static_cast<float>(SrcHeight))};
-        const RECT DestRect{R(X), R(Y), R(X + static_cast<float>(DestWidth)), R(Y + static_cast<float>(DestHeight))};
-        const SurfaceEntry& entry = Entry(ctx, SurfaceIndex);
+        const std::int16_t DestWidth = call.DestWidth == 0 ? call.SrcWidth : call.DestWidth;
+        const std::int16_t DestHeight = call.DestHeight == 0 ? call.SrcHeight : call.DestHeight;
+        const RECT SrcRect{R(call.SrcX), R(call.SrcY), R(call.SrcX + static_cast<float>(call.SrcWidth)),
+                           R(call.SrcY + static_cast<float>(call.SrcHeight))};
+        const RECT DestRect{R(call.X), R(call.Y), R(call.X + static_cast<float>(DestWidth)),
+                            R(call.Y + static_cast<float>(DestHeight))};
+        const SurfaceEntry& entry = Entry(ctx, call.SurfaceIndex);
         if (entry.IsTexture) {
-            DrawTexturedQuad(ctx, entry, SurfaceIndex, SrcRect, DestRect, Additive, Alpha, Red, Green, Blue, Angle);
+            DrawTexturedQuad(ctx, entry, call, SrcRect, DestRect);
             return;
         }
         // The blit's status is not examined: a blit that cannot be done draws nothing.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/system/system.h"
+#include "render/draw_call.h"
 
 namespace fendra {
 
@@ -22,9 +23,7 @@ void FlipScreen(Context& ctx);
 void InitKeyboard(Context& ctx, Hwnd window);
 void TermKeyboard(Context& ctx);
 
-void DrawSprite(Context& ctx, std::int16_t SurfaceIndex, float X, float Y, std::int16_t SrcWidth,
-                std::int16_t SrcHeight, float SrcX, float SrcY, std::int16_t DestWidth, std::int16_t DestHeight,
-                bool Additive, float Alpha, float Red, float Green, float Blue, float Angle);
+void DrawSprite(Context& ctx, const DrawCall& call);
 void BuildQuad(Context& ctx, D3DTLVERTEX (&Vertices)[4], std::int16_t SurfaceIndex, const RECT& SrcRect,
                const RECT& DestRect, float Red, float Green, float Blue, float Alpha, float Angle);
 

@@ -6,7 +6,7 @@
 
 #include "context.h"
 #include "platform/dx/dx.h"
-#include "platform/error.h"
+#include "platform/base/error.h"
 
 namespace fendra::render_detail {
 

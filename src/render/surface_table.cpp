@@ -2,11 +2,11 @@
 
 #include "context.h"
 #include "platform/dx/dx.h"
-#include "platform/error.h"
-#include "platform/toolkit/numbers.h"
-#include "platform/toolkit/toolkit.h"
+#include "platform/base/error.h"
+#include "platform/base/numbers.h"
 #include "render/render.h"
 #include "render/render_objects.h"
+#include "settings/settings.h"
 
 namespace fendra {
 
@@ -50,11 +50,9 @@ void LoadInto(Context& ctx, SurfaceEntry& entry, const std::string& FileName, bo
 // entry is still added, so that the table always holds the object and the background.
 void LoadPrepared(Context& ctx, const char* name, bool asTexture)
 {
-    std::string directory;
-    const bool haveDirectory =
-        Skip([&] { directory = ctx.toolkit.AppPath() + ctx.toolkit.PathSeparator(); });
-    if (haveDirectory)
-        LoadSurface(ctx, directory + name, asTexture);
+    std::string path;
+    if (Skip([&] { path = ProgramFilePath(ctx, name); }))
+        LoadSurface(ctx, path, asTexture);
     else
         AppendEntry(ctx.Render);
 }
@@ -63,8 +61,8 @@ void LoadPrepared(Context& ctx, const char* name, bool asTexture)
 
 void LoadSurfaces(Context& ctx)
 {
-    Skip([&] { LoadPrepared(ctx, "Fendra_Obj.bmp", true); });
-    Skip([&] { LoadPrepared(ctx, "Fendra_Back.bmp", false); });
+    Skip([&] { LoadPrepared(ctx, kObjPictureFileName, true); });
+    Skip([&] { LoadPrepared(ctx, kBackPictureFileName, false); });
 }
 
 void LoadSurface(Context& ctx, const std::string& FileName, bool AsTexture)

@@ -1,25 +1,20 @@
 // Ending the saver: keys, buttons and movements, the password check, the pointer and the system's
 // screen-saver state.
 
-#include <cctype>
-
 #include "context.h"
-#include "platform/error.h"
+#include "platform/base/error.h"
 #include "platform/system/system.h"
 #include "platform/toolkit/toolkit.h"
 #include "saver/fendra_s.h"
-#include "startup/main_dispatch.h"
+#include "startup/command_line.h"
+#include "startup/is_win_nt.h"
 
 namespace fendra {
 
 bool Fendra_S::SystemStarted()
 {
-    // The system starts the saver with the switch "S" as the second character of the command line.
     bool started = false;
-    Skip([&] {
-        const std::string line = ctx_.toolkit.CommandLine();
-        started = line.size() >= 2 && std::toupper(static_cast<unsigned char>(line[1])) == 'S';
-    });
+    Skip([&] { started = IsSystemStart(ctx_.toolkit.CommandLine()); });
     return started;
 }
 

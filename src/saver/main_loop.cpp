@@ -4,9 +4,9 @@
 #include <exception>
 
 #include "context.h"
-#include "platform/error.h"
+#include "platform/base/error.h"
 #include "platform/system/system.h"
-#include "platform/toolkit/numbers.h"
+#include "platform/base/numbers.h"
 #include "platform/toolkit/toolkit.h"
 #include "saver/fendra_s.h"
 #include "saver/render_calls.h"
@@ -39,9 +39,10 @@ bool Fendra_S::PicturesPresent()
     bool obj = false;
     bool back = false;
     try {
-        const std::string dir = ctx_.toolkit.AppPath() + ctx_.toolkit.PathSeparator();
-        obj = FileExists(ctx_, dir + "Fendra_Obj.bmp");
-        back = FileExists(ctx_, dir + "Fendra_Back.bmp");
+        const std::string objPath = ProgramFilePath(ctx_, kObjPictureFileName);
+        const std::string backPath = ProgramFilePath(ctx_, kBackPictureFileName);
+        obj = FileExists(ctx_, objPath);
+        back = FileExists(ctx_, backPath);
     } catch (const std::exception&) {
         return false;
     }
@@ -86,9 +87,14 @@ void Fendra_S::RunFrame(PopulationCycle& cycle)
     sys.QueryPerformanceFrequency(frequency);
     sys.QueryPerformanceCounter(frameStart);
 
+    // The background, entry 1, stretched whole over the screen; the quad's blend, factors and turn
+    // stay 0, as a blit ignores them.
     const SurfaceEntry& background = SurfaceAt(ctx_, 1);
-    render_.DrawSprite(ctx_, 1, 0.0f, 0.0f, background.Width, background.Height, 0.0f, 0.0f, 640, 480, false, 0.0f,
-                       0.0f, 0.0f, 0.0f, 0.0f);
+    render_.DrawSprite(ctx_, {.SurfaceIndex = 1,
+                              .SrcWidth = background.Width,
+                              .SrcHeight = background.Height,
+                              .DestWidth = 640,
+                              .DestHeight = 480});
     HandleSprites();
     render_.FlipScreen(ctx_);
     render_.ClearBackBuffer(ctx_);

@@ -2,7 +2,7 @@
 
 #include "context.h"
 #include "platform/dx/dx.h"
-#include "platform/error.h"
+#include "platform/base/error.h"
 #include "render/render.h"
 #include "saver/render_calls.h"
 
@@ -28,13 +28,7 @@ public:
     void FlipScreen(Context& ctx) override { fendra::FlipScreen(ctx); }
     void BeginScene(Context& ctx) override { Device(ctx, "BeginScene").BeginScene(); }
     void EndScene(Context& ctx) override { Device(ctx, "EndScene").EndScene(); }
-    void DrawSprite(Context& ctx, std::int16_t SurfaceIndex, float X, float Y, std::int16_t SrcWidth,
-                    std::int16_t SrcHeight, float SrcX, float SrcY, std::int16_t DestWidth, std::int16_t DestHeight,
-                    bool Additive, float Alpha, float Red, float Green, float Blue, float Angle) override
-    {
-        fendra::DrawSprite(ctx, SurfaceIndex, X, Y, SrcWidth, SrcHeight, SrcX, SrcY, DestWidth, DestHeight, Additive,
-                           Alpha, Red, Green, Blue, Angle);
-    }
+    void DrawSprite(Context& ctx, const DrawCall& call) override { fendra::DrawSprite(ctx, call); }
 };
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/system/system.h"
+#include "render/draw_call.h"
 
 namespace fendra {
 
@@ -23,10 +24,7 @@ public:
     // The scene brackets of the Direct3D device around the sprites of a frame.
     virtual void BeginScene(Context& ctx) = 0;
     virtual void EndScene(Context& ctx) = 0;
-    virtual void DrawSprite(Context& ctx, std::int16_t SurfaceIndex, float X, float Y, std::int16_t SrcWidth,
-                            std::int16_t SrcHeight, float SrcX, float SrcY, std::int16_t DestWidth,
-                            std::int16_t DestHeight, bool Additive, float Alpha, float Red, float Green,
-                            float Blue, float Angle) = 0;
+    virtual void DrawSprite(Context& ctx, const DrawCall& call) = 0;
 };
 
 // The renderer itself.

@@ -1,7 +1,8 @@
 // Loading the saver window: the full-screen window on the display, with Fendra_S behind it.
 
 #include "context.h"
-#include "platform/toolkit/full_screen_window.h"
+#include "instance_captions.h"
+#include "platform/display/full_screen_window.h"
 #include "saver/fendra_s.h"
 #include "saver/render_calls.h"
 #include "saver/saver_window.h"
@@ -28,7 +29,7 @@ private:
 void LoadSaverWindow(Context& ctx)
 {
     Fendra_S* saver = nullptr;
-    FullScreenWindow window("Fendra_Main",
+    FullScreenWindow window(kSaverCaption,
                             {[&] { saver->KeyDown(); }, [&] { saver->MouseDown(); },
                              [&](float x, float y) { saver->MouseMove(x, y); }});
     FullScreenShell shell(window);

@@ -1,8 +1,8 @@
 // Spawning, moving and drawing the sprites.
 
 #include "context.h"
-#include "platform/error.h"
-#include "platform/toolkit/numbers.h"
+#include "platform/base/error.h"
+#include "platform/base/numbers.h"
 #include "platform/toolkit/toolkit.h"
 #include "saver/fendra_s.h"
 #include "saver/render_calls.h"
@@ -116,10 +116,20 @@ void Fendra_S::HandleSprites()
         if (!s.Live)
             continue;
         MoveSprite(s, state_.FrameTime);
-        render_.DrawSprite(ctx_, static_cast<std::int16_t>(s.SurfaceIndex), s.X, s.Y, s.Width, s.Height, 0.0f, 0.0f,
-                           CInt16(static_cast<float>(s.Width) * s.Scale),
-                           CInt16(static_cast<float>(s.Height) * s.Scale), s.Additive, s.Alpha, s.Red, s.Green,
-                           s.Blue, s.Angle);
+        // The whole picture from its corner, at the sprite's scale.
+        render_.DrawSprite(ctx_, {.SurfaceIndex = static_cast<std::int16_t>(s.SurfaceIndex),
+                                  .X = s.X,
+                                  .Y = s.Y,
+                                  .SrcWidth = s.Width,
+                                  .SrcHeight = s.Height,
+                                  .DestWidth = CInt16(static_cast<float>(s.Width) * s.Scale),
+                                  .DestHeight = CInt16(static_cast<float>(s.Height) * s.Scale),
+                                  .Additive = s.Additive,
+                                  .Alpha = s.Alpha,
+                                  .Red = s.Red,
+                                  .Green = s.Green,
+                                  .Blue = s.Blue,
+                                  .Angle = s.Angle});
     }
     render_.EndScene(ctx_);
 }

@@ -4,28 +4,18 @@
 #include <string_view>
 
 #include "context.h"
-#include "platform/error.h"
+#include "platform/base/error.h"
 #include "platform/system/system.h"
-#include "platform/toolkit/numbers.h"
+#include "platform/base/numbers.h"
 #include "platform/toolkit/toolkit.h"
-#include "platform/toolkit/utf8.h"
+#include "platform/base/utf8.h"
 
 namespace fendra {
 
 namespace {
 
-constexpr const char* kSection = "Section";
 constexpr std::uint32_t kValueBuffer = 256;
 constexpr std::size_t kNameField = 128;
-
-// The first `count` characters of a UTF-8 text.
-std::string FirstCharacters(const std::string& text, std::size_t count)
-{
-    std::size_t end = 0;
-    for (std::size_t n = 0; n < count && end < text.size(); ++n)
-        end += Utf8CharacterLength(text, end);
-    return text.substr(0, end);
-}
 
 // A stored number: the largest whole number not above the text's value, within 16 bits; anything
 // else fails, and the setting keeps what it had.
@@ -55,10 +45,12 @@ void LoadUserFile(Context& ctx, const std::string& file, const char* key, std::s
 
 } // namespace
 
-std::string SettingsFilePath(Context& ctx)
+std::string ProgramFilePath(Context& ctx, std::string_view name)
 {
-    return ctx.toolkit.AppPath() + ctx.toolkit.PathSeparator() + "Fendra.ini";
+    return ctx.toolkit.AppPath() + ctx.toolkit.PathSeparator() + std::string(name);
 }
+
+std::string SettingsFilePath(Context& ctx) { return ProgramFilePath(ctx, kSettingsFileName); }
 
 std::string ReadIni(Context& ctx, const std::string& section, const std::string& key, const std::string& file)
 {
@@ -71,8 +63,8 @@ void WriteIni(Context& ctx, const std::string& section, const std::string& key, 
               const std::string& file)
 {
     // The names travel in fields of 128 characters; a failed write is not reported.
-    ctx.system.WritePrivateProfileStringA(FirstCharacters(section, kNameField), FirstCharacters(key, kNameField),
-                                          value, file);
+    ctx.system.WritePrivateProfileStringA(Utf8FirstCharacters(section, kNameField),
+                                          Utf8FirstCharacters(key, kNameField), value, file);
 }
 
 void LoadSettings(Context& ctx)
@@ -80,11 +72,11 @@ void LoadSettings(Context& ctx)
     SettingsRecord& s = ctx.Settings;
     std::string file;
     Skip([&] { file = SettingsFilePath(ctx); });
-    LoadNumber(ctx, file, "Obj", 1, s.Obj);
-    LoadNumber(ctx, file, "Back", 1, s.Back);
-    LoadUserFile(ctx, file, "File_Obj", s.File_Obj, s.Obj);
-    LoadUserFile(ctx, file, "File_Back", s.File_Back, s.Back);
-    LoadNumber(ctx, file, "Max", 10, s.Max);
+    LoadNumber(ctx, file, kObjKey, 1, s.Obj);
+    LoadNumber(ctx, file, kBackKey, 1, s.Back);
+    LoadUserFile(ctx, file, kFileObjKey, s.File_Obj, s.Obj);
+    LoadUserFile(ctx, file, kFileBackKey, s.File_Back, s.Back);
+    LoadNumber(ctx, file, kMaxKey, 10, s.Max);
 }
 
 bool FileExists(Context& ctx, const std::string& path)

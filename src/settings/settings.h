@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace fendra {
 
@@ -20,7 +21,23 @@ struct SettingsRecord {
     friend bool operator==(const SettingsRecord&, const SettingsRecord&) = default;
 };
 
-// The settings file: the program's directory followed by "Fendra.ini".
+// The files the program keeps in its folder: the settings file, and the two pictures that the dialog
+// prepares and the saver shows.
+inline constexpr const char* kSettingsFileName = "Fendra.ini";
+inline constexpr const char* kObjPictureFileName = "Fendra_Obj.bmp";
+inline constexpr const char* kBackPictureFileName = "Fendra_Back.bmp";
+
+// The settings file's one section and its five keys.
+inline constexpr const char* kSection = "Section";
+inline constexpr const char* kFileObjKey = "File_Obj";
+inline constexpr const char* kFileBackKey = "File_Back";
+inline constexpr const char* kObjKey = "Obj";
+inline constexpr const char* kBackKey = "Back";
+inline constexpr const char* kMaxKey = "Max";
+
+// The path of the file `name` in the program's folder.
+std::string ProgramFilePath(Context& ctx, std::string_view name);
+// The settings file: the program's folder followed by "Fendra.ini".
 std::string SettingsFilePath(Context& ctx);
 
 // The value of `key` in `section` of the profile file `file`, at most 255 bytes; empty when the file,

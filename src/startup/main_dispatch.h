@@ -2,8 +2,6 @@
 // Main: the single-instance test, the switch character and the mode dispatch.
 
 #include <cstdint>
-#include <string>
-#include <string_view>
 
 #include "platform/system/system.h"
 
@@ -22,13 +20,6 @@ public:
     // Loads the saver window, whose load handler runs the saver and ends the program.
     virtual void LoadSaverWindow() = 0;
 };
-
-// The second character of the command line in upper case, empty when there is none.
-std::string SwitchCharacter(std::string_view commandLine);
-// The command line from its fourth character on.
-std::string HandleText(std::string_view commandLine);
-
-bool IsWinNT(Context& ctx);
 
 // Returns normally only for the preview (the program then lives in the event dispatch) and should
 // the saver window's load ever return; every other path ends the program through the toolkit.

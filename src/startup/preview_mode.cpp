@@ -1,8 +1,8 @@
 #include "startup/preview.h"
 
 #include "context.h"
-#include "platform/error.h"
-#include "platform/toolkit/numbers.h"
+#include "platform/base/error.h"
+#include "platform/base/numbers.h"
 #include "platform/toolkit/toolkit.h"
 #include "startup/preview_window.h"
 

@@ -13,7 +13,7 @@
 
 #include "assets/builtin_assets.h"
 #include "context.h"
-#include "platform/error.h"
+#include "platform/base/error.h"
 #include "platform/toolkit/toolkit.h"
 
 namespace fendra {

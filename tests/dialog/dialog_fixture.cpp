@@ -17,12 +17,6 @@ Fendra_P& DialogTest::Loaded()
     return *dialog;
 }
 
-std::uint32_t PositionColour(int x, int y)
-{
-    return (static_cast<std::uint32_t>(x & 255) << 16) | (static_cast<std::uint32_t>(y & 255) << 8) |
-           static_cast<std::uint32_t>((x >> 8) * 16 + (y >> 8));
-}
-
 std::string DialogTest::WritePositionPicture(int width, int height, const char* name)
 {
     QImage image(width, height, QImage::Format_RGB32);
@@ -32,11 +26,6 @@ std::string DialogTest::WritePositionPicture(int width, int height, const char* 
     const QString path = dir.filePath(QString::fromUtf8(name));
     EXPECT_TRUE(image.save(path, "BMP")) << "the test picture " << name << " could be written";
     return path.toStdString();
-}
-
-std::uint32_t Pixel(const QImage& image, int x, int y)
-{
-    return image.pixel(x, y) & 0xFFFFFFu;
 }
 
 } // namespace fendra::testing

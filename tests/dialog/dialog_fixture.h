@@ -13,6 +13,7 @@
 
 #include "dialog/fendra_p.h"
 #include "fake_host.h"
+#include "test_pixels.h"
 
 namespace fendra::testing {
 
@@ -31,10 +32,5 @@ protected:
     std::unique_ptr<Fendra_P> dialog;
     QTemporaryDir dir;
 };
-
-// The colour of a pixel as 0xRRGGBB.
-std::uint32_t Pixel(const QImage& image, int x, int y);
-// The colour WritePositionPicture gave (x, y).
-std::uint32_t PositionColour(int x, int y);
 
 } // namespace fendra::testing

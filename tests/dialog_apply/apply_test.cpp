@@ -9,7 +9,7 @@
 #include "apply_fixture.h"
 #include "dialog/dialog_assets.h"
 #include "picture_files.h"
-#include "platform/toolkit/picture_saver.h"
+#include "platform/pictures/picture_saver.h"
 #include "settings/settings.h"
 
 namespace fendra {

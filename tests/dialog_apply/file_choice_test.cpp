@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "apply_fixture.h"
-#include "platform/error.h"
+#include "platform/base/error.h"
 
 namespace fendra {
 namespace {

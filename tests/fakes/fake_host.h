@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "context.h"
-#include "platform/error.h"
+#include "platform/base/error.h"
 #include "platform/system/system.h"
 #include "platform/toolkit/toolkit.h"
 

@@ -30,7 +30,19 @@ protected:
     void Sprite(float x, float y, std::int16_t size, float alpha, float angle, bool additive = false)
     {
         ctx().Render.D3DDevice->BeginScene();
-        DrawSprite(ctx(), 0, x, y, 64, 64, 0, 0, size, size, additive, alpha, 1, 1, 1, angle);
+        DrawSprite(ctx(), {.SurfaceIndex = 0,
+                           .X = x,
+                           .Y = y,
+                           .SrcWidth = 64,
+                           .SrcHeight = 64,
+                           .DestWidth = size,
+                           .DestHeight = size,
+                           .Additive = additive,
+                           .Alpha = alpha,
+                           .Red = 1,
+                           .Green = 1,
+                           .Blue = 1,
+                           .Angle = angle});
         ctx().Render.D3DDevice->EndScene();
     }
     // What the unturned 64 x 64 object at (100, 100) shows at (x, y): its texel, or the fill where the
@@ -120,7 +132,7 @@ TEST_F(Draw, AdditiveAddsAndClamps)
 
 TEST_F(Draw, KeyedStretchOfTheBackground)
 {
-    DrawSprite(ctx(), 1, 0, 0, 512, 384, 0, 0, 640, 480, false, 0, 0, 0, 0, 0);
+    DrawSprite(ctx(), {.SurfaceIndex = 1, .SrcWidth = 512, .SrcHeight = 384, .DestWidth = 640, .DestHeight = 480});
     // Column x samples source column floor((2x + 1) x 512 / 1280); the source is black, so keyed out,
     // at every multiple of 16 and otherwise (64, 128, (c / 2) mod 256).
     const auto source = [](int c) { return P565(8, 32, ((c / 2) % 256) >> 3); };
@@ -151,7 +163,9 @@ class PlainEntry : public Draw, public ::testing::WithParamInterface<PlainEntryC
 TEST_P(PlainEntry, IsBlittedWhateverTheQuadArguments)
 {
     const PlainEntryCase& c = GetParam();
-    DrawSprite(ctx(), 1, 3, 5, 512, 384, 0, 0, 320, 240, false, 0, 0, 0, 0, 0);
+    DrawSprite(
+        ctx(),
+        {.SurfaceIndex = 1, .X = 3, .Y = 5, .SrcWidth = 512, .SrcHeight = 384, .DestWidth = 320, .DestHeight = 240});
     std::vector<std::uint16_t> plain;
     for (int y = 0; y < 480; ++y)
         for (int x = 0; x < 640; ++x)
@@ -159,7 +173,19 @@ TEST_P(PlainEntry, IsBlittedWhateverTheQuadArguments)
     ASSERT_NE(Back(4, 5), kFill) << "the plain blit draws the background from (3, 5)";
     ASSERT_EQ(Back(330, 250), kFill) << "the plain blit stops at (323, 245)";
     Fill(kFill);
-    DrawSprite(ctx(), 1, 3, 5, 512, 384, 0, 0, 320, 240, c.additive, c.alpha, c.red, c.green, c.blue, c.angle);
+    DrawSprite(ctx(), {.SurfaceIndex = 1,
+                       .X = 3,
+                       .Y = 5,
+                       .SrcWidth = 512,
+                       .SrcHeight = 384,
+                       .DestWidth = 320,
+                       .DestHeight = 240,
+                       .Additive = c.additive,
+                       .Alpha = c.alpha,
+                       .Red = c.red,
+                       .Green = c.green,
+                       .Blue = c.blue,
+                       .Angle = c.angle});
     for (int y = 0; y < 480; ++y)
         for (int x = 0; x < 640; ++x)
             ASSERT_EQ(Back(x, y), plain[static_cast<std::size_t>(y) * 640 + x])
@@ -175,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlainEntry,
 
 TEST_F(Draw, DestinationSizeZeroMeansTheSourceSize)
 {
-    DrawSprite(ctx(), 1, 0, 0, 512, 384, 0, 0, 0, 0, false, 0, 0, 0, 0, 0);
+    DrawSprite(ctx(), {.SurfaceIndex = 1, .SrcWidth = 512, .SrcHeight = 384});
     EXPECT_EQ(Back(511, 383), P565(8, 32, 31)) << "the last source pixel lands at (511, 383)";
     EXPECT_EQ(Back(512, 0), kFill) << "nothing right of the source width";
     EXPECT_EQ(Back(0, 384), kFill) << "nothing below the source height";
@@ -183,11 +209,11 @@ TEST_F(Draw, DestinationSizeZeroMeansTheSourceSize)
 
 TEST_F(Draw, PositionsRoundHalvesToEven)
 {
-    DrawSprite(ctx(), 1, 10.5f, 0, 4, 1, 17, 0, 0, 0, false, 0, 0, 0, 0, 0);
+    DrawSprite(ctx(), {.SurfaceIndex = 1, .X = 10.5f, .SrcWidth = 4, .SrcHeight = 1, .SrcX = 17});
     EXPECT_EQ(Back(9, 0), kFill) << "10.5 rounds to 10: nothing at 9";
     EXPECT_EQ(Back(10, 0), P565(8, 32, 1)) << "source column 17 lands at 10";
     EXPECT_EQ(Back(14, 0), kFill) << "four pixels wide";
-    DrawSprite(ctx(), 1, 11.5f, 2, 4, 1, 17, 0, 0, 0, false, 0, 0, 0, 0, 0);
+    DrawSprite(ctx(), {.SurfaceIndex = 1, .X = 11.5f, .Y = 2, .SrcWidth = 4, .SrcHeight = 1, .SrcX = 17});
     EXPECT_EQ(Back(11, 2), kFill) << "11.5 rounds to 12: nothing at 11";
     EXPECT_EQ(Back(12, 2), P565(8, 32, 1)) << "source column 17 lands at 12";
 }
@@ -197,7 +223,7 @@ TEST_F(Draw, RectangleSumsAreTakenInFloat)
     // Just below 1.5, X rounds to 1; X + 4 is exactly 5.5 in float, which rounds to 6, while in double
     // it stays below 5.5 and would round to 5.
     const float x = std::nextafter(1.5f, 0.0f);
-    DrawSprite(ctx(), 1, x, 0, 4, 1, 17, 0, 0, 0, false, 0, 0, 0, 0, 0);
+    DrawSprite(ctx(), {.SurfaceIndex = 1, .X = x, .SrcWidth = 4, .SrcHeight = 1, .SrcX = 17});
     EXPECT_EQ(Back(0, 0), kFill) << "the left edge is R(X) = 1: nothing at 0";
     EXPECT_NE(Back(1, 0), kFill) << "the blit starts at 1";
     EXPECT_NE(Back(5, 0), kFill) << "the right edge is R(X + 4) = R(5.5f) = 6: the blit reaches 5";
@@ -207,7 +233,9 @@ TEST_F(Draw, RectangleSumsAreTakenInFloat)
 TEST_F(Draw, IndexOutsideTheTableDrawsNothing)
 {
     for (std::int16_t index : {std::int16_t{2}, std::int16_t{-1}}) {
-        DrawSprite(ctx(), index, 0, 0, 64, 64, 0, 0, 0, 0, false, 1, 1, 1, 1, 0);
+        DrawSprite(
+            ctx(),
+            {.SurfaceIndex = index, .SrcWidth = 64, .SrcHeight = 64, .Alpha = 1, .Red = 1, .Green = 1, .Blue = 1});
         EXPECT_EQ(Back(10, 10), kFill) << "index " << index << " draws nothing";
     }
 }

@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "platform/error.h"
+#include "platform/base/error.h"
 #include "render/render.h"
 #include "render_fixture.h"
 
@@ -33,7 +33,16 @@ TEST_F(SurfaceTable, CorruptObjectLeavesEntryZeroEmptyAndTheBackgroundStillLoads
     // Sprites of the broken entry take the blit path, which draws nothing.
     ctx().Render.BackBuffer->BltColorFill(RECT{0, 0, 640, 480}, 0x1234);
     ctx().Render.D3DDevice->BeginScene();
-    DrawSprite(ctx(), 0, 10, 10, 64, 64, 0, 0, 0, 0, false, 1, 1, 1, 1, 0.5f);
+    DrawSprite(ctx(), {.SurfaceIndex = 0,
+                       .X = 10,
+                       .Y = 10,
+                       .SrcWidth = 64,
+                       .SrcHeight = 64,
+                       .Alpha = 1,
+                       .Red = 1,
+                       .Green = 1,
+                       .Blue = 1,
+                       .Angle = 0.5f});
     ctx().Render.D3DDevice->EndScene();
     EXPECT_EQ(Back(20, 20), 0x1234) << "nothing was drawn";
 }
@@ -64,7 +73,7 @@ TEST_F(SurfaceTable, AllBlackPictureIsEntirelyTransparent)
     WriteBmp24(dir / "Fendra_Back.bmp", 512, 384, [](int, int) { return Rgb{0, 0, 0}; });
     InitDraw(ctx(), kSaverWindow);
     ctx().Render.BackBuffer->BltColorFill(RECT{0, 0, 640, 480}, 0x1234);
-    DrawSprite(ctx(), 1, 0, 0, 512, 384, 0, 0, 640, 480, false, 0, 0, 0, 0, 0);
+    DrawSprite(ctx(), {.SurfaceIndex = 1, .SrcWidth = 512, .SrcHeight = 384, .DestWidth = 640, .DestHeight = 480});
     for (int y = 0; y < 480; y += 5)
         for (int x = 0; x < 640; x += 3)
             ASSERT_EQ(Back(x, y), 0x1234) << "pixel (" << x << ", " << y << ") shows through";

@@ -83,6 +83,11 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCase{"EmptyLineOnNonNtAsksNoPassword", "", true, {0}, {Key()}, false, {kActive}},
         ExitCase{"NtKeyEnds", "/s", false, {}, {Key()}, false, {kNotRunning, kShow, kActive}},
         ExitCase{"NtUpperCaseSwitch", "/S", false, {}, {Button()}, false, {kNotRunning, kShow, kActive}},
+        // The second character counts, not the second byte: these are system starts too.
+        ExitCase{"NtJapaneseFirstCharacter", "設s", false, {}, {Key()}, false, {kNotRunning, kShow, kActive}},
+        ExitCase{"NtSharpSFirstCharacter", "ßs", false, {}, {Key()}, false, {kNotRunning, kShow, kActive}},
+        ExitCase{"NonNtJapaneseFirstCharacterAsks", "設s", true, {1}, {Key()}, false,
+                 {kShow, kAsk, kNotRunning, kShow, kActive}},
         ExitCase{"NtFirstMovementOnlyLatches", "/s", false, {}, {MoveTo(10, 10)}, true, {}},
         ExitCase{"NtDiagonalMovementEnds", "/s", false, {}, {MoveTo(10, 10), MoveTo(11, 12)}, false,
                  {kNotRunning, kShow, kActive}},

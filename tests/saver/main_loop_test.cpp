@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/error.h"
+#include "platform/base/error.h"
 #include "saver_fakes.h"
 
 namespace fendra::testing {
@@ -56,7 +56,9 @@ TEST_F(Frame, RunsItsStepsInOrder)
         "DrawSprite(0)", "EndScene()", "FlipScreen()", "ClearBackBuffer()", "DoEvents()",
         "QueryPerformanceCounter()", "GetTickCount()", "GetTickCount()"};
     EXPECT_EQ(h.calls(), expected) << "background, sprites in their scene, flip, clear, events, time, population";
-    const DrawCall background{1, 0.0f, 0.0f, 512, 384, 0.0f, 0.0f, 640, 480, false, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+    // Every field not named is 0 (false): the origin, the source corner, the blend, the factors, the turn.
+    const DrawCall background{
+        .SurfaceIndex = 1, .SrcWidth = 512, .SrcHeight = 384, .DestWidth = 640, .DestHeight = 480};
     EXPECT_EQ(h.render.draws.at(0), background) << "the background is stretched over the whole screen";
 }
 
@@ -211,6 +213,41 @@ TEST_F(Run, EmptyCommandLineLeavesThePointerAloneAndStillTurnsScreenSavingOn)
               (std::vector<std::string>{"SystemParametersInfoA(17, 1, null, 0)"}))
         << "no pointer change and no SetSaverRunning, yet screen saving is turned on";
 }
+
+// The command lines that Main starts the saver with: the saver hides the pointer and reports its end
+// to the system exactly when the switch character, the second character, is "S".
+struct StartCase {
+    const char* name;
+    const char* commandLine;
+    std::vector<std::string> expected; // pointer and screen-saver calls of a run ended by a key
+};
+
+void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
+
+class SystemStart : public Run, public ::testing::WithParamInterface<StartCase> {};
+
+TEST_P(SystemStart, HidesThePointerAndReportsTheEndOnlyForTheSwitchS)
+{
+    const StartCase& c = GetParam();
+    h.host.toolkit.commandLine = c.commandLine;
+    EndInFrame(1, [this] { h.form.KeyDown(); });
+    ASSERT_TRUE(h.Ends([this] { h.form.Load(); })) << "the load handler ends the program";
+    EXPECT_EQ(Only(h.calls(), {"ShowCursor", "SystemParametersInfoA"}), c.expected)
+        << "the pointer and the system's screen-saver state for \"" << c.commandLine << "\"";
+}
+
+const std::vector<std::string> kSystemStartCalls = {"ShowCursor(FALSE)", "SystemParametersInfoA(97, 0, null, 0)",
+                                                    "ShowCursor(TRUE)", "SystemParametersInfoA(17, 1, null, 0)"};
+const std::vector<std::string> kHandStartCalls = {"SystemParametersInfoA(17, 1, null, 0)"};
+
+INSTANTIATE_TEST_SUITE_P(Cases, SystemStart,
+                         ::testing::Values(StartCase{"SlashS", "/s", kSystemStartCalls},
+                                           StartCase{"DashUpperS", "-S", kSystemStartCalls},
+                                           StartCase{"JapaneseFirstCharacter", "設s", kSystemStartCalls},
+                                           StartCase{"SharpSFirstCharacter", "ßs", kSystemStartCalls},
+                                           StartCase{"Empty", "", kHandStartCalls},
+                                           StartCase{"JapaneseSecondCharacter", "s設", kHandStartCalls}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct MissingCase {
     const char* name;

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/error.h"
+#include "platform/base/error.h"
 #include "saver_fakes.h"
 
 namespace fendra::testing {
@@ -60,7 +60,19 @@ TEST_F(Motion, DrawsWithTheFifteenArgumentsHalvesGoingToEven)
     s.Additive = true;
     Step({s}, 0.0);
     ASSERT_EQ(h.render.draws.size(), 1u);
-    const DrawCall expected{0, 10.5f, 20.25f, 64, 67, 0.0f, 0.0f, 32, 34, false, 0.75f, 1.0f, 1.0f, 1.0f, 1.5f};
+    const DrawCall expected{.SurfaceIndex = 0,
+                            .X = 10.5f,
+                            .Y = 20.25f,
+                            .SrcWidth = 64,
+                            .SrcHeight = 67,
+                            .DestWidth = 32,
+                            .DestHeight = 34,
+                            .Additive = false,
+                            .Alpha = 0.75f,
+                            .Red = 1.0f,
+                            .Green = 1.0f,
+                            .Blue = 1.0f,
+                            .Angle = 1.5f};
     EXPECT_EQ(h.render.draws[0], expected) << "surface, position, source size and origin, scaled size, the "
                                               "cleared Additive, alpha, colour factors and angle";
 

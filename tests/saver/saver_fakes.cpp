@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "context.h"
-#include "platform/error.h"
+#include "platform/base/error.h"
 
 namespace fendra::testing {
 
@@ -32,14 +32,10 @@ void RecordingRender::FlipScreen(Context&) { Record("FlipScreen()"); }
 void RecordingRender::BeginScene(Context&) { Record("BeginScene()"); }
 void RecordingRender::EndScene(Context&) { Record("EndScene()"); }
 
-void RecordingRender::DrawSprite(Context&, std::int16_t SurfaceIndex, float X, float Y, std::int16_t SrcWidth,
-                                 std::int16_t SrcHeight, float SrcX, float SrcY, std::int16_t DestWidth,
-                                 std::int16_t DestHeight, bool Additive, float Alpha, float Red, float Green,
-                                 float Blue, float Angle)
+void RecordingRender::DrawSprite(Context&, const DrawCall& call)
 {
-    draws.push_back({SurfaceIndex, X, Y, SrcWidth, SrcHeight, SrcX, SrcY, DestWidth, DestHeight, Additive, Alpha, Red,
-                     Green, Blue, Angle});
-    Record("DrawSprite(" + std::to_string(SurfaceIndex) + ")");
+    draws.push_back(call);
+    Record("DrawSprite(" + std::to_string(call.SurfaceIndex) + ")");
 }
 
 Hwnd FakeShell::Create()

@@ -16,26 +16,6 @@
 
 namespace fendra::testing {
 
-// The fifteen arguments of one DrawSprite call.
-struct DrawCall {
-    std::int16_t SurfaceIndex = 0;
-    float X = 0;
-    float Y = 0;
-    std::int16_t SrcWidth = 0;
-    std::int16_t SrcHeight = 0;
-    float SrcX = 0;
-    float SrcY = 0;
-    std::int16_t DestWidth = 0;
-    std::int16_t DestHeight = 0;
-    bool Additive = false;
-    float Alpha = 0;
-    float Red = 0;
-    float Green = 0;
-    float Blue = 0;
-    float Angle = 0;
-    friend bool operator==(const DrawCall&, const DrawCall&) = default;
-};
-
 class RecordingRender final : public RenderCalls {
 public:
     explicit RecordingRender(std::vector<std::string>& journal) : journal_(journal) {}
@@ -56,9 +36,7 @@ public:
     void FlipScreen(Context& ctx) override;
     void BeginScene(Context& ctx) override;
     void EndScene(Context& ctx) override;
-    void DrawSprite(Context& ctx, std::int16_t SurfaceIndex, float X, float Y, std::int16_t SrcWidth,
-                    std::int16_t SrcHeight, float SrcX, float SrcY, std::int16_t DestWidth, std::int16_t DestHeight,
-                    bool Additive, float Alpha, float Red, float Green, float Blue, float Angle) override;
+    void DrawSprite(Context& ctx, const DrawCall& call) override;
 
 private:
     void Record(const std::string& call);

@@ -8,7 +8,7 @@
 #include "bmp_writer.h"
 #include "fake_host.h"
 #include "platform/dx/headless_screen.h"
-#include "platform/error.h"
+#include "platform/base/error.h"
 #include "saver/fendra_s.h"
 #include "saver/render_calls.h"
 #include "saver/window_shell.h"

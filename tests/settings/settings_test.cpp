@@ -9,7 +9,7 @@
 
 #include "fake_host.h"
 #include "platform/system/linux_system.h"
-#include "platform/toolkit/numbers.h"
+#include "platform/base/numbers.h"
 #include "platform/toolkit/qt_toolkit.h"
 #include "temp_dir.h"
 

@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "fake_host.h"
+#include "startup/command_line.h"
 
 namespace fendra {
 namespace {
@@ -101,6 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"SlashUpperS", "/S", Family::NT, true, kSaver, false, nullptr},
         CommandCase{"DashS", "-s", Family::NT, true, kSaver, false, nullptr},
         CommandCase{"XS", "xs", Family::NT, true, kSaver, false, nullptr},
+        CommandCase{"JapaneseFirstS", "設s", Family::NT, true, kSaver, false, nullptr},
+        CommandCase{"SharpSFirstS", "ßs", Family::NT, true, kSaver, false, nullptr},
         CommandCase{"SAlone", "s", Family::NT, true, {}, true, nullptr},
         CommandCase{"SlashX", "/x", Family::NT, true, {}, true, nullptr},
         CommandCase{"FullWidthS", "/ｓ", Family::NT, true, {}, true, nullptr},
@@ -170,37 +173,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, SecondInstance,
                                  name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
                              return name + std::to_string(info.index);
                          });
-
-struct FamilyCase {
-    const char* name;
-    std::int32_t result;
-    std::uint32_t platformId;
-    bool throws;
-    bool expected;
-};
-
-class WinNT : public ::testing::TestWithParam<FamilyCase> {};
-
-TEST_P(WinNT, IsTheNTPlatformOnlyWhenTheQuerySucceeds)
-{
-    const auto& c = GetParam();
-    FakeHost host;
-    host.system.onGetVersionExA = [&c](OSVERSIONINFO& info) {
-        if (c.throws)
-            Fail("GetVersionExA", "failed");
-        info.dwPlatformId = c.platformId;
-        return c.result;
-    };
-    EXPECT_EQ(IsWinNT(host.ctx), c.expected) << "the family test";
-    EXPECT_EQ(host.system.calls, std::vector<std::string>{"GetVersionExA(148)"}) << "one query, record size 148";
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, WinNT,
-                         ::testing::Values(FamilyCase{"NT", 1, 2, false, true}, FamilyCase{"NonNT", 1, 1, false, false},
-                                           FamilyCase{"QueryFails", 0, 2, false, false},
-                                           FamilyCase{"NotExactlyOne", 2, 2, false, false},
-                                           FamilyCase{"CallFails", 1, 2, true, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 struct PositionCase {
     const char* name;

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <algorithm>
 
-#include "platform/error.h"
+#include "platform/base/error.h"
 
 namespace fendra {
 

@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "platform/dx/dx.h"
-#include "platform/error.h"
+#include "platform/base/error.h"
 
 namespace fendra {
 

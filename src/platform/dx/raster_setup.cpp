@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "platform/dx/raster.h"
-#include "platform/error.h"
+#include "platform/base/error.h"
 
 namespace fendra::dx_detail {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/system/system.h"
+#include "platform/base/value_types.h"
 
 namespace fendra {
 

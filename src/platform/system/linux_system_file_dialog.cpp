@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "platform/error.h"
+#include "platform/base/error.h"
 
 namespace fendra {
 

@@ -1,5 +1,5 @@
 #include "platform/system/linux_system.h"
-#include "platform/toolkit/x11_connection.h"
+#include "platform/base/x11_connection.h"
 
 #include <cstdlib>
 #include <cstring>

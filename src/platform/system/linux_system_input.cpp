@@ -5,7 +5,7 @@
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
 
-#include "platform/error.h"
+#include "platform/base/error.h"
 #include "platform/system/linux_system.h"
 
 namespace fendra {

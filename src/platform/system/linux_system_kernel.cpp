@@ -4,7 +4,8 @@
 #include <cstring>
 #include <sys/utsname.h>
 
-#include "platform/error.h"
+#include "platform/base/error.h"
+#include "platform/base/utf8.h"
 #include "platform/system/profile_file.h"
 
 namespace fendra {
@@ -45,7 +46,7 @@ std::uint32_t LinuxSystem::GetPrivateProfileStringA(std::string_view section, st
         return 0;
     const std::optional<std::string> value =
         ReadProfileString(std::string(CText(file)), CText(section), CText(key));
-    const std::string_view text = CutToBytes(value ? std::string_view(*value) : CText(defaultValue), size - 1);
+    const std::string_view text = Utf8FirstBytes(value ? std::string_view(*value) : CText(defaultValue), size - 1);
     std::memcpy(buffer, text.data(), text.size());
     buffer[text.size()] = '\0';
     return static_cast<std::uint32_t>(text.size());

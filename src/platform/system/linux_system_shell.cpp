@@ -21,7 +21,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/error.h"
+#include "platform/base/error.h"
 
 namespace fendra {
 

@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-#include "platform/error.h"
+#include "platform/base/error.h"
 #include "platform/system/linux_system.h"
 
 namespace fendra {

@@ -18,8 +18,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/error.h"
-#include "platform/toolkit/x11_connection.h"
+#include "platform/base/error.h"
+#include "platform/base/x11_connection.h"
 
 namespace fendra {
 

@@ -331,21 +331,4 @@ bool WriteProfileString(const std::string& path, std::string_view section, std::
     return ReplaceFileAtomically(path, *updated);
 }
 
-std::string_view CutToBytes(std::string_view text, std::size_t limit)
-{
-    if (text.size() <= limit)
-        return text;
-    const auto continuation = [&text](std::size_t i) { return (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80; };
-    std::size_t cut = limit;
-    if (continuation(cut)) {
-        // The cut falls inside a character: end before the character's first byte instead.
-        std::size_t start = cut;
-        while (start > 0 && cut - start < 3 && continuation(start - 1))
-            --start;
-        if (start > 0 && static_cast<unsigned char>(text[start - 1]) >= 0xC0)
-            cut = start - 1;
-    }
-    return text.substr(0, cut);
-}
-
 } // namespace fendra

@@ -53,7 +53,4 @@ std::optional<std::string> ReadProfileString(const std::string& path, std::strin
 bool WriteProfileString(const std::string& path, std::string_view section, std::string_view key,
                         std::string_view value);
 
-// The first `limit` bytes of `text`, backed off so that no UTF-8 character is cut in half.
-std::string_view CutToBytes(std::string_view text, std::size_t limit);
-
 } // namespace fendra

@@ -8,24 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "platform/base/value_types.h"
+
 namespace fendra {
-
-// A window handle. On X11 it is the window's id; 0 names no window.
-using Hwnd = std::int32_t;
-
-struct RECT {
-    std::int32_t left = 0;
-    std::int32_t top = 0;
-    std::int32_t right = 0;
-    std::int32_t bottom = 0;
-    friend bool operator==(const RECT&, const RECT&) = default;
-};
-
-struct POINT {
-    std::int32_t x = 0;
-    std::int32_t y = 0;
-    friend bool operator==(const POINT&, const POINT&) = default;
-};
 
 struct OSVERSIONINFO {
     std::uint32_t dwOSVersionInfoSize = 0;

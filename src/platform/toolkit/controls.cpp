@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-#include "platform/error.h"
+#include "platform/base/error.h"
 #include "platform/toolkit/classic_look.h"
 #include "platform/toolkit/gdi.h"
 

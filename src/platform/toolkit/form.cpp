@@ -13,7 +13,7 @@
 #include <cstring>
 
 #include "platform/toolkit/toolkit.h"
-#include "platform/toolkit/x11_connection.h"
+#include "platform/base/x11_connection.h"
 
 namespace fendra {
 

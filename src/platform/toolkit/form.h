@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "platform/system/system.h"
+#include "platform/base/value_types.h"
 
 namespace fendra {
 

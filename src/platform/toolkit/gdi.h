@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/system/system.h"
+#include "platform/base/value_types.h"
 
 class QImage;
 

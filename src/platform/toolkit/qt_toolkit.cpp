@@ -19,8 +19,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/error.h"
-#include "platform/toolkit/x11_connection.h"
+#include "platform/base/error.h"
+#include "platform/base/x11_connection.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define FENDRA_LEAK_CHECK 1

@@ -1,0 +1,16 @@
+#pragma once
+// The X server as the platform layer reaches it: the toolkit's own connection, which is the program's
+// one connection for its whole life, and atoms by name.
+
+#include <xcb/xcb.h>
+
+namespace fendra {
+
+// The toolkit's own connection to the X server; null before the toolkit is up or when it is not on
+// X11 (the offscreen platform of the tests).
+xcb_connection_t* ToolkitXConnection();
+
+// The atom of `name`, XCB_ATOM_NONE when the server has none (with `onlyIfExists`, it makes none).
+xcb_atom_t InternAtom(xcb_connection_t* connection, const char* name, bool onlyIfExists = false);
+
+} // namespace fendra

@@ -1,0 +1,354 @@
+#include "platform/display/full_screen_window.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QtGui/qguiapplication_platform.h>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRegion>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <xcb/xcb.h>
+
+#include "platform/base/error.h"
+#include "platform/display/window_scaler.h"
+#include "platform/display/x_presenter.h"
+#include "platform/base/x11_connection.h"
+
+namespace fendra {
+
+namespace {
+
+constexpr int BufferWidth = 640;
+constexpr int BufferHeight = 480;
+
+// A signal handler can only reach process-wide state; it notes the request and nothing more, and the
+// frame loop takes it up in its event step.
+volatile std::sig_atomic_t stopSignalled = 0;
+
+void NoteStop(int) { stopSignalled = 1; }
+
+void InstallStopSignals()
+{
+    struct sigaction action {};
+    action.sa_handler = NoteStop;
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+        sigaction(signal, &action, nullptr);
+}
+
+// Keeps the window out of the task bar and the pager. Set before the window is first mapped, the
+// toolkit keeps these states and adds its own (full screen, above the others).
+void SkipTaskBar(WId window)
+{
+    xcb_connection_t* c = ToolkitXConnection();
+    if (!c)
+        return;
+    const xcb_atom_t states[] = {InternAtom(c, "_NET_WM_STATE_SKIP_TASKBAR"), InternAtom(c, "_NET_WM_STATE_SKIP_PAGER")};
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window), InternAtom(c, "_NET_WM_STATE"),
+                        XCB_ATOM_ATOM, 32, 2, states);
+    xcb_flush(c);
+}
+
+bool TraceFirstFrame()
+{
+    const char* trace = std::getenv("FENDRA_TRACE_FIRST_FRAME");
+    return trace && *trace && std::string(trace) != "0";
+}
+
+std::int64_t MonotonicNs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+class BlackWindow : public QWidget {
+public:
+    explicit BlackWindow(const QRect& area)
+        : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    {
+        setAttribute(Qt::WA_NoSystemBackground);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setGeometry(area);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPainter painter(this);
+        painter.fillRect(event->rect(), Qt::black);
+    }
+};
+
+} // namespace
+
+// The saver's window. It draws itself straight into its X window (the frame through XPresenter, the
+// bars in black), so no toolkit backing store copies every frame once more.
+class SaverWidget : public QWidget {
+public:
+    SaverWidget(const QString& title, FullScreenWindow::Input input)
+        : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), input_(std::move(input))
+    {
+        setWindowTitle(title);
+        setAttribute(Qt::WA_NativeWindow);
+        setAttribute(Qt::WA_PaintOnScreen);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setMouseTracking(true);
+        setFocusPolicy(Qt::StrongFocus);
+    }
+
+    QPaintEngine* paintEngine() const override { return nullptr; }
+
+    bool closeRequested = false;
+    XPresenter presenter;
+    QRect frameRect;
+
+    // Puts the parts of the window in `region` on screen again: bars black, the frame from memory.
+    void Redraw(const QRegion& region)
+    {
+        if (!presenter.IsOpen())
+            return;
+        for (const QRect& r : region.subtracted(frameRect))
+            presenter.FillBlack({r.x(), r.y(), r.width(), r.height()});
+        for (const QRect& r : region.intersected(frameRect)) {
+            const QRect inFrame = r.translated(-frameRect.topLeft());
+            presenter.Put({inFrame.x(), inFrame.y(), inFrame.width(), inFrame.height()}, frameRect.x(), frameRect.y());
+        }
+        presenter.Flush();
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent*) override
+    {
+        if (input_.keyDown)
+            input_.keyDown();
+    }
+    void mousePressEvent(QMouseEvent*) override
+    {
+        if (input_.mouseDown)
+            input_.mouseDown();
+    }
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        if (input_.mouseMove) {
+            const QPointF at = event->position();
+            input_.mouseMove(static_cast<float>(at.x()), static_cast<float>(at.y()));
+        }
+    }
+    // The window manager closing the window asks the saver to stop; the frame loop ends it cleanly.
+    void closeEvent(QCloseEvent* event) override
+    {
+        event->ignore();
+        closeRequested = true;
+    }
+    void paintEvent(QPaintEvent* event) override
+    {
+        presenter.WaitUntilRead();
+        Redraw(event->region());
+    }
+
+private:
+    FullScreenWindow::Input input_;
+};
+
+struct FullScreenWindow::Impl {
+    std::unique_ptr<SaverWidget> widget;
+    std::unique_ptr<BlackWindow> backdrop;
+    WindowScaler scaler;
+    bool fullScreen = false;
+    bool shownFirstFrame = false;
+    bool keyboardGrabbed = false;
+    bool mouseGrabbed = false;
+    std::int64_t refreshOrigin = 0;
+    std::int64_t refreshPeriod = 0;
+
+    void Layout()
+    {
+        QScreen* screen = widget->screen() ? widget->screen() : QGuiApplication::primaryScreen();
+        const QRect area = screen ? screen->geometry() : QRect(0, 0, BufferWidth, BufferHeight);
+        widget->setGeometry(area);
+        const PixelRect fit = FitRect(area.width(), area.height(), BufferWidth, BufferHeight);
+        widget->frameRect = QRect(fit.x, fit.y, fit.width, fit.height);
+        XPresenter& p = widget->presenter;
+        if (!p.Open(ToolkitXConnection(), static_cast<xcb_window_t>(widget->winId()), fit.width, fit.height))
+            Fail("SetDisplayMode", "the screen's pixel format is neither 16-bit 565 nor 24-bit true colour");
+        scaler.Configure(BufferWidth, BufferHeight, fit.width, fit.height, p.Format(), p.Pixels(), p.Stride());
+        const double hz = screen ? screen->refreshRate() : 60.0;
+        refreshPeriod = static_cast<std::int64_t>(1e9 / std::clamp(hz > 0 ? hz : 60.0, 20.0, 500.0));
+        refreshOrigin = MonotonicNs();
+    }
+
+    // The saver takes all keys and pointer events while it runs, wherever the pointer is. A window
+    // manager maps the window a little later, and a grab needs a mapped window, so the frames try
+    // again until both grabs hold.
+    void TakeInput()
+    {
+        QWindow* window = widget->windowHandle();
+        if (!window || !widget->isVisible())
+            return;
+        // The widget grabs route the toolkit's key and mouse events to the window whichever window has
+        // the focus; the window grabs, which report whether they hold, take them at the X server.
+        if (!keyboardGrabbed) {
+            widget->grabKeyboard();
+            keyboardGrabbed = window->setKeyboardGrabEnabled(true);
+        }
+        if (!mouseGrabbed) {
+            widget->grabMouse();
+            mouseGrabbed = window->setMouseGrabEnabled(true);
+        }
+
+    }
+
+    void ReleaseInput()
+    {
+        widget->releaseKeyboard();
+        widget->releaseMouse();
+        keyboardGrabbed = mouseGrabbed = false;
+    }
+
+    // The other screens go black: one black window behind the saver's covers the whole desktop,
+    // also where the toolkit does not know the screens (the X server's root is the whole desktop).
+    void CoverOtherScreens()
+    {
+        backdrop.reset();
+        QRect desktop;
+        for (QScreen* screen : QGuiApplication::screens())
+            desktop |= screen->geometry();
+        if (xcb_connection_t* c = ToolkitXConnection()) {
+            const xcb_screen_t* root = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+            if (root)
+                desktop |= QRect(0, 0, root->width_in_pixels, root->height_in_pixels);
+        }
+        if (desktop.isEmpty() || desktop == widget->geometry())
+            return;
+        backdrop = std::make_unique<BlackWindow>(desktop);
+        SkipTaskBar(backdrop->winId());
+        backdrop->show();
+    }
+};
+
+FullScreenWindow::FullScreenWindow(const std::string& title, Input input) : impl_(std::make_unique<Impl>())
+{
+    impl_->widget = std::make_unique<SaverWidget>(QString::fromStdString(title), std::move(input));
+}
+
+FullScreenWindow::~FullScreenWindow() = default;
+
+Hwnd FullScreenWindow::Create()
+{
+    InstallStopSignals();
+    const WId id = impl_->widget->winId();
+    SkipTaskBar(id);
+    impl_->Layout();
+    return static_cast<Hwnd>(id);
+}
+
+void FullScreenWindow::Show()
+{
+    SaverWidget& w = *impl_->widget;
+    if (!w.isVisible())
+        w.showFullScreen();
+    w.raise();
+    w.activateWindow();
+    w.setFocus();
+    impl_->TakeInput();
+}
+
+bool FullScreenWindow::StopRequested() { return stopSignalled != 0 || impl_->widget->closeRequested; }
+
+void FullScreenWindow::Close()
+{
+    SaverWidget& w = *impl_->widget;
+    impl_->ReleaseInput();
+    LeaveFullScreen();
+    w.hide();
+    if (xcb_connection_t* c = ToolkitXConnection())
+        xcb_flush(c);
+}
+
+std::vector<DisplayMode> FullScreenWindow::Modes() { return {{BufferWidth, BufferHeight, 16}}; }
+
+bool FullScreenWindow::HasHardwareDevice() { return true; }
+
+std::size_t FullScreenWindow::VideoMemoryBytes() { return std::size_t{64} << 20; }
+
+void FullScreenWindow::EnterFullScreen(Hwnd)
+{
+    if (impl_->fullScreen)
+        return;
+    impl_->fullScreen = true;
+    impl_->Layout();
+    impl_->CoverOtherScreens();
+    Show();
+}
+
+void FullScreenWindow::LeaveFullScreen()
+{
+    if (!impl_->fullScreen)
+        return;
+    impl_->fullScreen = false;
+    impl_->backdrop.reset();
+    impl_->widget->showNormal();
+    impl_->widget->hide();
+}
+
+// The desktop's real mode never changes: the window scales the 640 x 480 picture to the screen.
+void FullScreenWindow::SetMode(const DisplayMode&) {}
+
+void FullScreenWindow::RestoreMode() {}
+
+void FullScreenWindow::Present(const std::uint16_t* pixels, int width, int height, int pitch)
+{
+    if (width != BufferWidth || height != BufferHeight || !pixels)
+        Fail("Flip", "the front buffer is not 640 x 480");
+    SaverWidget& w = *impl_->widget;
+    if (!w.presenter.IsOpen())
+        return;
+    // The server must have read the last picture before it is written again.
+    w.presenter.WaitUntilRead();
+    const QPoint at = w.frameRect.topLeft();
+    for (const PixelRect& r : impl_->scaler.Update(pixels, pitch))
+        w.presenter.Put(r, at.x(), at.y());
+    w.presenter.Flush();
+    if (!impl_->keyboardGrabbed || !impl_->mouseGrabbed)
+        impl_->TakeInput();
+    if (!impl_->shownFirstFrame && w.isVisible()) {
+        impl_->shownFirstFrame = true;
+        if (TraceFirstFrame()) {
+            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::system_clock::now().time_since_epoch());
+            std::fprintf(stderr, "fendra: first frame shown at %lld ms\n", static_cast<long long>(ms.count()));
+        }
+    }
+}
+
+void FullScreenWindow::WaitForRefresh()
+{
+    // The next refresh is the next boundary of the screen's refresh period; a precise sleep until then
+    // keeps the loop from spinning, and a frame that took longer waits for the boundary after.
+    const std::int64_t period = impl_->refreshPeriod > 0 ? impl_->refreshPeriod : 1000000000 / 60;
+    const std::int64_t now = MonotonicNs();
+    const std::int64_t next = impl_->refreshOrigin + ((now - impl_->refreshOrigin) / period + 1) * period;
+    timespec until {static_cast<time_t>(next / 1000000000), static_cast<long>(next % 1000000000)};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+        if (stopSignalled)
+            break;
+    }
+}
+
+bool FullScreenWindow::SurfacesLost() { return false; }
+
+} // namespace fendra

@@ -1,0 +1,243 @@
+#include "platform/pictures/picture_loader.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/base/error.h"
+#include "platform/pictures/wmf_player.h"
+
+namespace fendra {
+
+namespace {
+
+[[noreturn]] void Refuse(const std::string& name, const std::string& why)
+{
+    Fail("LoadPicture", name + ": " + why);
+}
+
+const char* QtFormatName(PictureFormat format)
+{
+    switch (format) {
+    case PictureFormat::Bmp:
+        return "bmp";
+    case PictureFormat::Gif:
+        return "gif";
+    case PictureFormat::Jpeg:
+        return "jpeg";
+    default:
+        return "";
+    }
+}
+
+std::uint32_t Le(const QByteArray& b, qsizetype at, int bytes)
+{
+    std::uint32_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        v = (v << 8) | static_cast<unsigned char>(b[at + i]);
+    return v;
+}
+
+// An uncompressed BMP holds all its rows; the readers would show a cut file's missing rows as black.
+bool BmpComplete(const QByteArray& b)
+{
+    if (b.size() < 26)
+        return false;
+    const std::uint32_t offset = Le(b, 10, 4);
+    const std::uint32_t headerBytes = Le(b, 14, 4);
+    std::int64_t width = 0, height = 0, bits = 0, compression = 0;
+    if (headerBytes == 12) {
+        width = Le(b, 18, 2);
+        height = Le(b, 20, 2);
+        bits = Le(b, 24, 2);
+    } else if (headerBytes >= 40 && b.size() >= 34) {
+        width = static_cast<std::int32_t>(Le(b, 18, 4));
+        height = static_cast<std::int32_t>(Le(b, 22, 4));
+        bits = Le(b, 28, 2);
+        compression = Le(b, 30, 4);
+    } else {
+        return true; // the reader judges headers it knows better
+    }
+    if (compression != 0 && compression != 3)
+        return true; // compressed rows have no fixed length
+    const std::int64_t stride = ((std::abs(width) * bits + 31) / 32) * 4;
+    return offset + stride * std::abs(height) <= b.size();
+}
+
+// A GIF's first picture ends with an empty data block; a cut file stops before it.
+bool GifComplete(const QByteArray& b)
+{
+    qsizetype at = 13;
+    if (b.size() < at)
+        return false;
+    const auto table = [](unsigned char flags) { return (flags & 0x80) ? 3 * (qsizetype{2} << (flags & 7)) : 0; };
+    at += table(static_cast<unsigned char>(b[10]));
+    const auto blocks = [&b](qsizetype& pos) {
+        while (pos < b.size()) {
+            const int length = static_cast<unsigned char>(b[pos++]);
+            if (length == 0)
+                return true;
+            pos += length;
+        }
+        return false;
+    };
+    while (at < b.size()) {
+        const char kind = b[at++];
+        if (kind == '!') {
+            ++at; // the extension's label
+            if (!blocks(at))
+                return false;
+        } else if (kind == ',') {
+            if (at + 10 > b.size())
+                return false;
+            at += 9 + table(static_cast<unsigned char>(b[at + 8]));
+            ++at; // the smallest code size
+            return blocks(at);
+        } else {
+            return false;
+        }
+    }
+    return false;
+}
+
+// A JPEG's picture data ends with the end-of-image marker; without it the reader greys out the rest.
+bool JpegComplete(const QByteArray& b)
+{
+    qsizetype at = 2;
+    // The segments before the picture data say how long they are; an embedded thumbnail inside one
+    // of them is skipped whole.
+    while (at + 4 <= b.size()) {
+        if (static_cast<unsigned char>(b[at]) != 0xFF)
+            return false;
+        const int marker = static_cast<unsigned char>(b[at + 1]);
+        if (marker == 0xFF) {
+            ++at;
+            continue;
+        }
+        const qsizetype length = (static_cast<unsigned char>(b[at + 2]) << 8) | static_cast<unsigned char>(b[at + 3]);
+        if (marker == 0xDA)
+            return b.indexOf("\xFF\xD9", at + 2 + length) >= 0;
+        at += 2 + length;
+    }
+    return false;
+}
+
+bool Complete(const QByteArray& bytes, PictureFormat format)
+{
+    switch (format) {
+    case PictureFormat::Bmp:
+        return BmpComplete(bytes);
+    case PictureFormat::Gif:
+        return GifComplete(bytes);
+    case PictureFormat::Jpeg:
+        return JpegComplete(bytes);
+    default:
+        return true;
+    }
+}
+
+QImage ReadRaster(const QByteArray& bytes, PictureFormat format, const std::string& name)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, QtFormatName(format));
+    // The reader must not guess from a name or try another decoder: the first bytes said what this is.
+    reader.setDecideFormatFromContent(false);
+    reader.setAutoTransform(false);
+    // The size comes from the header alone; nothing has been decoded yet.
+    const QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty())
+        Refuse(name, "the header gives no picture size");
+    if (!PictureSizeAllowed(size.width(), size.height()))
+        Refuse(name, "the picture is too large (" + std::to_string(size.width()) + " x " +
+                         std::to_string(size.height()) + ")");
+    if (!Complete(bytes, format))
+        Refuse(name, "the file is cut short");
+    QImage image;
+    if (!reader.read(&image) || image.isNull())
+        Refuse(name, "cannot be decoded: " + reader.errorString().toStdString());
+    // A decoder that yields more than its header promised is not trusted either.
+    if (!PictureSizeAllowed(image.width(), image.height()))
+        Refuse(name, "the picture is too large");
+    return image;
+}
+
+} // namespace
+
+PictureFormat SniffPictureFormat(const QByteArray& bytes)
+{
+    if (bytes.startsWith("BM"))
+        return PictureFormat::Bmp;
+    if (bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a"))
+        return PictureFormat::Gif;
+    if (bytes.startsWith("\xFF\xD8\xFF"))
+        return PictureFormat::Jpeg;
+    if (bytes.startsWith("\xD7\xCD\xC6\x9A"))
+        return PictureFormat::Wmf;
+    return PictureFormat::Unknown;
+}
+
+bool PictureSizeAllowed(std::int64_t width, std::int64_t height)
+{
+    return width > 0 && height > 0 && width <= MaxPictureSide && height <= MaxPictureSide &&
+           width * height <= MaxPicturePixels;
+}
+
+QImage LoadPicture(const std::string& path)
+{
+    // Opened without blocking, so that a named pipe in place of a picture cannot hold the program up
+    // waiting for a writer; only a regular file holds a picture (a pipe or a device could also feed
+    // bytes without end).
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        Refuse(path, "cannot be opened for reading");
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        Refuse(path, "is not a file");
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        Refuse(path, "cannot be opened for reading");
+    }
+    const qint64 size = file.size();
+    if (size > MaxPictureFileBytes)
+        Refuse(path, "the file is too large");
+    const QByteArray bytes = file.read(MaxPictureFileBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        Refuse(path, "cannot be read");
+    if (bytes.size() > MaxPictureFileBytes)
+        Refuse(path, "the file is too large");
+    return LoadPictureData(bytes, path);
+}
+
+QImage LoadPictureData(const QByteArray& bytes, const std::string& name)
+{
+    const PictureFormat format = SniffPictureFormat(bytes);
+    switch (format) {
+    case PictureFormat::Unknown:
+        Refuse(name, "not a BMP, GIF, JPEG or placeable WMF file");
+    case PictureFormat::Wmf:
+        try {
+            return PlayWmf(bytes, WmfLimits{});
+        } catch (const HostError& error) {
+            Refuse(name, error.Why());
+        }
+    case PictureFormat::Bmp:
+        // A bitmap's fourth channel is not taken as transparency: many writers leave it 0, and
+        // pictures show a bitmap's colours as they are. Only a GIF's transparent colour and what a
+        // metafile leaves undrawn are see-through.
+        return ReadRaster(bytes, format, name).convertToFormat(QImage::Format_RGB32);
+    default:
+        return ReadRaster(bytes, format, name);
+    }
+}
+
+} // namespace fendra

@@ -1,0 +1,164 @@
+#include "platform/pictures/picture_saver.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <unistd.h>
+
+#include "platform/base/error.h"
+
+namespace fendra {
+
+namespace {
+
+void Put16(QByteArray& out, std::uint32_t value)
+{
+    out.append(static_cast<char>(value & 0xFF));
+    out.append(static_cast<char>((value >> 8) & 0xFF));
+}
+
+void Put32(QByteArray& out, std::uint32_t value)
+{
+    Put16(out, value & 0xFFFF);
+    Put16(out, value >> 16);
+}
+
+[[noreturn]] void SaveFailed(const std::string& path, const std::string& what, int error)
+{
+    Fail("SavePicture", path + ": " + what + " (" + std::strerror(error) + ")");
+}
+
+// Closes the descriptor and, unless released, removes the named temporary file.
+class PendingFile {
+public:
+    ~PendingFile()
+    {
+        if (fd >= 0)
+            ::close(fd);
+        if (!name.empty())
+            ::unlink(name.c_str());
+    }
+    int fd = -1;
+    std::string name;
+};
+
+void WriteAll(PendingFile& file, const QByteArray& bytes, const PictureSaveHooks& hooks, const std::string& path)
+{
+    const char* data = bytes.constData();
+    std::size_t left = static_cast<std::size_t>(bytes.size());
+    while (left > 0) {
+        const ssize_t written = hooks.write ? hooks.write(file.fd, data, left) : ::write(file.fd, data, left);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            SaveFailed(path, "cannot be written", written < 0 ? errno : ENOSPC);
+        data += written;
+        left -= static_cast<std::size_t>(written);
+    }
+    if (::fsync(file.fd) != 0)
+        SaveFailed(path, "cannot be flushed to the disk", errno);
+}
+
+// Opens the file the bytes go to. An unnamed file in the target's folder leaves nothing behind if the
+// program is stopped while writing; where the file system has none, a named file beside the target.
+void OpenPending(PendingFile& file, const std::string& folder, const std::string& temporary, const std::string& path)
+{
+    file.fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644);
+    if (file.fd >= 0)
+        return;
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+        SaveFailed(path, "cannot be created", errno);
+    // A temporary file left by a save that was stopped half-way is ours to replace.
+    ::unlink(temporary.c_str());
+    file.fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (file.fd < 0)
+        SaveFailed(path, "cannot be created", errno);
+    file.name = temporary;
+}
+
+void NamePending(PendingFile& file, const std::string& temporary, const std::string& path)
+{
+    if (!file.name.empty())
+        return;
+    if (::unlink(temporary.c_str()) != 0 && errno != ENOENT)
+        SaveFailed(path, "the temporary name is taken", errno);
+    const std::string self = "/proc/self/fd/" + std::to_string(file.fd);
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) != 0)
+        SaveFailed(path, "cannot be given its temporary name", errno);
+    file.name = temporary;
+}
+
+} // namespace
+
+QByteArray EncodeBmp24(const QImage& source)
+{
+    const QImage image = source.convertToFormat(QImage::Format_RGB32);
+    const std::uint32_t width = static_cast<std::uint32_t>(image.width());
+    const std::uint32_t height = static_cast<std::uint32_t>(image.height());
+    const std::uint32_t stride = (width * 3 + 3) & ~3u;
+    const std::uint32_t pixelBytes = stride * height;
+    constexpr std::uint32_t headers = 14 + 40;
+    constexpr std::uint32_t pixelsPerMetre = 3780; // 96 dots per inch
+
+    QByteArray out;
+    out.reserve(static_cast<qsizetype>(headers + pixelBytes));
+    out.append("BM");
+    Put32(out, headers + pixelBytes);
+    Put32(out, 0);
+    Put32(out, headers);
+    Put32(out, 40);
+    Put32(out, width);
+    Put32(out, height); // positive: the bottom row comes first
+    Put16(out, 1);
+    Put16(out, 24);
+    Put32(out, 0); // BI_RGB
+    Put32(out, pixelBytes);
+    Put32(out, pixelsPerMetre);
+    Put32(out, pixelsPerMetre);
+    Put32(out, 0);
+    Put32(out, 0);
+    for (int y = static_cast<int>(height) - 1; y >= 0; --y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (std::uint32_t x = 0; x < width; ++x) {
+            out.append(static_cast<char>(qBlue(row[x])));
+            out.append(static_cast<char>(qGreen(row[x])));
+            out.append(static_cast<char>(qRed(row[x])));
+        }
+        for (std::uint32_t pad = width * 3; pad < stride; ++pad)
+            out.append('\0');
+    }
+    return out;
+}
+
+std::string PictureSaveTemporaryPath(const std::string& path)
+{
+    return path + ".new";
+}
+
+void SavePicture(const QImage& image, const std::string& path, const PictureSaveHooks& hooks)
+{
+    if (image.isNull())
+        Fail("SavePicture", path + ": there is no image to save");
+    const QByteArray bytes = EncodeBmp24(image);
+    std::string folder = std::filesystem::path(path).parent_path().string();
+    if (folder.empty())
+        folder = ".";
+    const std::string temporary = PictureSaveTemporaryPath(path);
+
+    PendingFile file;
+    OpenPending(file, folder, temporary, path);
+    WriteAll(file, bytes, hooks, path);
+    NamePending(file, temporary, path);
+    if (::rename(temporary.c_str(), path.c_str()) != 0)
+        SaveFailed(path, "cannot replace the old file", errno);
+    file.name.clear(); // renamed: nothing left to remove
+    // The rename itself reaches the disk with the folder's entry.
+    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd >= 0) {
+        ::fsync(folderFd);
+        ::close(folderFd);
+    }
+}
+
+} // namespace fendra
