@@ -9,6 +9,7 @@
 #include "platform/toolkit/gdi.h"
 #include "platform/base/numbers.h"
 #include "platform/pictures/picture_saver.h"
+#include "platform/toolkit/toolkit.h"
 #include "settings/settings.h"
 
 namespace fendra {
@@ -52,7 +53,7 @@ void WriteSettingsAndPictures(Fendra_P& dialog, Context& ctx, const AppliedFiles
         dialog.Pic_Dumy->Resize(kBackWidth, kBackHeight);
         // When the user's background can no longer be loaded, nothing is written for it: the
         // previous prepared background stays rather than a picture of whatever was loaded last.
-        dialog.Pic_Orgn->SetPicture(LoadPictureFile(dialog.lbl_Path[1]->Caption()));
+        dialog.Pic_Orgn->SetPicture(LoadPictureFile(dialog.lbl_Path[1]->Caption(), 1));
         const std::int32_t w = CInt32(dialog.Pic_Orgn->ScaleWidth());
         const std::int32_t h = CInt32(dialog.Pic_Orgn->ScaleHeight());
         SetStretchBltMode(dialog.Pic_Dumy->hDC(), COLORONCOLOR);
@@ -76,8 +77,10 @@ void WriteSettingsAndPictures(Fendra_P& dialog, Context& ctx, const AppliedFiles
 void Fendra_P::CmdSetClick()
 {
     AppliedFiles files;
-    // Without the program's folder there is nowhere to write; the dialog still closes.
+    // Without the program's folder there is nowhere to write; the dialog still closes. The user's own
+    // settings folder comes into being here, on the first apply.
     if (Skip([&] {
+            ctx_.toolkit.MakeAppPath();
             files = {SettingsFilePath(ctx_), ProgramFilePath(ctx_, kObjPictureFileName),
                      ProgramFilePath(ctx_, kBackPictureFileName)};
         }))

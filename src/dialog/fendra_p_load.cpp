@@ -102,12 +102,12 @@ void Fendra_P::UpdatePreview(int row)
     const std::string path = ctx_.Settings.File(row);
     PictureBox& preview = Preview(row);
     Skip([&] { lbl_Path[row]->SetCaption(path); });
-    const bool loaded = Skip([&] { Pic_Orgn->SetPicture(LoadPictureFile(path)); });
+    const bool loaded = Skip([&] { Pic_Orgn->SetPicture(LoadPictureFile(path, row)); });
     if (!loaded) {
         // A file that cannot be shown leaves choice 0 blank, rather than showing whatever picture was
         // loaded last (which may belong to the other row).
         Pic_Orgn->Resize(0, 0);
-        preview.SetBackColor(ColorWindow);
+        preview.SetBackColor(kColorWindow);
     }
     const double w = Pic_Orgn->ScaleWidth();
     const double h = Pic_Orgn->ScaleHeight();

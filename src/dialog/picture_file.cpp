@@ -4,11 +4,11 @@
 
 namespace fendra {
 
-QImage LoadPictureFile(const std::string& path)
+QImage LoadPictureFile(const std::string& path, int row)
 {
-    // Transparent parts (a GIF's transparent colour, what a metafile leaves undrawn) are kept: the
-    // picture box puts the picture on its back colour.
-    return LoadPicture(path);
+    // Transparent parts (a GIF's transparent colour, a PNG's alpha, what a metafile leaves undrawn)
+    // are kept: the picture box puts the picture on its back colour.
+    return LoadPicture(path, row == 0 ? QSize(64, 64) : QSize(512, 384));
 }
 
 } // namespace fendra

@@ -1,7 +1,11 @@
 #pragma once
-// The toolkit's picture loader as the dialog uses it: a file path in, a picture of its natural size
-// out, with its transparent parts when it has any; a file that cannot be read as a picture fails
-// with HostError.
+// The toolkit's picture loader as the dialog uses it: a file path in, the picture out, with its
+// transparent parts when it has any; a file that cannot be read as a picture fails with HostError.
+//
+// The picture comes at its natural size, or reduced when it is larger than the row uses: the object
+// row samples a centred square into 64 x 64, the background row the whole picture into 512 x 384
+// (and the 85 x 64 preview). Sampling nearest pixels of the reduced picture shows what the same
+// sampling of the whole one shows.
 
 #include <QImage>
 
@@ -9,6 +13,7 @@
 
 namespace fendra {
 
-QImage LoadPictureFile(const std::string& path);
+// `row` is the dialog's row: 0 the object, 1 the background.
+QImage LoadPictureFile(const std::string& path, int row);
 
 } // namespace fendra

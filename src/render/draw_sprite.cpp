@@ -18,16 +18,8 @@ namespace {
 
 constexpr std::uint32_t kTrue = 0xFFFFFFFF; // -1, all bits set
 
-SurfaceEntry& Entry(Context& ctx, std::int16_t index)
-{
-    auto& table = ctx.Render.Surfaces;
-    if (index < 0 || index > ctx.Render.LastSurface || static_cast<std::size_t>(index) >= table.size())
-        Fail("Surfaces", "subscript out of range");
-    return table[static_cast<std::size_t>(index)];
-}
-
-// Nearest integer, halves to even, of a sum taken in 32-bit floating point.
-std::int32_t R(float value) { return CInt32(value); }
+// The nearest whole pixel, halves to even, of a position or a sum taken in 32-bit floating point.
+std::int32_t NearestPixel(float value) { return CInt32(value); }
 
 void DrawTexturedQuad(Context& ctx, const SurfaceEntry& entry, const DrawCall& call, const RECT& SrcRect,
                       const RECT& DestRect)
@@ -59,11 +51,13 @@ void DrawSprite(Context& ctx, const DrawCall& call)
     try {
         const std::int16_t DestWidth = call.DestWidth == 0 ? call.SrcWidth : call.DestWidth;
         const std::int16_t DestHeight = call.DestHeight == 0 ? call.SrcHeight : call.DestHeight;
-        const RECT SrcRect{R(call.SrcX), R(call.SrcY), R(call.SrcX + static_cast<float>(call.SrcWidth)),
-                           R(call.SrcY + static_cast<float>(call.SrcHeight))};
-        const RECT DestRect{R(call.X), R(call.Y), R(call.X + static_cast<float>(DestWidth)),
-                            R(call.Y + static_cast<float>(DestHeight))};
-        const SurfaceEntry& entry = Entry(ctx, call.SurfaceIndex);
+        const RECT SrcRect{NearestPixel(call.SrcX), NearestPixel(call.SrcY),
+                           NearestPixel(call.SrcX + static_cast<float>(call.SrcWidth)),
+                           NearestPixel(call.SrcY + static_cast<float>(call.SrcHeight))};
+        const RECT DestRect{NearestPixel(call.X), NearestPixel(call.Y),
+                            NearestPixel(call.X + static_cast<float>(DestWidth)),
+                            NearestPixel(call.Y + static_cast<float>(DestHeight))};
+        const SurfaceEntry& entry = SurfaceAt(ctx.Render, call.SurfaceIndex);
         if (entry.IsTexture) {
             DrawTexturedQuad(ctx, entry, call, SrcRect, DestRect);
             return;
@@ -77,7 +71,7 @@ void DrawSprite(Context& ctx, const DrawCall& call)
 void BuildQuad(Context& ctx, D3DTLVERTEX (&Vertices)[4], std::int16_t SurfaceIndex, const RECT& SrcRect,
                const RECT& DestRect, float Red, float Green, float Blue, float Alpha, float Angle)
 {
-    const SurfaceEntry& entry = Entry(ctx, SurfaceIndex);
+    const SurfaceEntry& entry = SurfaceAt(ctx.Render, SurfaceIndex);
     const float W = entry.Width;
     const float H = entry.Height;
     if (W == 0 || H == 0)

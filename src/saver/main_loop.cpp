@@ -8,6 +8,7 @@
 #include "platform/system/system.h"
 #include "platform/base/numbers.h"
 #include "platform/toolkit/toolkit.h"
+#include "render/render.h"
 #include "saver/fendra_s.h"
 #include "saver/render_calls.h"
 #include "saver/window_shell.h"
@@ -17,8 +18,8 @@ namespace fendra {
 
 namespace {
 
-constexpr std::int32_t PopulationStepMs = 5000;
-constexpr std::int32_t AdditionsPerCycle = 10;
+constexpr std::int32_t kPopulationStepMs = 5000;
+constexpr std::int32_t kAdditionsPerCycle = 10;
 
 // Runs one teardown step; whatever it throws, the next step still runs.
 template <class Step>
@@ -49,11 +50,24 @@ bool Fendra_S::PicturesPresent()
     return obj && back;
 }
 
+void Fendra_S::ShowDefaultPictures()
+{
+    Skip([&] {
+        ctx_.toolkit.WriteStandardError("Fendra: no pictures have been chosen yet (fendra /c chooses them); "
+                                        "showing the built-in object 1 over the built-in background 1.\n");
+    });
+    Skip([&] { ctx_.Render.PicturesInMemory = hack_->DefaultPictures(); });
+}
+
 void Fendra_S::Load()
 {
     if (!PicturesPresent()) {
-        Skip([&] { ctx_.toolkit.MsgBox("１度、設定画面を開いて下さい！", vbOKOnly + vbExclamation, "Fendra"); });
-        ctx_.toolkit.End();
+        if (hack_) {
+            ShowDefaultPictures();
+        } else {
+            Skip([&] { ctx_.toolkit.MsgBox("１度、設定画面を開いて下さい！", vbOKOnly + vbExclamation, "Fendra"); });
+            ctx_.toolkit.End();
+        }
     }
     Skip([&] { state_.Window = shell_.Create(); });
     if (SystemStarted())
@@ -89,12 +103,12 @@ void Fendra_S::RunFrame(PopulationCycle& cycle)
 
     // The background, entry 1, stretched whole over the screen; the quad's blend, factors and turn
     // stay 0, as a blit ignores them.
-    const SurfaceEntry& background = SurfaceAt(ctx_, 1);
+    const SurfaceEntry& background = SurfaceAt(ctx_.Render, 1);
     render_.DrawSprite(ctx_, {.SurfaceIndex = 1,
                               .SrcWidth = background.Width,
                               .SrcHeight = background.Height,
-                              .DestWidth = 640,
-                              .DestHeight = 480});
+                              .DestWidth = kScreenWidth,
+                              .DestHeight = kScreenHeight});
     HandleSprites();
     render_.FlipScreen(ctx_);
     render_.ClearBackBuffer(ctx_);
@@ -125,11 +139,11 @@ void Fendra_S::PopulationStep(PopulationCycle& cycle)
     if (!due)
         return;
     cycle.FirstStepDone = true;
-    cycle.NextStepTime = static_cast<std::int32_t>(sys.GetTickCount() + static_cast<std::uint32_t>(PopulationStepMs));
+    cycle.NextStepTime = static_cast<std::int32_t>(sys.GetTickCount() + static_cast<std::uint32_t>(kPopulationStepMs));
 
     if (cycle.Growing) {
         ++cycle.StepCount;
-        if (cycle.StepCount > AdditionsPerCycle)
+        if (cycle.StepCount > kAdditionsPerCycle)
             cycle.Growing = false;
         else
             AddSprite();

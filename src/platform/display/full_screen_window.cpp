@@ -12,16 +12,15 @@
 #include <QWindow>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <xcb/xcb.h>
 
 #include "platform/base/error.h"
+#include "platform/display/refresh_pacer.h"
+#include "platform/display/stop_signals.h"
 #include "platform/display/window_scaler.h"
 #include "platform/display/x_presenter.h"
 #include "platform/base/x11_connection.h"
@@ -29,24 +28,6 @@
 namespace fendra {
 
 namespace {
-
-constexpr int BufferWidth = 640;
-constexpr int BufferHeight = 480;
-
-// A signal handler can only reach process-wide state; it notes the request and nothing more, and the
-// frame loop takes it up in its event step.
-volatile std::sig_atomic_t stopSignalled = 0;
-
-void NoteStop(int) { stopSignalled = 1; }
-
-void InstallStopSignals()
-{
-    struct sigaction action {};
-    action.sa_handler = NoteStop;
-    sigemptyset(&action.sa_mask);
-    for (int signal : {SIGTERM, SIGINT, SIGHUP})
-        sigaction(signal, &action, nullptr);
-}
 
 // Keeps the window out of the task bar and the pager. Set before the window is first mapped, the
 // toolkit keeps these states and adds its own (full screen, above the others).
@@ -65,13 +46,6 @@ bool TraceFirstFrame()
 {
     const char* trace = std::getenv("FENDRA_TRACE_FIRST_FRAME");
     return trace && *trace && std::string(trace) != "0";
-}
-
-std::int64_t MonotonicNs()
-{
-    timespec now {};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
 class BlackWindow : public QWidget {
@@ -167,28 +141,26 @@ private:
 struct FullScreenWindow::Impl {
     std::unique_ptr<SaverWidget> widget;
     std::unique_ptr<BlackWindow> backdrop;
+    DisplayMode mode;
     WindowScaler scaler;
     bool fullScreen = false;
     bool shownFirstFrame = false;
     bool keyboardGrabbed = false;
     bool mouseGrabbed = false;
-    std::int64_t refreshOrigin = 0;
-    std::int64_t refreshPeriod = 0;
+    RefreshPacer pacer;
 
     void Layout()
     {
         QScreen* screen = widget->screen() ? widget->screen() : QGuiApplication::primaryScreen();
-        const QRect area = screen ? screen->geometry() : QRect(0, 0, BufferWidth, BufferHeight);
+        const QRect area = screen ? screen->geometry() : QRect(0, 0, mode.width, mode.height);
         widget->setGeometry(area);
-        const PixelRect fit = FitRect(area.width(), area.height(), BufferWidth, BufferHeight);
+        const PixelRect fit = FitRect(area.width(), area.height(), mode.width, mode.height);
         widget->frameRect = QRect(fit.x, fit.y, fit.width, fit.height);
         XPresenter& p = widget->presenter;
         if (!p.Open(ToolkitXConnection(), static_cast<xcb_window_t>(widget->winId()), fit.width, fit.height))
             Fail("SetDisplayMode", "the screen's pixel format is neither 16-bit 565 nor 24-bit true colour");
-        scaler.Configure(BufferWidth, BufferHeight, fit.width, fit.height, p.Format(), p.Pixels(), p.Stride());
-        const double hz = screen ? screen->refreshRate() : 60.0;
-        refreshPeriod = static_cast<std::int64_t>(1e9 / std::clamp(hz > 0 ? hz : 60.0, 20.0, 500.0));
-        refreshOrigin = MonotonicNs();
+        scaler.Configure(mode.width, mode.height, fit.width, fit.height, p.Format(), p.Pixels(), p.Stride());
+        pacer.Start(screen ? screen->refreshRate() : 60.0);
     }
 
     // The saver takes all keys and pointer events while it runs, wherever the pointer is. A window
@@ -240,8 +212,10 @@ struct FullScreenWindow::Impl {
     }
 };
 
-FullScreenWindow::FullScreenWindow(const std::string& title, Input input) : impl_(std::make_unique<Impl>())
+FullScreenWindow::FullScreenWindow(const std::string& title, const DisplayMode& mode, Input input)
+    : impl_(std::make_unique<Impl>())
 {
+    impl_->mode = mode;
     impl_->widget = std::make_unique<SaverWidget>(QString::fromStdString(title), std::move(input));
 }
 
@@ -267,7 +241,7 @@ void FullScreenWindow::Show()
     impl_->TakeInput();
 }
 
-bool FullScreenWindow::StopRequested() { return stopSignalled != 0 || impl_->widget->closeRequested; }
+bool FullScreenWindow::StopRequested() { return StopSignalled() || impl_->widget->closeRequested; }
 
 void FullScreenWindow::Close()
 {
@@ -279,7 +253,7 @@ void FullScreenWindow::Close()
         xcb_flush(c);
 }
 
-std::vector<DisplayMode> FullScreenWindow::Modes() { return {{BufferWidth, BufferHeight, 16}}; }
+std::vector<DisplayMode> FullScreenWindow::Modes() { return {impl_->mode}; }
 
 bool FullScreenWindow::HasHardwareDevice() { return true; }
 
@@ -305,15 +279,15 @@ void FullScreenWindow::LeaveFullScreen()
     impl_->widget->hide();
 }
 
-// The desktop's real mode never changes: the window scales the 640 x 480 picture to the screen.
+// The desktop's real mode never changes: the window scales the picture of its one mode to the screen.
 void FullScreenWindow::SetMode(const DisplayMode&) {}
 
 void FullScreenWindow::RestoreMode() {}
 
 void FullScreenWindow::Present(const std::uint16_t* pixels, int width, int height, int pitch)
 {
-    if (width != BufferWidth || height != BufferHeight || !pixels)
-        Fail("Flip", "the front buffer is not 640 x 480");
+    if (width != impl_->mode.width || height != impl_->mode.height || !pixels)
+        Fail("Flip", "the front buffer is not the size of the display mode");
     SaverWidget& w = *impl_->widget;
     if (!w.presenter.IsOpen())
         return;
@@ -328,6 +302,8 @@ void FullScreenWindow::Present(const std::uint16_t* pixels, int width, int heigh
     if (!impl_->shownFirstFrame && w.isVisible()) {
         impl_->shownFirstFrame = true;
         if (TraceFirstFrame()) {
+            // A time stamp for the measuring script, which reads the wall clock of its own start; the
+            // window times nothing by it.
             const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                 std::chrono::system_clock::now().time_since_epoch());
             std::fprintf(stderr, "fendra: first frame shown at %lld ms\n", static_cast<long long>(ms.count()));
@@ -335,19 +311,7 @@ void FullScreenWindow::Present(const std::uint16_t* pixels, int width, int heigh
     }
 }
 
-void FullScreenWindow::WaitForRefresh()
-{
-    // The next refresh is the next boundary of the screen's refresh period; a precise sleep until then
-    // keeps the loop from spinning, and a frame that took longer waits for the boundary after.
-    const std::int64_t period = impl_->refreshPeriod > 0 ? impl_->refreshPeriod : 1000000000 / 60;
-    const std::int64_t now = MonotonicNs();
-    const std::int64_t next = impl_->refreshOrigin + ((now - impl_->refreshOrigin) / period + 1) * period;
-    timespec until {static_cast<time_t>(next / 1000000000), static_cast<long>(next % 1000000000)};
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
-        if (stopSignalled)
-            break;
-    }
-}
+void FullScreenWindow::WaitForRefresh() { impl_->pacer.WaitForRefresh(); }
 
 bool FullScreenWindow::SurfacesLost() { return false; }
 

@@ -282,10 +282,7 @@ void DecodeRle(std::span<const std::uint8_t> b, const Header& h, BmpImage& image
 
 std::uint16_t To565(int red, int green, int blue)
 {
-    const auto packed = static_cast<std::uint16_t>(((red >> 3) << 11) | ((green >> 2) << 5) | (blue >> 3));
-    if (packed == 0 && (red | green | blue) != 0)
-        return 0x0020;
-    return packed;
+    return static_cast<std::uint16_t>(((red >> 3) << 11) | ((green >> 2) << 5) | (blue >> 3));
 }
 
 BmpImage DecodeBmp(std::span<const std::uint8_t> bytes)

@@ -19,9 +19,9 @@ struct BmpImage {
     std::vector<std::uint16_t> pixels;
 };
 
-// Narrows an 8-bit colour to RGB565 by dropping low bits. Only pure black becomes 0, the value that
-// colour keys make transparent: a dark colour that would narrow to 0 becomes 0x0020 (the darkest
-// green step) instead, so that only what the picture's author painted black disappears.
+// Narrows an 8-bit colour to RGB565 by dropping low bits. Every colour that narrows to 0 (red and
+// blue below 8, green below 4) is the value that colour keys make transparent, not only pure black:
+// the dark speckle that a JPEG leaves in a black surround disappears with it.
 std::uint16_t To565(int red, int green, int blue);
 
 BmpImage DecodeBmp(std::span<const std::uint8_t> bytes);

@@ -4,12 +4,14 @@
 #include <QFile>
 #include <QImageReader>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/base/error.h"
+#include "platform/pictures/jpeg_reader.h"
 #include "platform/pictures/wmf_player.h"
 
 namespace fendra {
@@ -30,6 +32,8 @@ const char* QtFormatName(PictureFormat format)
         return "gif";
     case PictureFormat::Jpeg:
         return "jpeg";
+    case PictureFormat::Png:
+        return "png";
     default:
         return "";
     }
@@ -127,6 +131,27 @@ bool JpegComplete(const QByteArray& b)
     return false;
 }
 
+std::uint32_t Be(const QByteArray& b, qsizetype at)
+{
+    std::uint32_t v = 0;
+    for (int i = 0; i < 4; ++i)
+        v = (v << 8) | static_cast<unsigned char>(b[at + i]);
+    return v;
+}
+
+// A PNG is a chain of chunks that ends with IEND; a cut file stops before it.
+bool PngComplete(const QByteArray& b)
+{
+    qsizetype at = 8;
+    while (at + 12 <= b.size()) {
+        const qsizetype length = Be(b, at);
+        if (b.mid(at + 4, 4) == "IEND")
+            return true;
+        at += 12 + length;
+    }
+    return false;
+}
+
 bool Complete(const QByteArray& bytes, PictureFormat format)
 {
     switch (format) {
@@ -136,6 +161,8 @@ bool Complete(const QByteArray& bytes, PictureFormat format)
         return GifComplete(bytes);
     case PictureFormat::Jpeg:
         return JpegComplete(bytes);
+    case PictureFormat::Png:
+        return PngComplete(bytes);
     default:
         return true;
     }
@@ -150,15 +177,14 @@ QImage ReadRaster(const QByteArray& bytes, PictureFormat format, const std::stri
     // The reader must not guess from a name or try another decoder: the first bytes said what this is.
     reader.setDecideFormatFromContent(false);
     reader.setAutoTransform(false);
-    // The size comes from the header alone; nothing has been decoded yet.
+    // The size comes from the header alone; nothing has been decoded yet. These readers decode the
+    // whole picture, so the header's size is the decoded copy's.
     const QSize size = reader.size();
     if (!size.isValid() || size.isEmpty())
         Refuse(name, "the header gives no picture size");
     if (!PictureSizeAllowed(size.width(), size.height()))
         Refuse(name, "the picture is too large (" + std::to_string(size.width()) + " x " +
                          std::to_string(size.height()) + ")");
-    if (!Complete(bytes, format))
-        Refuse(name, "the file is cut short");
     QImage image;
     if (!reader.read(&image) || image.isNull())
         Refuse(name, "cannot be decoded: " + reader.errorString().toStdString());
@@ -180,16 +206,33 @@ PictureFormat SniffPictureFormat(const QByteArray& bytes)
         return PictureFormat::Jpeg;
     if (bytes.startsWith("\xD7\xCD\xC6\x9A"))
         return PictureFormat::Wmf;
+    if (bytes.startsWith("\x89PNG\r\n\x1A\n"))
+        return PictureFormat::Png;
     return PictureFormat::Unknown;
 }
 
 bool PictureSizeAllowed(std::int64_t width, std::int64_t height)
 {
-    return width > 0 && height > 0 && width <= MaxPictureSide && height <= MaxPictureSide &&
-           width * height <= MaxPicturePixels;
+    return width > 0 && height > 0 && width <= kMaxPictureSide && height <= kMaxPictureSide &&
+           width * height <= kMaxPicturePixels;
 }
 
-QImage LoadPicture(const std::string& path)
+QSize ReducedSize(QSize natural, QSize need)
+{
+    if (need.isEmpty() || natural.isEmpty())
+        return natural;
+    const std::int64_t w = natural.width(), h = natural.height();
+    const std::int64_t needW = std::min<std::int64_t>(w, need.width());
+    const std::int64_t needH = std::min<std::int64_t>(h, need.height());
+    // Scaled so that the width just keeps its need, the height keeps its own, rounded up...
+    const std::int64_t byWidthH = (h * needW + w - 1) / w;
+    if (byWidthH >= needH)
+        return QSize(static_cast<int>(needW), static_cast<int>(byWidthH));
+    // ...unless the height is the side that runs short first.
+    return QSize(static_cast<int>((w * needH + h - 1) / h), static_cast<int>(needH));
+}
+
+QImage LoadPicture(const std::string& path, QSize need)
 {
     // Opened without blocking, so that a named pipe in place of a picture cannot hold the program up
     // waiting for a writer; only a regular file holds a picture (a pipe or a device could also feed
@@ -208,34 +251,51 @@ QImage LoadPicture(const std::string& path)
         Refuse(path, "cannot be opened for reading");
     }
     const qint64 size = file.size();
-    if (size > MaxPictureFileBytes)
+    if (size > kMaxPictureFileBytes)
         Refuse(path, "the file is too large");
-    const QByteArray bytes = file.read(MaxPictureFileBytes + 1);
+    const QByteArray bytes = file.read(kMaxPictureFileBytes + 1);
     if (file.error() != QFileDevice::NoError)
         Refuse(path, "cannot be read");
-    if (bytes.size() > MaxPictureFileBytes)
+    if (bytes.size() > kMaxPictureFileBytes)
         Refuse(path, "the file is too large");
-    return LoadPictureData(bytes, path);
+    return LoadPictureData(bytes, path, need);
 }
 
-QImage LoadPictureData(const QByteArray& bytes, const std::string& name)
+QImage LoadPictureData(const QByteArray& bytes, const std::string& name, QSize need)
 {
     const PictureFormat format = SniffPictureFormat(bytes);
+    if (format == PictureFormat::Unknown)
+        Refuse(name, "not a BMP, GIF, JPEG, PNG or placeable WMF file");
+    if (!Complete(bytes, format))
+        Refuse(name, "the file is cut short");
     switch (format) {
-    case PictureFormat::Unknown:
-        Refuse(name, "not a BMP, GIF, JPEG or placeable WMF file");
-    case PictureFormat::Wmf:
+    case PictureFormat::Wmf: {
+        // A metafile is drawn, not decoded: it is played at the reduced size itself.
+        QSize size;
         try {
-            return PlayWmf(bytes, WmfLimits{});
+            size = ReducedSize(WmfNaturalSize(bytes), need);
         } catch (const HostError& error) {
             Refuse(name, error.Why());
         }
+        if (!PictureSizeAllowed(size.width(), size.height()))
+            Refuse(name, "the picture is too large (" + std::to_string(size.width()) + " x " +
+                             std::to_string(size.height()) + ")");
+        try {
+            return PlayWmf(bytes, WmfLimits{}, size);
+        } catch (const HostError& error) {
+            Refuse(name, error.Why());
+        }
+    }
+    case PictureFormat::Jpeg:
+        return ReadJpeg(bytes, need, name);
     case PictureFormat::Bmp:
         // A bitmap's fourth channel is not taken as transparency: many writers leave it 0, and
         // pictures show a bitmap's colours as they are. Only a GIF's transparent colour and what a
         // metafile leaves undrawn are see-through.
         return ReadRaster(bytes, format, name).convertToFormat(QImage::Format_RGB32);
     default:
+        // GIF and PNG keep their transparent parts. These formats have no reduced decoding: they are
+        // decoded whole, within the budget, and sampled from that.
         return ReadRaster(bytes, format, name);
     }
 }

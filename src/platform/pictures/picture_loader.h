@@ -1,36 +1,49 @@
 #pragma once
-// The toolkit's picture loader: BMP, GIF, JPEG and placeable WMF files, each at its natural size.
+// The toolkit's picture loader: BMP, GIF, JPEG, PNG and placeable WMF files.
 //
 // The format is decided by the file's first bytes, never by its name, so a JPEG saved as ".bmp" still
-// loads. A picture whose header claims more than MaxPictureSide pixels a side or MaxPicturePixels in
-// all is refused before anything is decoded, so no file can make the program allocate a huge image.
+// loads. A caller says how much of the picture its use needs; a picture larger than that is decoded
+// reduced where its format allows (JPEG's own scaled decoding, a metafile played at a smaller size),
+// never below the need. The budget is on what is decoded, not on what the header claims: the decoded
+// copy holds at most kMaxPicturePixels (64 MB), and the work of decoding is bounded per format, so no
+// file can make the program allocate a huge image or stay busy for long.
 
 #include <QByteArray>
 #include <QImage>
+#include <QSize>
 
 #include <cstdint>
 #include <string>
 
 namespace fendra {
 
-inline constexpr int MaxPictureSide = 8192;
-inline constexpr std::int64_t MaxPicturePixels = 16777216;
+// The largest side any of the formats can state.
+inline constexpr int kMaxPictureSide = 65535;
+inline constexpr std::int64_t kMaxPicturePixels = 16777216;
 // Larger files are refused unread; no picture within the size limits needs more.
-inline constexpr std::int64_t MaxPictureFileBytes = 256 * 1024 * 1024;
+inline constexpr std::int64_t kMaxPictureFileBytes = 256 * 1024 * 1024;
 
-enum class PictureFormat { Unknown, Bmp, Gif, Jpeg, Wmf };
+enum class PictureFormat { Unknown, Bmp, Gif, Jpeg, Png, Wmf };
 
 // The format that the bytes begin with.
 PictureFormat SniffPictureFormat(const QByteArray& bytes);
 
-// Whether a picture of width x height pixels may be decoded.
+// Whether a decoded copy of width x height pixels fits the budget.
 bool PictureSizeAllowed(std::int64_t width, std::int64_t height);
 
-// Loads the picture at `path`. Fails with HostError("LoadPicture", why) when the file cannot be read,
-// is of another format, is malformed or is too large.
-QImage LoadPicture(const std::string& path);
+// The size, at most the natural one, at which a picture of `natural` size still has `need` pixels
+// on either side (or all of a side shorter than that), its shape kept as nearly as whole pixels
+// allow. An empty need is the natural size.
+QSize ReducedSize(QSize natural, QSize need);
+
+// Loads the picture at `path`, reduced where it is larger than `need` (empty: at its natural size).
+// Its transparent parts, if the format has them (a GIF's transparent colour, a PNG's alpha, what a
+// metafile leaves undrawn), are kept as alpha. Fails with HostError("LoadPicture", why) when the
+// file cannot be read, is of another format, is malformed or cut short, or its decode would pass
+// the budget.
+QImage LoadPicture(const std::string& path, QSize need = {});
 
 // The same for a file's bytes already in memory; `name` only serves the error text.
-QImage LoadPictureData(const QByteArray& bytes, const std::string& name);
+QImage LoadPictureData(const QByteArray& bytes, const std::string& name, QSize need = {});
 
 } // namespace fendra

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "platform/pictures/wmf_player_impl.h"
 
@@ -25,10 +26,10 @@ Header ReadHeader(const QByteArray& bytes, const WmfLimits& limits)
 {
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
     const std::size_t size = static_cast<std::size_t>(bytes.size());
-    if (size < PlaceableHeaderBytes + MetaHeaderBytes)
+    if (size < kPlaceableHeaderBytes + kMetaHeaderBytes)
         Malformed("the file is shorter than its headers");
     Reader in(data, size);
-    if (in.U32() != PlaceableKey)
+    if (in.U32() != kPlaceableKey)
         Malformed("not a placeable metafile");
     // The checksum is the exclusive or of the ten 16-bit words before it.
     std::uint16_t checksum = 0;
@@ -52,7 +53,7 @@ Header ReadHeader(const QByteArray& bytes, const WmfLimits& limits)
         Malformed("the header gives no units per inch");
     const auto pixels = [inch](int units) { return std::max(1L, std::lround(units * 96.0 / inch)); };
     const long w = pixels(width), h = pixels(height);
-    if (w > limits.maxSide || h > limits.maxSide || w * h > limits.maxPixels)
+    if (w > limits.maxSide || h > limits.maxSide)
         Malformed("the picture is too large (" + std::to_string(w) + " x " + std::to_string(h) + ")");
     header.size = QSize(static_cast<int>(w), static_cast<int>(h));
 
@@ -121,7 +122,7 @@ std::pair<double, double> Player::Scale() const
 
 double Player::Clamp(double v)
 {
-    return std::clamp(v, -CoordinateLimit, CoordinateLimit);
+    return std::clamp(v, -kCoordinateLimit, kCoordinateLimit);
 }
 
 QPointF Player::Map(int x, int y) const
@@ -132,12 +133,12 @@ QPointF Player::Map(int x, int y) const
 
 double Player::MapLengthX(int v) const
 {
-    return std::min(std::abs(v * Scale().first), CoordinateLimit);
+    return std::min(std::abs(v * Scale().first), kCoordinateLimit);
 }
 
 double Player::MapLengthY(int v) const
 {
-    return std::min(std::abs(v * Scale().second), CoordinateLimit);
+    return std::min(std::abs(v * Scale().second), kCoordinateLimit);
 }
 
 // A box given by two corners, in pixels, left-top to right-bottom.
@@ -531,7 +532,7 @@ void Player::ArcFigure(std::uint16_t function, Reader& in)
     const QPointF centre = box.center();
     const auto angle = [&](QPointF p) {
         const double a = std::atan2(-(p.y() - centre.y()) / box.height(), (p.x() - centre.x()) / box.width());
-        return a * 180.0 / M_PI;
+        return a * 180.0 / std::numbers::pi;
     };
     const double start = angle(Map(xStart, yStart));
     double sweep = angle(Map(xEnd, yEnd)) - start;
@@ -594,11 +595,16 @@ QSize WmfNaturalSize(const QByteArray& bytes, const WmfLimits& limits)
     return wmf::ReadHeader(bytes, limits).size;
 }
 
-QImage PlayWmf(const QByteArray& bytes, const WmfLimits& limits)
+QImage PlayWmf(const QByteArray& bytes, const WmfLimits& limits, QSize size)
 {
-    const wmf::Header header = wmf::ReadHeader(bytes, limits);
+    wmf::Header header = wmf::ReadHeader(bytes, limits);
+    if (!size.isEmpty())
+        header.size = size;
+    if (static_cast<std::int64_t>(header.size.width()) * header.size.height() > limits.maxPixels)
+        wmf::Malformed("the picture is too large (" + std::to_string(header.size.width()) + " x " +
+                       std::to_string(header.size.height()) + ")");
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
-    const std::size_t start = wmf::PlaceableHeaderBytes + wmf::MetaHeaderBytes;
+    const std::size_t start = wmf::kPlaceableHeaderBytes + wmf::kMetaHeaderBytes;
     // A metafile draws on whatever lies under it: what it leaves alone must stay see-through. It is
     // played once on white and once on black; a pixel the file covered is the same in both, one it
     // left alone is white in one and black in the other, and one it mixed with the ground (raster

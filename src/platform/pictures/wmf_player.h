@@ -19,22 +19,23 @@
 namespace fendra {
 
 struct WmfLimits {
-    int maxSide = MaxPictureSide;
-    std::int64_t maxPixels = MaxPicturePixels;
+    // The natural size may have sides up to maxSide; the picture played holds at most maxPixels.
+    int maxSide = kMaxPictureSide;
+    std::int64_t maxPixels = kMaxPicturePixels;
     // The sum of the areas, in pixels, that the drawing records may cover; a real picture with
     // thousands of shapes stays far below it, a file of endless page-sized fills does not.
     std::int64_t maxWork = std::int64_t{1} << 32;
     // How deep the saved drawing states may nest.
     int maxSavedStates = 1024;
     // The pixels that the file's bitmaps may hold in all: four pictures of the largest size.
-    std::int64_t maxBitmapPixels = 4 * MaxPicturePixels;
+    std::int64_t maxBitmapPixels = 4 * kMaxPicturePixels;
 };
 
 // The natural size in pixels that the placeable header gives, after the header checks.
 QSize WmfNaturalSize(const QByteArray& bytes, const WmfLimits& limits = {});
 
-// Plays the whole metafile into a picture of its natural size (QImage::Format_ARGB32), transparent
-// where the file leaves the ground alone.
-QImage PlayWmf(const QByteArray& bytes, const WmfLimits& limits = {});
+// Plays the whole metafile into a picture of `size` (empty: its natural size), Format_ARGB32,
+// transparent where the file leaves the ground alone.
+QImage PlayWmf(const QByteArray& bytes, const WmfLimits& limits = {}, QSize size = {});
 
 } // namespace fendra

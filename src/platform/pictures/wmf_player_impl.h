@@ -22,9 +22,9 @@
 namespace fendra::wmf {
 
 // Device coordinates are kept well inside what the raster engine handles exactly.
-inline constexpr double CoordinateLimit = 1 << 22;
+inline constexpr double kCoordinateLimit = 1 << 22;
 // Fonts larger than this many pixels are drawn at this size.
-inline constexpr double MaxFontPixels = 4096;
+inline constexpr double kMaxFontPixels = 4096;
 
 struct Pen {
     int style = PS_SOLID;

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -21,6 +22,7 @@
 
 #include "platform/base/error.h"
 #include "platform/base/x11_connection.h"
+#include "platform/toolkit/settings_folder.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define FENDRA_LEAK_CHECK 1
@@ -123,6 +125,8 @@ private:
 
 QtToolkit::QtToolkit(int argc, char** argv) : argc_(argc), argv_(argv)
 {
+    static char fallbackName[] = "Fendra";
+    toolkitArgv_[0] = argc > 0 && argv[0] ? argv[0] : fallbackName;
     Randomize();
 }
 
@@ -148,7 +152,30 @@ std::string QtToolkit::AppPath()
     const auto exe = std::filesystem::canonical("/proc/self/exe", error);
     if (error)
         Fail("App.Path", error.message());
-    return exe.parent_path().string();
+    const std::string programDir = exe.parent_path().string();
+    const bool writable = ::access(programDir.c_str(), W_OK | X_OK) == 0;
+    if (writable)
+        return programDir;
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) {
+        const passwd* user = ::getpwuid(::getuid());
+        home = user ? user->pw_dir : nullptr;
+    }
+    return SettingsFolder(programDir, writable, UserSettingsFolder(std::getenv("XDG_CONFIG_HOME"), home));
+}
+
+void QtToolkit::MakeAppPath() { MakeSettingsFolder(AppPath()); }
+
+void QtToolkit::WriteStandardOutput(const std::string& text)
+{
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+}
+
+void QtToolkit::WriteStandardError(const std::string& text)
+{
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
 }
 
 void QtToolkit::End()
@@ -277,7 +304,7 @@ void QtToolkit::BringUp()
     const std::string chosen = ChosenPlatform();
     if (!chosen.empty() && chosen != "xcb") {
         // Another of the toolkit's platforms (offscreen in the tests) needs no X server.
-        app_ = std::make_unique<QApplication>(argc_, argv_);
+        app_ = std::make_unique<QApplication>(toolkitArgc_, toolkitArgv_);
         onDisplay_ = true;
     } else {
         // The toolkit's own connection is the program's one connection to the X server, and it is
@@ -298,7 +325,7 @@ void QtToolkit::BringUp()
             MessagesHeld held;
             {
                 const PlatformChoice platforms("xcb;minimal");
-                app_ = std::make_unique<QApplication>(argc_, argv_);
+                app_ = std::make_unique<QApplication>(toolkitArgc_, toolkitArgv_);
             }
             onDisplay_ = QGuiApplication::platformName() == QLatin1String("xcb");
             if (onDisplay_)

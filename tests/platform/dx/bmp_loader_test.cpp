@@ -59,9 +59,9 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"valid_8bit", 5, 3, {{0, 0, 0}, {1, 0, kRed}, {2, 1, kGreen}, {3, 2, kBlue}}},
         DecodeCase{"valid_16bit_555", 5, 3, {{0, 0, kRed}, {1, 2, kBlue}}},
         DecodeCase{"valid_16bit_565_bitfields", 5, 3, {{4, 0, kRed}, {0, 2, kGreen}}},
-        // (100, 100, 7) narrows to (12, 25, 0); (0, 0, 7) is not black, so it becomes 0x0020, not 0.
-        DecodeCase{"valid_24bit", 5, 3, {{2, 1, 0x6320}, {0, 0, 0x0020}}},
-        DecodeCase{"valid_24bit_top_down", 5, 3, {{2, 1, 0x6320}, {0, 0, 0x0020}}},
+        // (100, 100, 7) narrows to (12, 25, 0); (0, 0, 7) narrows to 0, the key, like black.
+        DecodeCase{"valid_24bit", 5, 3, {{2, 1, 0x6320}, {0, 0, 0}}},
+        DecodeCase{"valid_24bit_top_down", 5, 3, {{2, 1, 0x6320}, {0, 0, 0}}},
         DecodeCase{"valid_32bit", 5, 3, {{1, 0, 0x3400}}},
         DecodeCase{"valid_32bit_bitfields", 5, 3, {{1, 1, kRed}, {2, 1, kGreen}}},
         DecodeCase{"valid_v4_header", 5, 3, {{0, 0, kRed}}},
@@ -117,10 +117,11 @@ TEST(Bmp, EveryPrefixOfAValidFileFailsCleanlyOrDecodes)
     }
 }
 
-TEST(Bmp, OnlyPureBlackNarrowsToZero)
+TEST(Bmp, EveryColourThatNarrowsToZeroIsTheKey)
 {
     EXPECT_EQ(To565(0, 0, 0), 0) << "black is the key";
-    EXPECT_EQ(To565(7, 3, 7), 0x0020) << "near-black stays visible as the darkest green step";
+    EXPECT_EQ(To565(7, 3, 7), 0) << "the darkest colours narrow to the key as well";
+    EXPECT_EQ(To565(0, 4, 0), 0x0020) << "the first green step is not the key";
     EXPECT_EQ(To565(8, 0, 0), 0x0800) << "low bits are dropped";
     EXPECT_EQ(To565(255, 255, 255), 0xFFFF) << "white";
 }

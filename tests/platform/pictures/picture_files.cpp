@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImageWriter>
+#include <QPainter>
 
 #include <cstdlib>
 #include <filesystem>
@@ -175,6 +176,81 @@ QImage Quarters(int width, int height)
                                         : (right ? qRgb(0, 0, 255) : qRgb(255, 0, 0)));
         }
     return image;
+}
+
+QRgb GridColour(int column, int row)
+{
+    // Hues apart by more than any JPEG error: each channel is one of 0, 128, 255.
+    static const int levels[] = {0, 128, 255};
+    const int index = row * kGridColumns + column + 1;
+    return qRgb(levels[index % 3], levels[(index / 3) % 3], levels[(index / 9) % 3]);
+}
+
+QImage Grid(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    QPainter painter(&image);
+    for (int row = 0; row < kGridRows; ++row)
+        for (int column = 0; column < kGridColumns; ++column) {
+            const int left = column * width / kGridColumns, right = (column + 1) * width / kGridColumns;
+            const int top = row * height / kGridRows, bottom = (row + 1) * height / kGridRows;
+            painter.fillRect(left, top, right - left, bottom - top, QColor::fromRgb(GridColour(column, row)));
+        }
+    return image;
+}
+
+QRgb GridColourAt(QSize size, int x, int y)
+{
+    const auto cell = [](int v, int cells, int side) {
+        // The cell whose span [k * side / cells, (k + 1) * side / cells) holds v.
+        int k = static_cast<int>(static_cast<long long>(v) * cells / side);
+        while (k > 0 && v < k * side / cells)
+            --k;
+        while (k + 1 < cells && v >= (k + 1) * side / cells)
+            ++k;
+        return k;
+    };
+    return GridColour(cell(x, kGridColumns, size.width()), cell(y, kGridRows, size.height()));
+}
+
+bool NearGridEdge(QSize size, int x, int y, int margin)
+{
+    const auto near = [margin](int v, int cells, int side) {
+        for (int k = 1; k < cells; ++k)
+            if (std::abs(v - static_cast<int>(static_cast<long long>(k) * side / cells)) <= margin)
+                return true;
+        return false;
+    };
+    return near(x, kGridColumns, size.width()) || near(y, kGridRows, size.height());
+}
+
+QByteArray ProgressiveJpeg(const QImage& image, int quality)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(quality);
+    writer.setProgressiveScanWrite(true);
+    if (!writer.write(image))
+        throw std::runtime_error("Qt cannot write a progressive JPEG");
+    return bytes;
+}
+
+QByteArray RepeatLastScan(const QByteArray& jpeg, int times)
+{
+    // The last start-of-scan marker begins the last scan; its data runs to the end-of-image marker.
+    const qsizetype start = jpeg.lastIndexOf("\xFF\xDA");
+    const qsizetype end = jpeg.lastIndexOf("\xFF\xD9");
+    if (start < 0 || end < start)
+        throw std::runtime_error("not a JPEG with a scan");
+    const QByteArray scan = jpeg.mid(start, end - start);
+    QByteArray out = jpeg.left(end);
+    out.reserve(out.size() + scan.size() * times + 2);
+    for (int i = 0; i < times; ++i)
+        out += scan;
+    out += jpeg.mid(end);
+    return out;
 }
 
 std::string FreshFolder(const std::string& tag)

@@ -27,6 +27,20 @@ QByteArray EncodeWithQt(const QImage& image, const char* format, int quality = 1
 // A picture of four coloured quarters, w x h.
 QImage Quarters(int width, int height);
 
+// A picture of 8 x 6 cells of distinct colours, w x h: a content whose look at any size is known.
+inline constexpr int kGridColumns = 8, kGridRows = 6;
+QImage Grid(int width, int height);
+// The colour of the grid cell that holds pixel (x, y) of a grid of `size`.
+QRgb GridColourAt(QSize size, int x, int y);
+// Whether pixel (x, y) lies within `margin` pixels of a cell's edge, where a decoder may blend.
+bool NearGridEdge(QSize size, int x, int y, int margin);
+
+// A JPEG written progressively (libjpeg's progression of 10 scans).
+QByteArray ProgressiveJpeg(const QImage& image, int quality = 90);
+// The JPEG with its last scan repeated `times` more times before the end of the picture: every
+// repeat is valid data, and a decoder works through each of them.
+QByteArray RepeatLastScan(const QByteArray& jpeg, int times);
+
 // A fresh, empty folder under the system's temporary folder; removed again by the caller.
 std::string FreshFolder(const std::string& tag);
 void WriteFile(const std::string& path, const QByteArray& bytes);

@@ -70,6 +70,9 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{"Gif", "picture.gif", EncodeGif, true},
                       FormatCase{"Jpeg", "picture.jpg", [](const QImage& i) { return EncodeWithQt(i, "jpeg"); }, false},
                       FormatCase{"Wmf", "picture.wmf", RedWmf, true},
+                      FormatCase{"Png", "picture.png", [](const QImage& i) { return EncodeWithQt(i, "png"); }, true},
+                      FormatCase{"JpegDotJpeg", "picture.jpeg",
+                                 [](const QImage& i) { return EncodeWithQt(i, "jpeg"); }, false},
                       FormatCase{"UpperCaseExtension", "PICTURE.JPG",
                                  [](const QImage& i) { return EncodeWithQt(i, "jpeg"); }, false},
                       FormatCase{"JpegNamedBmp", "picture.bmp",
@@ -88,6 +91,18 @@ void PrintTo(const SeeThroughCase& c, std::ostream* os) { *os << c.name; }
 
 // The blue quarter of Quarters(30, 20) is at the top right.
 const QPoint BlueQuarter(26, 3);
+
+// The picture with its blue quarter wholly transparent, the rest opaque.
+QImage WithClearBlueQuarter(const QImage& picture)
+{
+    QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+    const QRgb blue = image.pixel(BlueQuarter);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) == blue)
+                image.setPixel(x, y, qRgba(0, 0, 0, 0));
+    return image;
+}
 
 class SeeThrough : public ::testing::TestWithParam<SeeThroughCase> {};
 
@@ -114,6 +129,8 @@ INSTANTIATE_TEST_SUITE_P(
         SeeThroughCase{"GifTransparentColour",
                        [] { return EncodeTransparentGif(Quarters(30, 20), Quarters(30, 20).pixel(BlueQuarter)); }, true},
         SeeThroughCase{"GifWithoutOne", [] { return EncodeGif(Quarters(30, 20)); }, false},
+        SeeThroughCase{"PngWithAlpha", [] { return EncodeWithQt(WithClearBlueQuarter(Quarters(30, 20)), "png"); }, true},
+        SeeThroughCase{"PngWithoutAlpha", [] { return EncodeWithQt(Quarters(30, 20), "png"); }, false},
         SeeThroughCase{"BmpWhoseAlphaIsZero", [] { return EncodeBmp32WithAlpha(Quarters(30, 20), 0); }, false},
         SeeThroughCase{"BmpWhoseAlphaIsFull", [] { return EncodeBmp32WithAlpha(Quarters(30, 20), 255); }, false},
         SeeThroughCase{"WmfLeavingTheQuarterUndrawn",
@@ -146,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, RefusesFile,
     ::testing::Values(
         RefusedCase{"GifClaiming5792Square", [] { return ClaimingGif(5792, 5792); }},
-        RefusedCase{"GifWiderThan8192", [] { return ClaimingGif(8193, 1); }},
+        RefusedCase{"GifOneRowOverTheBudget", [] { return ClaimingGif(16384, 1025); }},
         RefusedCase{"GifOfZeroSize", [] { return ClaimingGif(0, 0); }},
         RefusedCase{"BmpClaimingTooMuch",
                     [] {
@@ -155,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
                         return b;
                     }},
         RefusedCase{"Empty", [] { return QByteArray(); }},
-        RefusedCase{"Png", [] { return EncodeWithQt(Quarters(8, 8), "png"); }},
+        RefusedCase{"TruncatedPng", [] { return Cut(EncodeWithQt(Quarters(40, 40), "png"), 0.8); }},
         RefusedCase{"Text", [] { return QByteArray("BMP? no, plain text"); }},
         RefusedCase{"TruncatedBmp", [] { return Cut(EncodeWithQt(Quarters(40, 40), "bmp"), 0.5); }},
         RefusedCase{"TruncatedGif", [] { return Cut(EncodeGif(Quarters(40, 40)), 0.5); }},
@@ -168,9 +185,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PictureLoader, SizeLimits)
 {
-    EXPECT_TRUE(PictureSizeAllowed(8192, 2048)) << "exactly 16,777,216 pixels, 8192 a side, is allowed";
+    EXPECT_TRUE(PictureSizeAllowed(8192, 2048)) << "exactly 16,777,216 pixels is allowed";
     EXPECT_FALSE(PictureSizeAllowed(8192, 2049)) << "one row more is too many pixels";
-    EXPECT_FALSE(PictureSizeAllowed(8193, 1)) << "a side longer than 8192";
+    EXPECT_TRUE(PictureSizeAllowed(65535, 256)) << "a side of 65,535 within the pixel budget";
+    EXPECT_FALSE(PictureSizeAllowed(65536, 1)) << "a side longer than any format states";
     EXPECT_FALSE(PictureSizeAllowed(5792, 5792)) << "33.5 million pixels";
     EXPECT_FALSE(PictureSizeAllowed(0, 10)) << "no width";
 }
