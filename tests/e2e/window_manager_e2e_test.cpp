@@ -3,12 +3,14 @@
 // without help, and the saver still covers the whole screen, above what was open, and ends on a key.
 
 #include "e2e_harness.h"
+#include "platform/system/linux_system.h"
 
 #include <QImage>
 
 #include <xcb/xcb.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -82,6 +84,50 @@ TEST_F(UnderAWindowManager, TheDialogComesBackWhenTheWindowManagerMinimisesIt)
     EXPECT_NE(WaitForShownWindow("Fendraの設定"), 0u) << "and painted";
     Key("Escape");
     EXPECT_EQ(fendra.Wait(10s), 0) << "and still takes keys";
+}
+
+TEST_F(UnderAWindowManager, TheSaverWindowStaysUnseenWhileTheMessageWaits)
+{
+    // No prepared pictures: the saver asks for the settings dialog first.
+    auto fendra = StartFendra({"/s"});
+    ASSERT_NE(WaitForShownWindow("Fendra"), 0u) << "the message box appeared: " << fendra.Stderr();
+    const auto hidden = WindowsTitled("Fendra_Main");
+    ASSERT_EQ(hidden.size(), 1u) << "the saver window exists while the message waits";
+    EXPECT_FALSE(Viewable(hidden.front())) << "it is not on the screen";
+    EXPECT_TRUE(FrameExtents(hidden.front()).empty()) << "the window manager has not framed it";
+    char id[16];
+    std::snprintf(id, sizeof id, "0x%x", hidden.front());
+    const std::string clients = Tool("xprop", {"-root", "_NET_CLIENT_LIST"});
+    EXPECT_EQ(clients.find(id), std::string::npos) << "nor counted it among its windows: " << clients;
+    Key("Return");
+    EXPECT_EQ(fendra.Wait(5s), 0) << "Return closed the message and ended the program";
+}
+
+TEST_F(UnderAWindowManager, AFramedWindowTitledInOtherLettersStillRefusesAStart)
+{
+    HelperWindow other = OpenWindow("FENDRA_MAIN", 300, 200);
+    ASSERT_TRUE(WaitUntil([&] { return FrameExtents(other.id).size() == 4; })) << "the window manager framed it";
+    // Without prepared pictures a start that went on would wait with its message box.
+    auto fendra = StartFendra({"/s"});
+    EXPECT_EQ(fendra.Wait(10s), 0) << "the saver refused to start beside it, at once";
+    EXPECT_TRUE(WindowsTitled("Fendra_Main").empty()) << "it opened no window of its own";
+}
+
+TEST_F(UnderAWindowManager, AWindowNotYetShownHasItsFrameInItsRectangle)
+{
+    // The settings dialog's opening zoom takes the rectangle before the dialog is first shown, and
+    // must end where the closing zoom starts: at the outer rectangle, frame included.
+    HelperWindow hidden = OpenWindow("Not yet shown", 200, 100, 0, {"--unmapped", "--position", "50x60"});
+    ASSERT_NE(hidden.id, 0u) << "the window opened";
+    LinuxSystem system;
+    RECT rect;
+    ASSERT_TRUE(system.GetWindowRect(static_cast<Hwnd>(hidden.id), rect)) << "the window has a rectangle";
+    const std::vector<long> frame = FrameExtents(hidden.id);
+    ASSERT_EQ(frame.size(), 4u) << "the window manager told the frame it will put around the window";
+    EXPECT_GT(frame[2], 0) << "a frame with a title bar";
+    EXPECT_EQ(rect, (RECT{static_cast<std::int32_t>(50 - frame[0]), static_cast<std::int32_t>(60 - frame[2]),
+                          static_cast<std::int32_t>(250 + frame[1]), static_cast<std::int32_t>(160 + frame[3])}))
+        << "the rectangle holds the frame to be";
 }
 
 TEST_F(UnderAWindowManager, TheSaverCoversWhatWasOpenAndAKeyEndsIt)

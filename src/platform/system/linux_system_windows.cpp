@@ -11,10 +11,13 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -131,6 +134,37 @@ std::int32_t DerivedStyle(xcb_connection_t* c, xcb_window_t window, const xcb_ge
 
 } // namespace
 
+// The frame a window manager will put around a window that is not shown yet: asked for with
+// _NET_REQUEST_FRAME_EXTENTS, which the window manager answers by setting _NET_FRAME_EXTENTS on the
+// window. Nothing when no window manager offers it, or when it does not answer within a short while.
+std::optional<std::vector<std::uint32_t>> FrameToBe(xcb_connection_t* c, xcb_window_t window, xcb_window_t root)
+{
+    auto attributes = Own(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr));
+    if (!attributes || attributes->map_state != XCB_MAP_STATE_UNMAPPED || attributes->override_redirect)
+        return std::nullopt;
+    const xcb_atom_t request = InternAtom(c, "_NET_REQUEST_FRAME_EXTENTS", true);
+    const auto supported = Property32(c, root, InternAtom(c, "_NET_SUPPORTED", true), XCB_ATOM_ATOM, 1024);
+    if (request == XCB_ATOM_NONE || !supported ||
+        std::find(supported->begin(), supported->end(), request) == supported->end())
+        return std::nullopt;
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = request;
+    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&event));
+    xcb_flush(c);
+    const xcb_atom_t extents = InternAtom(c, "_NET_FRAME_EXTENTS");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    do {
+        if (auto frame = Property32(c, window, extents, XCB_ATOM_CARDINAL, 4); frame && frame->size() == 4)
+            return frame;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    } while (std::chrono::steady_clock::now() < deadline);
+    return std::nullopt;
+}
+
 bool LinuxSystem::GetWindowRect(Hwnd window, RECT& rect)
 {
     xcb_connection_t* c = Connection();
@@ -149,8 +183,12 @@ bool LinuxSystem::GetWindowRect(Hwnd window, RECT& rect)
     std::int32_t top = origin->dst_y - geometry->border_width;
     std::int32_t right = left + geometry->width + 2 * geometry->border_width;
     std::int32_t bottom = top + geometry->height + 2 * geometry->border_width;
-    if (const auto frame = Property32(c, *id, InternAtom(c, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 4);
-        frame && frame->size() == 4) {
+    // A window not shown yet has no frame so far; the frame it will get counts all the same, so that
+    // the rectangle is the one the window will have on the screen.
+    auto frame = Property32(c, *id, InternAtom(c, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 4);
+    if (!frame || frame->size() != 4)
+        frame = FrameToBe(c, *id, geometry->root);
+    if (frame && frame->size() == 4) {
         left -= static_cast<std::int32_t>((*frame)[0]);
         right += static_cast<std::int32_t>((*frame)[1]);
         top -= static_cast<std::int32_t>((*frame)[2]);
