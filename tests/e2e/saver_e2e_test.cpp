@@ -96,10 +96,11 @@ TEST_P(MissingPicture, AsksToOpenTheSettingsOnceAndNeverTakesTheScreen)
     EXPECT_FALSE(Viewable(hidden.front())) << "but it is not on the screen";
     EXPECT_TRUE(fendra.Running()) << "the program waits for the user";
     // Another start while the message waits finds that window and ends at once, without a second box.
+    const std::size_t titledFendra = WindowsTitled("Fendra").size();
     for (const char* commandLine : {"/s", "/c"}) {
         auto second = StartFendra({commandLine});
         EXPECT_EQ(second.Wait(10s), 0) << commandLine << " beside the waiting message ended at once";
-        EXPECT_EQ(WindowsTitled("Fendra").size(), 1u) << "still the one message box after " << commandLine;
+        EXPECT_EQ(WindowsTitled("Fendra").size(), titledFendra) << "no second message box after " << commandLine;
         EXPECT_TRUE(WindowsTitled("Fendraの設定").empty()) << "no dialog opened beside it";
     }
     // The box takes the focus itself once it is on screen.

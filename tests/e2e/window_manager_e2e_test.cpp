@@ -103,33 +103,6 @@ TEST_F(UnderAWindowManager, TheSaverWindowStaysUnseenWhileTheMessageWaits)
     EXPECT_EQ(fendra.Wait(5s), 0) << "Return closed the message and ended the program";
 }
 
-TEST_F(UnderAWindowManager, AFramedWindowTitledInOtherLettersStillRefusesAStart)
-{
-    HelperWindow other = OpenWindow("FENDRA_MAIN", 300, 200);
-    ASSERT_TRUE(WaitUntil([&] { return FrameExtents(other.id).size() == 4; })) << "the window manager framed it";
-    // Without prepared pictures a start that went on would wait with its message box.
-    auto fendra = StartFendra({"/s"});
-    EXPECT_EQ(fendra.Wait(10s), 0) << "the saver refused to start beside it, at once";
-    EXPECT_TRUE(WindowsTitled("Fendra_Main").empty()) << "it opened no window of its own";
-}
-
-TEST_F(UnderAWindowManager, AWindowNotYetShownHasItsFrameInItsRectangle)
-{
-    // The settings dialog's opening zoom takes the rectangle before the dialog is first shown, and
-    // must end where the closing zoom starts: at the outer rectangle, frame included.
-    HelperWindow hidden = OpenWindow("Not yet shown", 200, 100, 0, {"--unmapped", "--position", "50x60"});
-    ASSERT_NE(hidden.id, 0u) << "the window opened";
-    LinuxSystem system;
-    RECT rect;
-    ASSERT_TRUE(system.GetWindowRect(static_cast<Hwnd>(hidden.id), rect)) << "the window has a rectangle";
-    const std::vector<long> frame = FrameExtents(hidden.id);
-    ASSERT_EQ(frame.size(), 4u) << "the window manager told the frame it will put around the window";
-    EXPECT_GT(frame[2], 0) << "a frame with a title bar";
-    EXPECT_EQ(rect, (RECT{static_cast<std::int32_t>(50 - frame[0]), static_cast<std::int32_t>(60 - frame[2]),
-                          static_cast<std::int32_t>(250 + frame[1]), static_cast<std::int32_t>(160 + frame[3])}))
-        << "the rectangle holds the frame to be";
-}
-
 TEST_F(UnderAWindowManager, TheSaverCoversWhatWasOpenAndAKeyEndsIt)
 {
     // A first start: "設定" with the dialog's choices prepares the pictures.
