@@ -70,7 +70,11 @@ bool BmpComplete(const QByteArray& b)
     if (compression != 0 && compression != 3)
         return true; // compressed rows have no fixed length
     const std::int64_t stride = ((std::abs(width) * bits + 31) / 32) * 4;
-    return offset + stride * std::abs(height) <= b.size();
+    if (offset > b.size())
+        return false;
+    // Divided rather than multiplied: a header's width, bits and height may be anything, and their
+    // product would overflow.
+    return stride == 0 || std::abs(height) <= (b.size() - offset) / stride;
 }
 
 // A GIF's first picture ends with an empty data block; a cut file stops before it.
