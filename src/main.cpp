@@ -2,6 +2,7 @@
 
 #include "context.h"
 #include "dialog/settings_dialog.h"
+#include "platform/display/stop_signals.h"
 #include "platform/system/linux_system.h"
 #include "platform/toolkit/qt_toolkit.h"
 #include "saver/saver_window.h"
@@ -32,6 +33,8 @@ public:
     }
     void RunHack(std::optional<fendra::Hwnd> window) override
     {
+        // The daemon may stop its hack at any moment, also while the toolkit is still coming up.
+        fendra::InstallStopSignals();
         toolkit_.Application();
         fendra::RunHack(ctx_, window);
     }
@@ -49,7 +52,7 @@ int main(int argc, char** argv)
     fendra::LinuxSystem system;
     fendra::Context ctx(system, toolkit);
     RealModes modes(ctx, toolkit);
-    fendra::Main(ctx, modes);
-    // Only the preview returns here: the program lives in the event dispatch until its window goes.
-    return toolkit.RunEventLoop();
+    // Only the preview returns from Main: the program then lives in the event dispatch until its
+    // window goes.
+    return fendra::RunProgram(ctx, modes, [&toolkit] { return toolkit.RunEventLoop(); });
 }
