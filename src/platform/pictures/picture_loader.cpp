@@ -69,6 +69,8 @@ bool BmpComplete(const QByteArray& b)
     }
     if (compression != 0 && compression != 3)
         return true; // compressed rows have no fixed length
+    if (std::abs(width) > MaxPictureSide || std::abs(height) > MaxPictureSide || bits > 64)
+        return true; // the size check refuses it
     const std::int64_t stride = ((std::abs(width) * bits + 31) / 32) * 4;
     return offset + stride * std::abs(height) <= b.size();
 }
