@@ -18,7 +18,7 @@ void InitDraw(Context& ctx, Hwnd window)
     try {
         r.DDraw = Root(ctx, r.Dx).DirectDrawCreate("");
         r.DDraw->SetCooperativeLevel(window, DDSCL_FULLSCREEN | DDSCL_ALLOWREBOOT | DDSCL_EXCLUSIVE);
-        r.DDraw->SetDisplayMode(640, 480, 16, 0, 0);
+        r.DDraw->SetDisplayMode(kScreenWidth, kScreenHeight, kScreenBitsPerPixel, 0, 0);
         r.PrimaryDesc = DDSURFACEDESC2{};
         r.PrimaryDesc.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
         r.PrimaryDesc.ddsCaps.dwCaps =
@@ -60,7 +60,7 @@ void TermDraw(Context& ctx, Hwnd window)
 void ClearBackBuffer(Context& ctx)
 {
     // The fill's status is not examined: a lost surface shows up at the next flip.
-    Need(ctx.Render.BackBuffer, "BackBuffer.BltColorFill").BltColorFill(RECT{0, 0, 640, 480}, 0);
+    Need(ctx.Render.BackBuffer, "BackBuffer.BltColorFill").BltColorFill(RECT{0, 0, kScreenWidth, kScreenHeight}, 0);
 }
 
 void FlipScreen(Context& ctx)

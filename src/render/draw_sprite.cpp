@@ -18,14 +18,6 @@ namespace {
 
 constexpr std::uint32_t kTrue = 0xFFFFFFFF; // -1, all bits set
 
-SurfaceEntry& Entry(Context& ctx, std::int16_t index)
-{
-    auto& table = ctx.Render.Surfaces;
-    if (index < 0 || index > ctx.Render.LastSurface || static_cast<std::size_t>(index) >= table.size())
-        Fail("Surfaces", "subscript out of range");
-    return table[static_cast<std::size_t>(index)];
-}
-
 // Nearest integer, halves to even, of a sum taken in 32-bit floating point.
 std::int32_t R(float value) { return CInt32(value); }
 
@@ -63,7 +55,7 @@ void DrawSprite(Context& ctx, const DrawCall& call)
                            R(call.SrcY + static_cast<float>(call.SrcHeight))};
         const RECT DestRect{R(call.X), R(call.Y), R(call.X + static_cast<float>(DestWidth)),
                             R(call.Y + static_cast<float>(DestHeight))};
-        const SurfaceEntry& entry = Entry(ctx, call.SurfaceIndex);
+        const SurfaceEntry& entry = SurfaceAt(ctx.Render, call.SurfaceIndex);
         if (entry.IsTexture) {
             DrawTexturedQuad(ctx, entry, call, SrcRect, DestRect);
             return;
@@ -77,7 +69,7 @@ void DrawSprite(Context& ctx, const DrawCall& call)
 void BuildQuad(Context& ctx, D3DTLVERTEX (&Vertices)[4], std::int16_t SurfaceIndex, const RECT& SrcRect,
                const RECT& DestRect, float Red, float Green, float Blue, float Alpha, float Angle)
 {
-    const SurfaceEntry& entry = Entry(ctx, SurfaceIndex);
+    const SurfaceEntry& entry = SurfaceAt(ctx.Render, SurfaceIndex);
     const float W = entry.Width;
     const float H = entry.Height;
     if (W == 0 || H == 0)

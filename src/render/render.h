@@ -12,12 +12,23 @@ namespace fendra {
 
 struct Context;
 struct D3DTLVERTEX;
+struct RenderObjects;
+struct SurfaceEntry;
+
+// The display mode the saver takes: 640 x 480 pixels at 16 bits per pixel. The background is
+// stretched over the whole of it and the sprites bounce off its edges.
+inline constexpr std::int16_t kScreenWidth = 640;
+inline constexpr std::int16_t kScreenHeight = 480;
+inline constexpr std::int16_t kScreenBitsPerPixel = 16;
 
 // `window` is the saver window's handle throughout.
 void InitDraw(Context& ctx, Hwnd window);
 void TermDraw(Context& ctx, Hwnd window);
 void LoadSurfaces(Context& ctx);
 void LoadSurface(Context& ctx, const std::string& FileName, bool AsTexture);
+// The entry at `index` of the surface table. The table's own bounds are the rule: an index below 0 or
+// past its last entry is an error, as a subscript out of range is.
+const SurfaceEntry& SurfaceAt(const RenderObjects& render, std::int32_t index);
 void ClearBackBuffer(Context& ctx);
 void FlipScreen(Context& ctx);
 void InitKeyboard(Context& ctx, Hwnd window);

@@ -65,6 +65,13 @@ void LoadSurfaces(Context& ctx)
     Skip([&] { LoadPrepared(ctx, kBackPictureFileName, false); });
 }
 
+const SurfaceEntry& SurfaceAt(const RenderObjects& render, std::int32_t index)
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= render.Surfaces.size())
+        Fail("Surfaces", "subscript out of range");
+    return render.Surfaces[static_cast<std::size_t>(index)];
+}
+
 void LoadSurface(Context& ctx, const std::string& FileName, bool AsTexture)
 {
     SurfaceEntry& entry = AppendEntry(ctx.Render);

@@ -84,9 +84,6 @@ private:
     SaverState state_;
 };
 
-// An entry of the surface table; a missing one is an error, as a subscript out of range is.
-const SurfaceEntry& SurfaceAt(Context& ctx, std::int32_t index);
-
 // Tells the system whether a screen saver is running: a true (all bits set) flag sends 0, "none is".
 void SetSaverRunning(Context& ctx, bool flag);
 

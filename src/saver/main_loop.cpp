@@ -8,6 +8,7 @@
 #include "platform/system/system.h"
 #include "platform/base/numbers.h"
 #include "platform/toolkit/toolkit.h"
+#include "render/render.h"
 #include "saver/fendra_s.h"
 #include "saver/render_calls.h"
 #include "saver/window_shell.h"
@@ -89,12 +90,12 @@ void Fendra_S::RunFrame(PopulationCycle& cycle)
 
     // The background, entry 1, stretched whole over the screen; the quad's blend, factors and turn
     // stay 0, as a blit ignores them.
-    const SurfaceEntry& background = SurfaceAt(ctx_, 1);
+    const SurfaceEntry& background = SurfaceAt(ctx_.Render, 1);
     render_.DrawSprite(ctx_, {.SurfaceIndex = 1,
                               .SrcWidth = background.Width,
                               .SrcHeight = background.Height,
-                              .DestWidth = 640,
-                              .DestHeight = 480});
+                              .DestWidth = kScreenWidth,
+                              .DestHeight = kScreenHeight});
     HandleSprites();
     render_.FlipScreen(ctx_);
     render_.ClearBackBuffer(ctx_);

@@ -3,6 +3,7 @@
 #include "context.h"
 #include "instance_captions.h"
 #include "platform/display/full_screen_window.h"
+#include "render/render.h"
 #include "saver/fendra_s.h"
 #include "saver/render_calls.h"
 #include "saver/saver_window.h"
@@ -29,7 +30,7 @@ private:
 void LoadSaverWindow(Context& ctx)
 {
     Fendra_S* saver = nullptr;
-    FullScreenWindow window(kSaverCaption,
+    FullScreenWindow window(kSaverCaption, {kScreenWidth, kScreenHeight, kScreenBitsPerPixel},
                             {[&] { saver->KeyDown(); }, [&] { saver->MouseDown(); },
                              [&](float x, float y) { saver->MouseMove(x, y); }});
     FullScreenShell shell(window);

@@ -4,6 +4,7 @@
 #include "platform/base/error.h"
 #include "platform/base/numbers.h"
 #include "platform/toolkit/toolkit.h"
+#include "render/render.h"
 #include "saver/fendra_s.h"
 #include "saver/render_calls.h"
 
@@ -11,8 +12,6 @@ namespace fendra {
 
 namespace {
 
-constexpr float ScreenWidth = 640.0f;
-constexpr float ScreenHeight = 480.0f;
 constexpr float LargestScale = 2.5f;
 constexpr float SmallestScale = 0.4f;
 
@@ -45,8 +44,8 @@ void MoveAndBounce(float& position, float& velocity, double frameTime, std::int1
 
 void MoveSprite(Sprite& s, double frameTime)
 {
-    MoveAndBounce(s.X, s.VelocityX, frameTime, s.Width, s.Scale, ScreenWidth);
-    MoveAndBounce(s.Y, s.VelocityY, frameTime, s.Height, s.Scale, ScreenHeight);
+    MoveAndBounce(s.X, s.VelocityX, frameTime, s.Width, s.Scale, kScreenWidth);
+    MoveAndBounce(s.Y, s.VelocityY, frameTime, s.Height, s.Scale, kScreenHeight);
     s.Angle = static_cast<float>(s.Angle + s.AngularVelocity * frameTime);
 
     // Scale may pass either bound by one frame's change before it turns.
@@ -72,14 +71,6 @@ void MoveSprite(Sprite& s, double frameTime)
 
 } // namespace
 
-const SurfaceEntry& SurfaceAt(Context& ctx, std::int32_t index)
-{
-    const auto& surfaces = ctx.Render.Surfaces;
-    if (index < 0 || static_cast<std::size_t>(index) >= surfaces.size())
-        Fail("Surfaces", "subscript out of range");
-    return surfaces[static_cast<std::size_t>(index)];
-}
-
 void Fendra_S::AddSprite()
 {
     Sprite& s = FreeSlot(state_.Sprites);
@@ -88,8 +79,8 @@ void Fendra_S::AddSprite()
     // The eight draws come in this order: X, Y, the two speeds, the spin direction, the spin rate,
     // Alpha and Scale. Each expression is taken in double, so the ranges hold for every r below 1.
     s.Live = true;
-    s.X = static_cast<float>(static_cast<double>(tk.Rnd()) * 640.0);
-    s.Y = static_cast<float>(static_cast<double>(tk.Rnd()) * 480.0);
+    s.X = static_cast<float>(static_cast<double>(tk.Rnd()) * kScreenWidth);
+    s.Y = static_cast<float>(static_cast<double>(tk.Rnd()) * kScreenHeight);
     s.VelocityX = static_cast<float>(Floor(static_cast<double>(tk.Rnd()) * 131.0 + 60.0));
     s.VelocityY = static_cast<float>(Floor(static_cast<double>(tk.Rnd()) * 126.0 + 60.0));
     const double direction = tk.Rnd() > 0.5f ? -1.0 : 1.0;
@@ -98,7 +89,7 @@ void Fendra_S::AddSprite()
     s.Green = 1.0f;
     s.Blue = 1.0f;
     s.Alpha = tk.Rnd();
-    const SurfaceEntry& picture = SurfaceAt(ctx_, s.SurfaceIndex);
+    const SurfaceEntry& picture = SurfaceAt(ctx_.Render, s.SurfaceIndex);
     s.Width = picture.Width;
     s.Height = picture.Height;
     s.Scale = static_cast<float>(Floor(static_cast<double>(tk.Rnd()) * 25.0 + 5.0) / 10.0);

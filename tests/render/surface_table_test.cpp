@@ -98,5 +98,19 @@ TEST_F(SurfaceTable, WithoutTheProgramDirectoryBothEntriesAreStillAdded)
     TermDraw(other, kSaverWindow);
 }
 
+// The table's own bounds decide which entries exist, also while display set-up has put LastSurface
+// back to -1 before loading again.
+TEST(SurfaceAt, TheTablesBoundsAreTheRule)
+{
+    RenderObjects render;
+    render.Surfaces.resize(2);
+    render.Surfaces[1].Width = 512;
+    render.LastSurface = -1;
+    EXPECT_EQ(SurfaceAt(render, 1).Width, 512) << "entry 1 is there";
+    EXPECT_NO_THROW(SurfaceAt(render, 0)) << "entry 0 is there";
+    EXPECT_THROW(SurfaceAt(render, 2), HostError) << "past the last entry is out of range";
+    EXPECT_THROW(SurfaceAt(render, -1), HostError) << "below 0 is out of range";
+}
+
 } // namespace
 } // namespace fendra::testing

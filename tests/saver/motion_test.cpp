@@ -287,6 +287,56 @@ TEST_F(Motion, ProductsAreTakenInDoubleAndStoredAsFloat)
         << "X + VelocityX x FrameTime in double, rounded once to float";
 }
 
+// Each step adds a product with the frame time: the product and the sum are taken in double and the
+// sum is rounded to float once. In each case below a float sum of the product rounded to float first
+// lands one step away (given in the comment), so a step that rounds twice is caught.
+struct RoundOnceCase {
+    const char* name;
+    Sprite before;
+    double frameTime;
+    float Sprite::*field;
+    float expected;
+};
+
+void PrintTo(const RoundOnceCase& c, std::ostream* os) { *os << c.name; }
+
+Sprite With(float Sprite::*field, float value, float Sprite::*rate, float rateValue)
+{
+    Sprite s = LiveSprite();
+    s.ScaleRate = 0.0f;
+    s.AlphaRate = 0.0f;
+    s.*field = value;
+    s.*rate = rateValue;
+    return s;
+}
+
+class RoundOnce : public Motion, public ::testing::WithParamInterface<RoundOnceCase> {};
+
+TEST_P(RoundOnce, SumsInDoubleAndRoundsToFloatOnce)
+{
+    const RoundOnceCase& c = GetParam();
+    EXPECT_EQ(Step({c.before}, c.frameTime)[0].*c.field, c.expected)
+        << "the field plus its rate x FrameTime, in double, rounded once to float";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RoundOnce,
+    ::testing::Values(
+        // 1 + 100/60; rounded twice, 0x1.555554p+1.
+        RoundOnceCase{"X", With(&Sprite::X, 1.0f, &Sprite::VelocityX, 100.0f), 1.0 / 60.0, &Sprite::X, 0x1.555556p+1f},
+        // 2 + 100/60; rounded twice, 0x1.d55554p+1.
+        RoundOnceCase{"Y", With(&Sprite::Y, 2.0f, &Sprite::VelocityY, 100.0f), 1.0 / 60.0, &Sprite::Y, 0x1.d55556p+1f},
+        // 1 + 9 x 0.02; rounded twice, 0x1.2e147cp+0.
+        RoundOnceCase{"Angle", With(&Sprite::Angle, 1.0f, &Sprite::AngularVelocity, 9.0f), 0.02, &Sprite::Angle,
+                      0x1.2e147ap+0f},
+        // 0.25 + 0.029; rounded twice, 0x1.1db22cp-2.
+        RoundOnceCase{"Scale", With(&Sprite::Scale, 0.25f, &Sprite::ScaleRate, 1.0f), 0.029, &Sprite::Scale,
+                      0x1.1db22ep-2f},
+        // 0.5 - 0.029; rounded twice, 0x1.e24dd4p-2.
+        RoundOnceCase{"Alpha", With(&Sprite::Alpha, 0.5f, &Sprite::AlphaRate, -1.0f), 0.029, &Sprite::Alpha,
+                      0x1.e24dd2p-2f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Motion, ADeviceFailurePassesToTheCaller)
 {
     h.render.failing = {"BeginScene"};

@@ -30,9 +30,6 @@ namespace fendra {
 
 namespace {
 
-constexpr int BufferWidth = 640;
-constexpr int BufferHeight = 480;
-
 // A signal handler can only reach process-wide state; it notes the request and nothing more, and the
 // frame loop takes it up in its event step.
 volatile std::sig_atomic_t stopSignalled = 0;
@@ -167,6 +164,7 @@ private:
 struct FullScreenWindow::Impl {
     std::unique_ptr<SaverWidget> widget;
     std::unique_ptr<BlackWindow> backdrop;
+    DisplayMode mode;
     WindowScaler scaler;
     bool fullScreen = false;
     bool shownFirstFrame = false;
@@ -178,14 +176,14 @@ struct FullScreenWindow::Impl {
     void Layout()
     {
         QScreen* screen = widget->screen() ? widget->screen() : QGuiApplication::primaryScreen();
-        const QRect area = screen ? screen->geometry() : QRect(0, 0, BufferWidth, BufferHeight);
+        const QRect area = screen ? screen->geometry() : QRect(0, 0, mode.width, mode.height);
         widget->setGeometry(area);
-        const PixelRect fit = FitRect(area.width(), area.height(), BufferWidth, BufferHeight);
+        const PixelRect fit = FitRect(area.width(), area.height(), mode.width, mode.height);
         widget->frameRect = QRect(fit.x, fit.y, fit.width, fit.height);
         XPresenter& p = widget->presenter;
         if (!p.Open(ToolkitXConnection(), static_cast<xcb_window_t>(widget->winId()), fit.width, fit.height))
             Fail("SetDisplayMode", "the screen's pixel format is neither 16-bit 565 nor 24-bit true colour");
-        scaler.Configure(BufferWidth, BufferHeight, fit.width, fit.height, p.Format(), p.Pixels(), p.Stride());
+        scaler.Configure(mode.width, mode.height, fit.width, fit.height, p.Format(), p.Pixels(), p.Stride());
         const double hz = screen ? screen->refreshRate() : 60.0;
         refreshPeriod = static_cast<std::int64_t>(1e9 / std::clamp(hz > 0 ? hz : 60.0, 20.0, 500.0));
         refreshOrigin = MonotonicNs();
@@ -240,8 +238,10 @@ struct FullScreenWindow::Impl {
     }
 };
 
-FullScreenWindow::FullScreenWindow(const std::string& title, Input input) : impl_(std::make_unique<Impl>())
+FullScreenWindow::FullScreenWindow(const std::string& title, const DisplayMode& mode, Input input)
+    : impl_(std::make_unique<Impl>())
 {
+    impl_->mode = mode;
     impl_->widget = std::make_unique<SaverWidget>(QString::fromStdString(title), std::move(input));
 }
 
@@ -279,7 +279,7 @@ void FullScreenWindow::Close()
         xcb_flush(c);
 }
 
-std::vector<DisplayMode> FullScreenWindow::Modes() { return {{BufferWidth, BufferHeight, 16}}; }
+std::vector<DisplayMode> FullScreenWindow::Modes() { return {impl_->mode}; }
 
 bool FullScreenWindow::HasHardwareDevice() { return true; }
 
@@ -305,15 +305,15 @@ void FullScreenWindow::LeaveFullScreen()
     impl_->widget->hide();
 }
 
-// The desktop's real mode never changes: the window scales the 640 x 480 picture to the screen.
+// The desktop's real mode never changes: the window scales the picture of its one mode to the screen.
 void FullScreenWindow::SetMode(const DisplayMode&) {}
 
 void FullScreenWindow::RestoreMode() {}
 
 void FullScreenWindow::Present(const std::uint16_t* pixels, int width, int height, int pitch)
 {
-    if (width != BufferWidth || height != BufferHeight || !pixels)
-        Fail("Flip", "the front buffer is not 640 x 480");
+    if (width != impl_->mode.width || height != impl_->mode.height || !pixels)
+        Fail("Flip", "the front buffer is not the size of the display mode");
     SaverWidget& w = *impl_->widget;
     if (!w.presenter.IsOpen())
         return;

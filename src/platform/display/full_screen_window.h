@@ -3,10 +3,10 @@
 //
 // A borderless, black top-level window titled as asked covers the screen (every other screen gets a
 // black window of its own), keeps out of the task bar, takes the keyboard and reports every mouse
-// movement. It shows the 640 x 480 RGB565 front buffer scaled to fit with the aspect kept and black
-// bars, exactly 1:1 on a 640 x 480 screen. "Exclusive full screen at 640 x 480 x 16" is kept this way
-// without changing the desktop's real mode; leaving full screen and closing the window is what giving
-// the mode back means.
+// movement. It offers one display mode, the one its owner asks for, and shows the RGB565 front buffer
+// of that size scaled to fit with the aspect kept and black bars, exactly 1:1 on a screen of that
+// size. Exclusive full screen in that mode is kept this way without changing the desktop's real mode;
+// leaving full screen and closing the window is what giving the mode back means.
 
 #include <functional>
 #include <memory>
@@ -25,8 +25,8 @@ public:
         std::function<void(float, float)> mouseMove;
     };
 
-    // The toolkit's application must exist.
-    FullScreenWindow(const std::string& title, Input input);
+    // The toolkit's application must exist. `mode` is the one display mode the window offers.
+    FullScreenWindow(const std::string& title, const DisplayMode& mode, Input input);
     ~FullScreenWindow() override;
 
     // Creates the window, still hidden, and returns its X window id. From here on SIGTERM, SIGINT and

@@ -170,6 +170,41 @@ TEST_F(Device, KeyedTexelsAreTransparentOnlyWithColourKeying)
     EXPECT_EQ(Pixel(1, 1), 0x1234) << "with it the pixel is left alone";
 }
 
+// The default first stage multiplies texel and vertex colour on the 255 scale and takes the nearest
+// step, (x y + 127) / 255. Each case lands on the step above the truncated product in every channel,
+// so that a colour of 1, as the saver draws with, is not the only factor the rule is seen with.
+struct ModulateCase {
+    const char* name;
+    std::uint16_t texel;
+    std::uint32_t color;
+    std::uint16_t expected;
+};
+
+void PrintTo(const ModulateCase& c, std::ostream* os) { *os << c.name; }
+
+class Modulate : public Device, public ::testing::WithParamInterface<ModulateCase> {};
+
+TEST_P(Modulate, TakesTheNearestStepOfTheProduct)
+{
+    const ModulateCase& c = GetParam();
+    auto texture = Texture(1, 1);
+    texture->Pixels()[0] = c.texel;
+    device->SetTexture(0, texture);
+    Draw({At(0, 0, c.color), At(4, 0, c.color), At(0, 4, c.color)});
+    EXPECT_EQ(Pixel(1, 1), c.expected) << "texel x colour, each channel to its nearest step";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Modulate,
+    ::testing::Values(
+        // 239 x 128 / 255 = 119.96 goes to 120 (red and blue 15), 199 x 128 / 255 = 99.89 to 100 (green
+        // 25); truncated they would be 14, 24 and 14.
+        ModulateCase{"Half", (29 << 11) | (49 << 5) | 29, 0xFF808080, (15 << 11) | (25 << 5) | 15},
+        // 198 x 51 / 255 = 39.6 goes to 40 (red 5), 138 x 51 / 255 = 27.6 to 28 (green 7), 239 x 51 / 255
+        // = 47.8 to 48 (blue 6); truncated they would be 4, 6 and 5.
+        ModulateCase{"Fifth", (24 << 11) | (34 << 5) | 29, 0xFF333333, (5 << 11) | (7 << 5) | 6}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Device, DifferentRhwWithATextureIsRefused)
 {
     device->SetTexture(0, Texture(4, 4));
