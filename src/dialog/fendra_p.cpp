@@ -81,26 +81,26 @@ Fendra_P::Fendra_P(Context& ctx) : Form(ctx.toolkit), ctx_(ctx), pointer_(Dialog
     BuildHiddenStores();
     ApplyClassicLook(*this);
     for (CommandButton* button : {Cmd_Set, Cmd_Can, Cmd_File[0], Cmd_File[1]})
-        button->SetBackColor(Color3DFace);
+        button->SetBackColor(kColor3DFace);
     ConnectEvents();
     // The design size: the client area is exactly Pic_B(0). Loading sets the size and place again.
-    SetWidth((517 + 2 * FrameBorder) * ctx.toolkit.TwipsPerPixelX());
-    SetHeight((425 + 2 * FrameBorder + CaptionHeight) * ctx.toolkit.TwipsPerPixelY());
+    SetWidth((517 + 2 * kFrameBorder) * ctx.toolkit.TwipsPerPixelX());
+    SetHeight((425 + 2 * kFrameBorder + kCaptionHeight) * ctx.toolkit.TwipsPerPixelY());
 }
 
 void Fendra_P::BuildPanels()
 {
-    Pic_B[0] = NewBox(this, 0, 0, 517, 425, Color3DFace);
+    Pic_B[0] = NewBox(this, 0, 0, 517, 425, kColor3DFace);
     Pic_B[0]->SetBorder(BoxBorder::Sunken3D);
     QWidget* outer = Pic_B[0]->Client();
     Pic_B[1] = NewBox(outer, 12, 12, 489, 333, 0x808080);
     Pic_B[1]->SetBorder(BoxBorder::Sunken3D);
     Cmd_Set = NewButton(outer, 308, 356, 93, 25, "設定");
     Cmd_Can = NewButton(outer, 408, 356, 93, 25, "ｷｬﾝｾﾙ");
-    lbl_Credit = NewLabel(outer, 12, 360, 172, 13, Credit, true, DialogFont());
+    lbl_Credit = NewLabel(outer, 12, 360, 172, 13, kCredit, true, DialogFont());
     QFont link = DialogFont();
     link.setUnderline(true);
-    lbl_URL = NewLabel(outer, 12, 392, 352, 13, HomePage, true, link);
+    lbl_URL = NewLabel(outer, 12, 392, 352, 13, kHomePage, true, link);
     // A link is blue, as the user knows links to be.
     lbl_URL->SetForeColor(0x0000FF);
 }
@@ -113,7 +113,7 @@ void Fendra_P::BuildObjectRow()
     lbl_Path[0] = NewLabel(inner, 8, 52, 465, 20, "", false, DialogFont());
     lbl_Path[0]->SetBorder(LabelBorder::Sunken3D);
     for (int k = 0; k < 3; ++k) {
-        Pic_Obj[k] = NewBox(inner, 8 + 72 * k, 76, 64, 64, ColorWindow);
+        Pic_Obj[k] = NewBox(inner, 8 + 72 * k, 76, 64, 64, kColorWindow);
         Img_Obj[k] = NewImage(inner, 8 + 72 * k, 144);
         lbl_Obj[k] = NewLabel(inner, 24 + 72 * k, 144, 26, 13, "選択", true, DialogFont());
     }
@@ -127,7 +127,7 @@ void Fendra_P::BuildBackgroundRow()
     lbl_Path[1] = NewLabel(inner, 8, 212, 465, 20, "", false, DialogFont());
     lbl_Path[1]->SetBorder(LabelBorder::Sunken3D);
     for (int k = 0; k < 4; ++k) {
-        Pic_Back[k] = NewBox(inner, 8 + 96 * k, 236, 85, 64, ColorWindow);
+        Pic_Back[k] = NewBox(inner, 8 + 96 * k, 236, 85, 64, kColorWindow);
         Img_Back[k] = NewImage(inner, 8 + 96 * k, 304);
         lbl_Back[k] = NewLabel(inner, 24 + 96 * k, 304, 26, 13, "選択", true, DialogFont());
     }
@@ -155,7 +155,7 @@ void Fendra_P::BuildHiddenStores()
 {
     // The stores keep pictures and scratch images; they are never shown.
     auto hidden = [this](int width, int height, bool autoSize) {
-        auto* box = NewBox(this, 0, 0, width, height, Color3DFace);
+        auto* box = NewBox(this, 0, 0, width, height, kColor3DFace);
         box->SetAutoSize(autoSize);
         box->hide();
         return box;

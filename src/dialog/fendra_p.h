@@ -66,10 +66,10 @@ public:
     ImageControl* Img_Opt_Off;
 
     // The home-page address the link shows and opens: the project's own page.
-    static constexpr const char* HomePage = "https://example.org/fendra";
+    static constexpr const char* kHomePage = "https://example.org/fendra";
     // The credit line: the program's name and version, and who holds its copyright; it fits the
     // line's 172 pixels.
-    static constexpr const char* Credit = "Fendra 1.0.0  © Fendra";
+    static constexpr const char* kCredit = "Fendra 1.0.0  © Fendra";
 
 protected:
     void Form_Load() override;

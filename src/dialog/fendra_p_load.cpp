@@ -107,7 +107,7 @@ void Fendra_P::UpdatePreview(int row)
         // A file that cannot be shown leaves choice 0 blank, rather than showing whatever picture was
         // loaded last (which may belong to the other row).
         Pic_Orgn->Resize(0, 0);
-        preview.SetBackColor(ColorWindow);
+        preview.SetBackColor(kColorWindow);
     }
     const double w = Pic_Orgn->ScaleWidth();
     const double h = Pic_Orgn->ScaleHeight();

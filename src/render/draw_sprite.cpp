@@ -18,8 +18,8 @@ namespace {
 
 constexpr std::uint32_t kTrue = 0xFFFFFFFF; // -1, all bits set
 
-// Nearest integer, halves to even, of a sum taken in 32-bit floating point.
-std::int32_t R(float value) { return CInt32(value); }
+// The nearest whole pixel, halves to even, of a position or a sum taken in 32-bit floating point.
+std::int32_t NearestPixel(float value) { return CInt32(value); }
 
 void DrawTexturedQuad(Context& ctx, const SurfaceEntry& entry, const DrawCall& call, const RECT& SrcRect,
                       const RECT& DestRect)
@@ -51,10 +51,12 @@ void DrawSprite(Context& ctx, const DrawCall& call)
     try {
         const std::int16_t DestWidth = call.DestWidth == 0 ? call.SrcWidth : call.DestWidth;
         const std::int16_t DestHeight = call.DestHeight == 0 ? call.SrcHeight : call.DestHeight;
-        const RECT SrcRect{R(call.SrcX), R(call.SrcY), R(call.SrcX + static_cast<float>(call.SrcWidth)),
-                           R(call.SrcY + static_cast<float>(call.SrcHeight))};
-        const RECT DestRect{R(call.X), R(call.Y), R(call.X + static_cast<float>(DestWidth)),
-                            R(call.Y + static_cast<float>(DestHeight))};
+        const RECT SrcRect{NearestPixel(call.SrcX), NearestPixel(call.SrcY),
+                           NearestPixel(call.SrcX + static_cast<float>(call.SrcWidth)),
+                           NearestPixel(call.SrcY + static_cast<float>(call.SrcHeight))};
+        const RECT DestRect{NearestPixel(call.X), NearestPixel(call.Y),
+                            NearestPixel(call.X + static_cast<float>(DestWidth)),
+                            NearestPixel(call.Y + static_cast<float>(DestHeight))};
         const SurfaceEntry& entry = SurfaceAt(ctx.Render, call.SurfaceIndex);
         if (entry.IsTexture) {
             DrawTexturedQuad(ctx, entry, call, SrcRect, DestRect);

@@ -18,8 +18,8 @@ namespace fendra {
 
 namespace {
 
-constexpr std::int32_t PopulationStepMs = 5000;
-constexpr std::int32_t AdditionsPerCycle = 10;
+constexpr std::int32_t kPopulationStepMs = 5000;
+constexpr std::int32_t kAdditionsPerCycle = 10;
 
 // Runs one teardown step; whatever it throws, the next step still runs.
 template <class Step>
@@ -126,11 +126,11 @@ void Fendra_S::PopulationStep(PopulationCycle& cycle)
     if (!due)
         return;
     cycle.FirstStepDone = true;
-    cycle.NextStepTime = static_cast<std::int32_t>(sys.GetTickCount() + static_cast<std::uint32_t>(PopulationStepMs));
+    cycle.NextStepTime = static_cast<std::int32_t>(sys.GetTickCount() + static_cast<std::uint32_t>(kPopulationStepMs));
 
     if (cycle.Growing) {
         ++cycle.StepCount;
-        if (cycle.StepCount > AdditionsPerCycle)
+        if (cycle.StepCount > kAdditionsPerCycle)
             cycle.Growing = false;
         else
             AddSprite();

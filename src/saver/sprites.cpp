@@ -12,8 +12,8 @@ namespace fendra {
 
 namespace {
 
-constexpr float LargestScale = 2.5f;
-constexpr float SmallestScale = 0.4f;
+constexpr float kLargestScale = 2.5f;
+constexpr float kSmallestScale = 0.4f;
 
 // The first free slot, or a new one at the end when every slot is live.
 Sprite& FreeSlot(SpriteTable& sprites)
@@ -50,9 +50,9 @@ void MoveSprite(Sprite& s, double frameTime)
 
     // Scale may pass either bound by one frame's change before it turns.
     s.Scale = static_cast<float>(s.Scale + s.ScaleRate * frameTime);
-    if (s.Scale >= LargestScale)
+    if (s.Scale >= kLargestScale)
         s.ScaleRate = -1.0f;
-    if (s.Scale <= SmallestScale)
+    if (s.Scale <= kSmallestScale)
         s.ScaleRate = 1.0f;
 
     s.Additive = false;

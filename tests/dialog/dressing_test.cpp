@@ -61,15 +61,15 @@ TEST(DrawFrameEdge, RaisedEdgeOnTheWholePreview)
     box.SetBackColor(0x102030);
     DrawFrameEdge(box, EDGE_RAISED);
     const QImage& image = box.Image();
-    EXPECT_EQ(Pixel(image, 0, 0), Color3DLight) << "outer top-left";
-    EXPECT_EQ(Pixel(image, 83, 0), Color3DLight) << "outer top runs to the last but one column";
-    EXPECT_EQ(Pixel(image, 84, 0), Color3DDarkShadow) << "outer right reaches the top";
-    EXPECT_EQ(Pixel(image, 0, 63), Color3DDarkShadow) << "outer bottom reaches the left";
-    EXPECT_EQ(Pixel(image, 84, 63), Color3DDarkShadow) << "outer bottom-right";
-    EXPECT_EQ(Pixel(image, 1, 1), Color3DHighlight) << "inner top-left";
-    EXPECT_EQ(Pixel(image, 83, 62), Color3DShadow) << "inner bottom-right";
+    EXPECT_EQ(Pixel(image, 0, 0), kColor3DLight) << "outer top-left";
+    EXPECT_EQ(Pixel(image, 83, 0), kColor3DLight) << "outer top runs to the last but one column";
+    EXPECT_EQ(Pixel(image, 84, 0), kColor3DDarkShadow) << "outer right reaches the top";
+    EXPECT_EQ(Pixel(image, 0, 63), kColor3DDarkShadow) << "outer bottom reaches the left";
+    EXPECT_EQ(Pixel(image, 84, 63), kColor3DDarkShadow) << "outer bottom-right";
+    EXPECT_EQ(Pixel(image, 1, 1), kColor3DHighlight) << "inner top-left";
+    EXPECT_EQ(Pixel(image, 83, 62), kColor3DShadow) << "inner bottom-right";
     EXPECT_EQ(Pixel(image, 2, 2), 0x102030u) << "inside the edge the box is untouched";
-    EXPECT_EQ(Pixel(box.grab().toImage(), 84, 63), Color3DDarkShadow) << "the edge stays when the box repaints";
+    EXPECT_EQ(Pixel(box.grab().toImage(), 84, 63), kColor3DDarkShadow) << "the edge stays when the box repaints";
 }
 
 TEST(Zoom, FailedPointerZoomsFromTheTopLeftCorner)
@@ -114,7 +114,7 @@ TEST_P(LinkRelease, OpensTheAddressUnderTheWaitPointer)
         << "the label's address opened with the shell";
     EXPECT_EQ(host.toolkit.calls, (std::vector<std::string>{"SetScreenPointer(Wait)", "SetScreenPointer(Default)"}))
         << "the wait pointer while the shell works";
-    EXPECT_EQ(d.lbl_URL->Caption(), Fendra_P::HomePage) << "the label shows the address it opens";
+    EXPECT_EQ(d.lbl_URL->Caption(), Fendra_P::kHomePage) << "the label shows the address it opens";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LinkRelease,

@@ -46,10 +46,10 @@ TEST_F(DialogTest, FreshSettingsLeaveChoiceZeroDisabledAndBlank)
         EXPECT_EQ(SelectedMarker(d, row), 1) << "row " << row << ": built-in picture 1 is selected";
         EXPECT_TRUE(d.Img_Obj[1]->isEnabled() && d.lbl_Back[1]->isEnabled()) << "built-in choices take input";
     }
-    EXPECT_TRUE(AllOneColour(d.Pic_Obj[0]->Image(), 0, 0, 64, 64, ColorWindow)) << "object choice 0 is blank";
-    EXPECT_TRUE(AllOneColour(d.Pic_Back[0]->Image(), 2, 2, 83, 62, ColorWindow))
+    EXPECT_TRUE(AllOneColour(d.Pic_Obj[0]->Image(), 0, 0, 64, 64, kColorWindow)) << "object choice 0 is blank";
+    EXPECT_TRUE(AllOneColour(d.Pic_Back[0]->Image(), 2, 2, 83, 62, kColorWindow))
         << "background choice 0 is blank inside its edge";
-    EXPECT_EQ(Pixel(d.Pic_Back[0]->Image(), 84, 63), Color3DDarkShadow) << "and carries the raised edge";
+    EXPECT_EQ(Pixel(d.Pic_Back[0]->Image(), 84, 63), kColor3DDarkShadow) << "and carries the raised edge";
     EXPECT_EQ(d.lbl_Max->Caption(), "10件") << "the count";
     EXPECT_EQ(d.VS_Max->Value(), 10) << "the bar holds the stored count";
 }
@@ -63,8 +63,8 @@ TEST_F(DialogTest, BuiltInPreviewsShowTheirPictures)
         const QImage& preview = d.Pic_Back[k]->Image();
         EXPECT_EQ(Pixel(preview, 40, 30), Pixel(d.sPic[k]->Image(), 40 * 512 / 85, 30 * 384 / 64))
             << "background " << k << " is scaled into 85 x 64 by whole pixels";
-        EXPECT_EQ(Pixel(preview, 0, 0), Color3DLight) << "background " << k << " carries the raised edge";
-        EXPECT_EQ(Pixel(preview, 1, 1), Color3DHighlight) << "background " << k << " inner edge";
+        EXPECT_EQ(Pixel(preview, 0, 0), kColor3DLight) << "background " << k << " carries the raised edge";
+        EXPECT_EQ(Pixel(preview, 1, 1), kColor3DHighlight) << "background " << k << " inner edge";
     }
     EXPECT_EQ(Pixel(d.Pic_Obj[1]->Image(), 0, 0), Pixel(d.oPic[1]->Image(), 0, 0)) << "object previews carry no edge";
 }
@@ -143,10 +143,10 @@ TEST_P(BackgroundFile, FillsTheWholePreviewWithARaisedEdge)
             ASSERT_EQ(Pixel(preview, x, y), PositionColour(px, py))
                 << "preview (" << x << ", " << y << ") shows picture (" << px << ", " << py << ")";
         }
-    EXPECT_EQ(Pixel(preview, 0, 0), Color3DLight) << "outer top-left of the raised edge";
-    EXPECT_EQ(Pixel(preview, 84, 63), Color3DDarkShadow) << "outer bottom-right";
-    EXPECT_EQ(Pixel(preview, 1, 1), Color3DHighlight) << "inner top-left";
-    EXPECT_EQ(Pixel(preview, 83, 62), Color3DShadow) << "inner bottom-right";
+    EXPECT_EQ(Pixel(preview, 0, 0), kColor3DLight) << "outer top-left of the raised edge";
+    EXPECT_EQ(Pixel(preview, 84, 63), kColor3DDarkShadow) << "outer bottom-right";
+    EXPECT_EQ(Pixel(preview, 1, 1), kColor3DHighlight) << "inner top-left";
+    EXPECT_EQ(Pixel(preview, 83, 62), kColor3DShadow) << "inner bottom-right";
     EXPECT_TRUE(d.Img_Back[0]->isEnabled() && d.lbl_Back[0]->isEnabled()) << "choice 0 can be selected";
 }
 
@@ -168,7 +168,7 @@ TEST_F(DialogTest, UnreadableFileStillShowsItsPathAndEnablesChoiceZero)
     Fendra_P& d = Loaded();
     EXPECT_EQ(d.lbl_Path[1]->Caption(), broken.toStdString()) << "the path is shown";
     EXPECT_TRUE(d.Img_Back[0]->isEnabled() && d.lbl_Back[0]->isEnabled()) << "choice 0 is enabled";
-    EXPECT_TRUE(AllOneColour(d.Pic_Back[0]->Image(), 2, 2, 83, 62, ColorWindow))
+    EXPECT_TRUE(AllOneColour(d.Pic_Back[0]->Image(), 2, 2, 83, 62, kColorWindow))
         << "the background preview stays blank instead of showing the object picture loaded before it";
 }
 

@@ -22,7 +22,7 @@ QImage Decoded(const QByteArray& bytes)
     return QImage::fromData(bytes, "BMP").convertToFormat(QImage::Format_RGB32);
 }
 
-const std::set<std::string> ThreeFiles{"Fendra.ini", "Fendra_Back.bmp", "Fendra_Obj.bmp"};
+const std::set<std::string> kThreeFiles{"Fendra.ini", "Fendra_Back.bmp", "Fendra_Obj.bmp"};
 
 TEST_F(ApplyTest, FirstConfigurationWritesTheSettingsAndTheBuiltInPictures)
 {
@@ -42,7 +42,7 @@ TEST_F(ApplyTest, FirstConfigurationWritesTheSettingsAndTheBuiltInPictures)
     EXPECT_EQ(Decoded(back), DialogPicture("background2.jpg").convertToFormat(QImage::Format_RGB32))
         << "built-in background 2 at 512 x 384, pixel for pixel as decoded";
     EXPECT_EQ(Decoded(back).size(), QSize(512, 384)) << "background size";
-    EXPECT_EQ(Listing(), ThreeFiles) << "nothing else in the program folder";
+    EXPECT_EQ(Listing(), kThreeFiles) << "nothing else in the program folder";
     EXPECT_FALSE(d.isVisible()) << "the dialog has closed";
 }
 
@@ -98,16 +98,16 @@ TEST_F(ApplyTest, PressingSetTwiceWithoutChangesWritesTheSameBytes)
     Loaded();
     PressSet();
     std::map<std::string, QByteArray> first;
-    for (const auto& name : ThreeFiles)
+    for (const auto& name : kThreeFiles)
         first[name] = Read(name);
     // The next start reads the settings back and opens the dialog again.
     ctx.Settings = {};
     LoadSettings(ctx);
     Loaded();
     PressSet();
-    for (const auto& name : ThreeFiles)
+    for (const auto& name : kThreeFiles)
         EXPECT_EQ(Read(name), first[name]) << name << " is rewritten with the same content";
-    EXPECT_EQ(Listing(), ThreeFiles) << "nothing else in the program folder";
+    EXPECT_EQ(Listing(), kThreeFiles) << "nothing else in the program folder";
 }
 
 struct PathNameCase {
@@ -206,7 +206,7 @@ TEST_F(ApplyTest, AReadOnlyProgramFolderKeepsEverythingAndTheDialogCloses)
     PressSet();
     for (const auto& [name, bytes] : old)
         EXPECT_EQ(Read(name), bytes) << name << " is kept byte for byte";
-    EXPECT_EQ(Listing(), ThreeFiles) << "nothing was added";
+    EXPECT_EQ(Listing(), kThreeFiles) << "nothing was added";
     EXPECT_EQ(std::count_if(system.calls.begin(), system.calls.end(),
                             [](const std::string& c) { return c.rfind("WritePrivateProfileStringA(", 0) == 0; }),
               5)
@@ -226,7 +226,7 @@ TEST_F(ApplyTest, ASaveThatRunsOutOfSpaceHalfWayKeepsThatPicture)
     EXPECT_EQ(Read("Fendra_Back.bmp"), old.at("Fendra_Back.bmp")) << "the old background, byte for byte";
     EXPECT_EQ(Decoded(Read("Fendra_Obj.bmp")), DialogPicture("object1.bmp").convertToFormat(QImage::Format_RGB32))
         << "the object picture, which fitted, is the new one";
-    EXPECT_EQ(Listing(), ThreeFiles) << "no temporary file is left";
+    EXPECT_EQ(Listing(), kThreeFiles) << "no temporary file is left";
     EXPECT_FALSE(d.isVisible()) << "the dialog closes all the same";
 }
 

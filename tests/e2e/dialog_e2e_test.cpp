@@ -22,15 +22,15 @@ using namespace std::chrono_literals;
 
 // On the 640 x 480 screen the outer window of 523 x 450 is centred at (58, 15); without a window
 // manager only the client area shows, inside the classic 3-pixel border and 19-pixel caption.
-constexpr int ClientLeft = 58 + 3;
-constexpr int ClientTop = 15 + 3 + 19;
-constexpr int ClientWidth = 517;
-constexpr int ClientHeight = 425;
+constexpr int kClientLeft = 58 + 3;
+constexpr int kClientTop = 15 + 3 + 19;
+constexpr int kClientWidth = 517;
+constexpr int kClientHeight = 425;
 
 // A point of the dialog's client area, on the screen. Controls in Pic_B(0) sit inside its 2-pixel
 // border, controls in Pic_B(1) inside that panel's (at 12, 12, with a 2-pixel border of its own).
-int ScreenX(int x) { return ClientLeft + 2 + x; }
-int ScreenY(int y) { return ClientTop + 2 + y; }
+int ScreenX(int x) { return kClientLeft + 2 + x; }
+int ScreenY(int y) { return kClientTop + 2 + y; }
 int InnerX(int x) { return ScreenX(12 + 2 + x); }
 int InnerY(int y) { return ScreenY(12 + 2 + y); }
 
@@ -79,9 +79,9 @@ TEST_F(Dialog, OpensCentredWithItsClientAreaAndLooksAsDesigned)
 {
     const std::uint32_t dialog = OpenDialog();
     ASSERT_NE(dialog, 0u);
-    EXPECT_EQ(WindowGeometry(dialog), (std::vector<int>{ClientLeft, ClientTop, ClientWidth, ClientHeight}))
+    EXPECT_EQ(WindowGeometry(dialog), (std::vector<int>{kClientLeft, kClientTop, kClientWidth, kClientHeight}))
         << "a client area of 517 x 425 in the outer window centred on the screen";
-    const QImage shot = Screenshot().copy(ClientLeft, ClientTop, ClientWidth, ClientHeight);
+    const QImage shot = Screenshot().copy(kClientLeft, kClientTop, kClientWidth, kClientHeight);
     ASSERT_FALSE(shot.isNull()) << "the screen could be read";
     shot.save(QString::fromStdString((WorkDir() / "dialog.png").string()));
     if (std::getenv("FENDRA_UPDATE_REFERENCE"))

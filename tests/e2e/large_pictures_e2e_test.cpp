@@ -35,10 +35,10 @@ QImage SeeThroughGrid(int width, int height)
     QImage image = testing::Grid(width, height).convertToFormat(QImage::Format_ARGB32);
     QPainter painter(&image);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    for (int row = 0; row < testing::GridRows; ++row)
-        for (int column = 0; column < testing::GridColumns; ++column) {
-            const int left = column * width / testing::GridColumns, right = (column + 1) * width / testing::GridColumns;
-            const int top = row * height / testing::GridRows, bottom = (row + 1) * height / testing::GridRows;
+    for (int row = 0; row < testing::kGridRows; ++row)
+        for (int column = 0; column < testing::kGridColumns; ++column) {
+            const int left = column * width / testing::kGridColumns, right = (column + 1) * width / testing::kGridColumns;
+            const int top = row * height / testing::kGridRows, bottom = (row + 1) * height / testing::kGridRows;
             if ((row + column) % 3 == 0)
                 painter.fillRect(left, top, right - left, bottom - top, Qt::transparent);
             else if (row == 2 && column == 3)

@@ -27,8 +27,8 @@ using namespace std::chrono_literals;
 // the client area at (61, 37), controls of the inner panel 16 pixels further in.
 int InnerX(int x) { return 61 + 2 + 12 + 2 + x; }
 int InnerY(int y) { return 37 + 2 + 12 + 2 + y; }
-constexpr int SetX = 61 + 2 + 308 + 46;
-constexpr int SetY = 37 + 2 + 356 + 12;
+constexpr int kSetX = 61 + 2 + 308 + 46;
+constexpr int kSetY = 37 + 2 + 356 + 12;
 
 const QColor Magenta(255, 0, 255);
 const QColor Green(0, 160, 0);
@@ -139,7 +139,7 @@ TEST_P(FirstStart, TheUsersPicturesReachTheSaver)
     ASSERT_NE(WaitForShownWindow("Fendraの設定"), 0u) << "the settings dialog opened; " << settings.Stderr();
     ChooseFile(8, object);
     ChooseFile(168, background);
-    ClickAt(SetX, SetY);
+    ClickAt(kSetX, kSetY);
     EXPECT_EQ(settings.Wait(10s), 0) << "\"設定\" closes the dialog and the program ends";
     EXPECT_EQ(ProgramDirListing(), (std::vector<std::string>{"Fendra", "Fendra.ini", "Fendra_Back.bmp", "Fendra_Obj.bmp"}))
         << "the settings file and the two prepared pictures, nothing else";

@@ -33,7 +33,7 @@ protected:
         E2eTest::TearDown();
     }
 
-    static Hwnd H(std::uint32_t id) { return static_cast<Hwnd>(id); }
+    static Hwnd AsHwnd(std::uint32_t id) { return static_cast<Hwnd>(id); }
 
     // The parent of a window, as xwininfo reports it.
     std::uint32_t ParentOf(std::uint32_t window)
@@ -59,9 +59,9 @@ TEST_F(WindowCalls, GetWindowRectGivesTheRectangleOnTheScreen)
     auto outer = OpenWindow("Outer", 300, 200, 0, {"--position", "30x40"});
     auto inner = OpenWindow("Inner", 152, 112, outer.id, {"--position", "5x7"});
     RECT rect;
-    ASSERT_TRUE(system.GetWindowRect(H(outer.id), rect)) << "a window is measured";
+    ASSERT_TRUE(system.GetWindowRect(AsHwnd(outer.id), rect)) << "a window is measured";
     EXPECT_EQ(rect, (RECT{30, 40, 330, 240})) << "a top-level window";
-    ASSERT_TRUE(system.GetWindowRect(H(inner.id), rect)) << "a child is measured";
+    ASSERT_TRUE(system.GetWindowRect(AsHwnd(inner.id), rect)) << "a child is measured";
     EXPECT_EQ(rect, (RECT{35, 47, 187, 159})) << "a child, in screen coordinates";
 }
 
@@ -79,19 +79,19 @@ TEST_F(WindowCalls, TheStyleWordIsKeptWithTheWindow)
     auto top = OpenWindow("Top", 100, 100);
     auto child = OpenWindow("Child", 50, 50, top.id);
     auto hidden = OpenWindow("Hidden", 50, 50, 0, {"--unmapped"});
-    EXPECT_EQ(system.GetWindowLongA(H(top.id), GWL_STYLE), WS_VISIBLE) << "a shown top-level window";
-    EXPECT_EQ(system.GetWindowLongA(H(child.id), GWL_STYLE), WS_VISIBLE | WS_CHILD) << "a shown child";
-    EXPECT_EQ(system.GetWindowLongA(H(hidden.id), GWL_STYLE), 0) << "a hidden top-level window";
+    EXPECT_EQ(system.GetWindowLongA(AsHwnd(top.id), GWL_STYLE), WS_VISIBLE) << "a shown top-level window";
+    EXPECT_EQ(system.GetWindowLongA(AsHwnd(child.id), GWL_STYLE), WS_VISIBLE | WS_CHILD) << "a shown child";
+    EXPECT_EQ(system.GetWindowLongA(AsHwnd(hidden.id), GWL_STYLE), 0) << "a hidden top-level window";
 
     const std::int32_t style = 0x16CF0000 | WS_CHILD;
-    EXPECT_EQ(system.SetWindowLongA(H(top.id), GWL_STYLE, style), WS_VISIBLE) << "answers the word before";
-    EXPECT_EQ(system.GetWindowLongA(H(top.id), GWL_STYLE), style) << "the word set is the word read";
+    EXPECT_EQ(system.SetWindowLongA(AsHwnd(top.id), GWL_STYLE, style), WS_VISIBLE) << "answers the word before";
+    EXPECT_EQ(system.GetWindowLongA(AsHwnd(top.id), GWL_STYLE), style) << "the word set is the word read";
     LinuxSystem another;
-    EXPECT_EQ(another.GetWindowLongA(H(top.id), GWL_STYLE), style) << "every caller sees the same word";
+    EXPECT_EQ(another.GetWindowLongA(AsHwnd(top.id), GWL_STYLE), style) << "every caller sees the same word";
 
     EXPECT_EQ(system.GetWindowLongA(99999, GWL_STYLE), 0) << "no such window";
     EXPECT_EQ(system.SetWindowLongA(99999, GWL_STYLE, style), 0) << "no such window";
-    EXPECT_EQ(system.GetWindowLongA(H(top.id), -20), 0) << "only the style word is kept";
+    EXPECT_EQ(system.GetWindowLongA(AsHwnd(top.id), -20), 0) << "only the style word is kept";
 }
 
 TEST_F(WindowCalls, SetParentMovesAnotherProgramsWindowInside)
@@ -99,12 +99,12 @@ TEST_F(WindowCalls, SetParentMovesAnotherProgramsWindowInside)
     auto host = OpenWindow("Host", 300, 200, 0, {"--position", "50x60"});
     auto guest = OpenWindow("Guest", 100, 80, 0, {"--position", "400x300"});
     const std::uint32_t root = ParentOf(host.id);
-    EXPECT_EQ(system.SetParent(H(guest.id), H(host.id)), H(root)) << "answers the parent before, the screen";
+    EXPECT_EQ(system.SetParent(AsHwnd(guest.id), AsHwnd(host.id)), AsHwnd(root)) << "answers the parent before, the screen";
     EXPECT_EQ(ParentOf(guest.id), host.id) << "the guest is now inside the host";
     EXPECT_EQ(WindowGeometry(guest.id), (std::vector<int>{50, 60, 100, 80})) << "at the host's top-left";
-    EXPECT_EQ(system.SetParent(H(guest.id), 99999), 0) << "no such parent";
+    EXPECT_EQ(system.SetParent(AsHwnd(guest.id), 99999), 0) << "no such parent";
     EXPECT_EQ(ParentOf(guest.id), host.id) << "a failed call moves nothing";
-    EXPECT_EQ(system.SetParent(99999, H(host.id)), 0) << "no such child";
+    EXPECT_EQ(system.SetParent(99999, AsHwnd(host.id)), 0) << "no such child";
 }
 
 class ClosingWindow : public QWindow {
@@ -126,7 +126,7 @@ TEST_F(WindowCalls, OurOwnWindowBecomesAChildAndClosesOnRequest)
     own.setGeometry(0, 0, 120, 90);
     own.create();
     const Hwnd handle = static_cast<Hwnd>(own.winId());
-    EXPECT_NE(system.SetParent(handle, H(host.id)), 0) << "our window is moved inside";
+    EXPECT_NE(system.SetParent(handle, AsHwnd(host.id)), 0) << "our window is moved inside";
     ASSERT_NE(own.parent(), nullptr) << "the toolkit knows its window has a parent";
     own.show();
     QGuiApplication::sync();
@@ -151,7 +151,7 @@ TEST_F(WindowCalls, GetWindowAnswersTheOwner)
         << "the window it is transient for";
     EXPECT_EQ(system.GetWindow(static_cast<Hwnd>(owner.winId()), GW_OWNER), 0) << "no owner";
     auto other = OpenWindow("Other", 50, 50);
-    EXPECT_EQ(system.GetWindow(H(other.id), GW_OWNER), 0) << "another program's window without an owner";
+    EXPECT_EQ(system.GetWindow(AsHwnd(other.id), GW_OWNER), 0) << "another program's window without an owner";
     EXPECT_EQ(system.GetWindow(99999, GW_OWNER), 0) << "no such window";
 }
 

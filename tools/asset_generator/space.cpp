@@ -12,7 +12,6 @@ namespace {
 
 constexpr int kWidth = 512;
 constexpr int kHeight = 384;
-constexpr double kPi = 3.14159265358979323846;
 
 // A faint, cloudy veil that keeps the sky from being a flat black.
 void AddSkyGlow(Canvas& canvas, std::uint32_t seed, const Rgb& colour, double strength)

@@ -64,11 +64,14 @@ bool TraceFirstFrame()
     return trace && *trace && std::string(trace) != "0";
 }
 
-std::int64_t MonotonicNs()
+// The window times its refreshes by one clock, the steady one; it is the system's monotonic clock,
+// which the sleep until the next refresh waits on.
+using Clock = std::chrono::steady_clock;
+
+timespec MonotonicTimespec(Clock::time_point at)
 {
-    timespec now {};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+    const auto sinceStart = std::chrono::duration_cast<std::chrono::nanoseconds>(at.time_since_epoch()).count();
+    return timespec{static_cast<time_t>(sinceStart / 1000000000), static_cast<long>(sinceStart % 1000000000)};
 }
 
 class BlackWindow : public QWidget {
@@ -170,8 +173,8 @@ struct FullScreenWindow::Impl {
     bool shownFirstFrame = false;
     bool keyboardGrabbed = false;
     bool mouseGrabbed = false;
-    std::int64_t refreshOrigin = 0;
-    std::int64_t refreshPeriod = 0;
+    Clock::time_point refreshOrigin;
+    Clock::duration refreshPeriod = std::chrono::nanoseconds(1000000000 / 60);
 
     void Layout()
     {
@@ -185,8 +188,9 @@ struct FullScreenWindow::Impl {
             Fail("SetDisplayMode", "the screen's pixel format is neither 16-bit 565 nor 24-bit true colour");
         scaler.Configure(mode.width, mode.height, fit.width, fit.height, p.Format(), p.Pixels(), p.Stride());
         const double hz = screen ? screen->refreshRate() : 60.0;
-        refreshPeriod = static_cast<std::int64_t>(1e9 / std::clamp(hz > 0 ? hz : 60.0, 20.0, 500.0));
-        refreshOrigin = MonotonicNs();
+        const double perSecond = std::clamp(hz > 0 ? hz : 60.0, 20.0, 500.0);
+        refreshPeriod = std::chrono::nanoseconds(static_cast<std::int64_t>(1e9 / perSecond));
+        refreshOrigin = Clock::now();
     }
 
     // The saver takes all keys and pointer events while it runs, wherever the pointer is. A window
@@ -328,6 +332,8 @@ void FullScreenWindow::Present(const std::uint16_t* pixels, int width, int heigh
     if (!impl_->shownFirstFrame && w.isVisible()) {
         impl_->shownFirstFrame = true;
         if (TraceFirstFrame()) {
+            // A time stamp for the measuring script, which reads the wall clock of its own start; the
+            // window times nothing by it.
             const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                 std::chrono::system_clock::now().time_since_epoch());
             std::fprintf(stderr, "fendra: first frame shown at %lld ms\n", static_cast<long long>(ms.count()));
@@ -339,10 +345,10 @@ void FullScreenWindow::WaitForRefresh()
 {
     // The next refresh is the next boundary of the screen's refresh period; a precise sleep until then
     // keeps the loop from spinning, and a frame that took longer waits for the boundary after.
-    const std::int64_t period = impl_->refreshPeriod > 0 ? impl_->refreshPeriod : 1000000000 / 60;
-    const std::int64_t now = MonotonicNs();
-    const std::int64_t next = impl_->refreshOrigin + ((now - impl_->refreshOrigin) / period + 1) * period;
-    timespec until {static_cast<time_t>(next / 1000000000), static_cast<long>(next % 1000000000)};
+    const Clock::duration period = impl_->refreshPeriod;
+    const Clock::time_point origin = impl_->refreshOrigin;
+    const Clock::time_point next = origin + ((Clock::now() - origin) / period + 1) * period;
+    const timespec until = MonotonicTimespec(next);
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
         if (stopSignalled)
             break;

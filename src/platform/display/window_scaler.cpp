@@ -9,8 +9,8 @@ namespace {
 
 // Frames are compared in tiles of this many rows and columns; each run of changed tiles in a band of
 // rows becomes one rectangle.
-constexpr int BandRows = 16;
-constexpr int TileColumns = 32;
+constexpr int kBandRows = 16;
+constexpr int kTileColumns = 32;
 
 // Destination index -> source index, sampling each destination pixel at its centre.
 std::vector<int> SourceIndices(int destCount, int sourceCount)
@@ -37,17 +37,17 @@ std::vector<int> FirstDestIndices(const std::vector<int>& sourceOf, int sourceCo
 // Marks the tiles in which `row` differs from `old`, four pixels at a time.
 void MarkChangedTiles(const std::uint16_t* row, const std::uint16_t* old, int width, std::uint8_t* dirty)
 {
-    constexpr int PixelsPerWord = 4;
+    constexpr int kPixelsPerWord = 4;
     int x = 0;
-    for (; x + PixelsPerWord <= width; x += PixelsPerWord) {
+    for (; x + kPixelsPerWord <= width; x += kPixelsPerWord) {
         std::uint64_t a = 0;
         std::uint64_t b = 0;
         std::memcpy(&a, row + x, sizeof a);
         std::memcpy(&b, old + x, sizeof b);
-        dirty[x / TileColumns] |= static_cast<std::uint8_t>(a != b);
+        dirty[x / kTileColumns] |= static_cast<std::uint8_t>(a != b);
     }
     for (; x < width; ++x)
-        dirty[x / TileColumns] |= static_cast<std::uint8_t>(row[x] != old[x]);
+        dirty[x / kTileColumns] |= static_cast<std::uint8_t>(row[x] != old[x]);
 }
 
 std::uint32_t Rgb32(std::uint16_t p)
@@ -103,10 +103,10 @@ const std::vector<PixelRect>& WindowScaler::Update(const std::uint16_t* pixels, 
     if (!dest_ || sourceWidth_ <= 0 || sourceHeight_ <= 0)
         return changed_;
     const auto rowBytes = static_cast<std::size_t>(sourceWidth_) * sizeof(std::uint16_t);
-    const int tiles = (sourceWidth_ + TileColumns - 1) / TileColumns;
+    const int tiles = (sourceWidth_ + kTileColumns - 1) / kTileColumns;
     std::vector<std::uint8_t>& dirty = dirtyTiles_;
-    for (int band = 0; band < sourceHeight_; band += BandRows) {
-        const int bandEnd = std::min(band + BandRows, sourceHeight_);
+    for (int band = 0; band < sourceHeight_; band += kBandRows) {
+        const int bandEnd = std::min(band + kBandRows, sourceHeight_);
         dirty.assign(static_cast<std::size_t>(tiles), whole_ ? 1 : 0);
         for (int y = band; y < bandEnd; ++y) {
             const std::uint16_t* row = pixels + static_cast<std::ptrdiff_t>(y) * pitch;
@@ -130,7 +130,7 @@ const std::vector<PixelRect>& WindowScaler::Update(const std::uint16_t* pixels, 
             int end = t;
             while (end < tiles && dirty[static_cast<std::size_t>(end)])
                 ++end;
-            ScaleBlock(pixels, pitch, t * TileColumns, std::min(end * TileColumns, sourceWidth_), band, bandEnd);
+            ScaleBlock(pixels, pitch, t * kTileColumns, std::min(end * kTileColumns, sourceWidth_), band, bandEnd);
             t = end;
         }
     }

@@ -123,16 +123,17 @@ void BlendTables(const std::uint16_t* texels, std::uint16_t* dest, int count, co
 
 bool Fits(Int128 v)
 {
-    constexpr Int128 limit = Int128{1} << 62;
-    return v > -limit && v < limit;
+    constexpr Int128 kLimit = Int128{1} << 62;
+    return v > -kLimit && v < kLimit;
 }
 
 // Whether a plane stepped `count - 1` times from `start` stays within 32 bits, and so does its step.
 bool Fits32(std::int64_t start, std::int64_t step, int count)
 {
-    constexpr std::int64_t lo = std::numeric_limits<std::int32_t>::min(), hi = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int64_t kLow = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int64_t kHigh = std::numeric_limits<std::int32_t>::max();
     const std::int64_t end = start + step * (count - 1);
-    return start >= lo && start <= hi && end >= lo && end <= hi && step >= lo && step <= hi;
+    return start >= kLow && start <= kHigh && end >= kLow && end <= kHigh && step >= kLow && step <= kHigh;
 }
 
 } // namespace

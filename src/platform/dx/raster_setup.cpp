@@ -41,8 +41,8 @@ Edge MakeEdge(const Snapped& from, const Snapped& to)
 
 Int128 ToFixed(double value)
 {
-    constexpr double limit = 1.2676506002282294e30; // 2^100
-    return static_cast<Int128>(std::nearbyint(std::clamp(value * 65536.0, -limit, limit)));
+    constexpr double kLimit = 1.2676506002282294e30; // 2^100
+    return static_cast<Int128>(std::nearbyint(std::clamp(value * 65536.0, -kLimit, kLimit)));
 }
 
 std::int64_t ToFixedGradient(double value)

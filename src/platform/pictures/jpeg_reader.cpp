@@ -59,13 +59,13 @@ void Monitor(j_common_ptr common)
     if (cinfo->input_scan_number == progress->lastScan)
         return;
     progress->lastScan = cinfo->input_scan_number;
-    if (progress->lastScan > MaxJpegScans)
+    if (progress->lastScan > kMaxJpegScans)
         Stop(common, "the file has more scans than any picture needs");
     for (int i = 0; i < cinfo->comps_in_scan; ++i) {
         const jpeg_component_info* component = cinfo->cur_comp_info[i];
         progress->work += static_cast<std::int64_t>(component->width_in_blocks) * component->height_in_blocks;
     }
-    if (progress->work > MaxJpegWork)
+    if (progress->work > kMaxJpegWork)
         Stop(common, "the file asks for more decoding than any picture needs");
 }
 
@@ -86,7 +86,7 @@ bool Decode(const QByteArray& bytes, QSize need, QImage* image, JSAMPLE* cmykRow
         return false;
     }
     jpeg_create_decompress(cinfo);
-    cinfo->mem->max_memory_to_use = MaxJpegMemoryBytes;
+    cinfo->mem->max_memory_to_use = kMaxJpegMemoryBytes;
     cinfo->progress = &progress->base;
     jpeg_mem_src(cinfo, reinterpret_cast<const unsigned char*>(bytes.constData()),
                  static_cast<unsigned long>(bytes.size()));
@@ -151,7 +151,7 @@ QImage ReadJpeg(const QByteArray& bytes, QSize need, const std::string& name)
     progress.errors = &errors;
     QImage image;
     // One row of four inks for the widest picture the budget lets through.
-    std::vector<JSAMPLE> cmykRow(4 * static_cast<std::size_t>(MaxPictureSide));
+    std::vector<JSAMPLE> cmykRow(4 * static_cast<std::size_t>(kMaxPictureSide));
     if (!Decode(bytes, need, &image, cmykRow.data(), cmykRow.size(), &cinfo, &errors, &progress))
         Fail("LoadPicture", name + ": " + errors.why);
     return image;

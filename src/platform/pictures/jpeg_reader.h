@@ -6,8 +6,8 @@
 // `need` on either side (or the whole side, where the picture is smaller). The reduced decode is
 // the picture's own, averaged from its coefficients, so nearest-pixel sampling of it looks as the
 // same sampling of the full picture does. A file whose decode would pass the loader's budgets fails
-// with HostError("LoadPicture", why): a decoded copy above MaxPicturePixels, working memory above
-// MaxJpegMemoryBytes, more scans than MaxJpegScans or more entropy-coded work than MaxJpegWork.
+// with HostError("LoadPicture", why): a decoded copy above kMaxPicturePixels, working memory above
+// kMaxJpegMemoryBytes, more scans than kMaxJpegScans or more entropy-coded work than kMaxJpegWork.
 
 #include <QByteArray>
 #include <QImage>
@@ -20,13 +20,13 @@ namespace fendra {
 
 // No encoder writes more than a few dozen scans (libjpeg's own progression has 10); a file that has
 // more is built to keep the decoder busy.
-inline constexpr int MaxJpegScans = 64;
+inline constexpr int kMaxJpegScans = 64;
 // Blocks of 8 x 8 coefficients decoded, summed over all scans, at about 50 ns a block at worst: a
 // 65,535 x 5,000 photo in one scan, or a 6000 x 4000 one in the 10 scans of a progressive file
 // (2.4 million), and under half a second of work.
-inline constexpr std::int64_t MaxJpegWork = std::int64_t{1} << 23;
+inline constexpr std::int64_t kMaxJpegWork = std::int64_t{1} << 23;
 // The decoder's own buffers: a progressive photo keeps every coefficient until its last scan.
-inline constexpr std::int64_t MaxJpegMemoryBytes = std::int64_t{256} << 20;
+inline constexpr std::int64_t kMaxJpegMemoryBytes = std::int64_t{256} << 20;
 
 // The scale, in eighths of each side, at which a picture of `natural` size still covers `need`;
 // 8 for an empty need.

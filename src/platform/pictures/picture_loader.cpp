@@ -69,7 +69,7 @@ bool BmpComplete(const QByteArray& b)
     }
     if (compression != 0 && compression != 3)
         return true; // compressed rows have no fixed length
-    if (std::abs(width) > MaxPictureSide || std::abs(height) > MaxPictureSide || bits > 64)
+    if (std::abs(width) > kMaxPictureSide || std::abs(height) > kMaxPictureSide || bits > 64)
         return true; // the size check refuses it
     const std::int64_t stride = ((std::abs(width) * bits + 31) / 32) * 4;
     return offset + stride * std::abs(height) <= b.size();
@@ -78,7 +78,7 @@ bool BmpComplete(const QByteArray& b)
 // Qt's reader takes each run of a run-length bitmap byte by byte: a file of one-pixel runs at the
 // largest size would keep it busy for a second. No encoder writes that many runs (long stretches of
 // differing pixels go in literal runs), so a file that has more is refused.
-constexpr std::int64_t MaxBmpRuns = std::int64_t{1} << 23;
+constexpr std::int64_t kMaxBmpRuns = std::int64_t{1} << 23;
 
 bool BmpRunsWithinBudget(const QByteArray& b)
 {
@@ -95,7 +95,7 @@ bool BmpRunsWithinBudget(const QByteArray& b)
         const int value = static_cast<unsigned char>(b[at + 1]);
         at += 2;
         if (count != 0) {
-            if (++runs > MaxBmpRuns)
+            if (++runs > kMaxBmpRuns)
                 return false;
         } else if (value == 1) {
             break; // the end of the bitmap
@@ -249,8 +249,8 @@ PictureFormat SniffPictureFormat(const QByteArray& bytes)
 
 bool PictureSizeAllowed(std::int64_t width, std::int64_t height)
 {
-    return width > 0 && height > 0 && width <= MaxPictureSide && height <= MaxPictureSide &&
-           width * height <= MaxPicturePixels;
+    return width > 0 && height > 0 && width <= kMaxPictureSide && height <= kMaxPictureSide &&
+           width * height <= kMaxPicturePixels;
 }
 
 QSize ReducedSize(QSize natural, QSize need)
@@ -287,12 +287,12 @@ QImage LoadPicture(const std::string& path, QSize need)
         Refuse(path, "cannot be opened for reading");
     }
     const qint64 size = file.size();
-    if (size > MaxPictureFileBytes)
+    if (size > kMaxPictureFileBytes)
         Refuse(path, "the file is too large");
-    const QByteArray bytes = file.read(MaxPictureFileBytes + 1);
+    const QByteArray bytes = file.read(kMaxPictureFileBytes + 1);
     if (file.error() != QFileDevice::NoError)
         Refuse(path, "cannot be read");
-    if (bytes.size() > MaxPictureFileBytes)
+    if (bytes.size() > kMaxPictureFileBytes)
         Refuse(path, "the file is too large");
     return LoadPictureData(bytes, path, need);
 }

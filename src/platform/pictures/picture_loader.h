@@ -5,7 +5,7 @@
 // loads. A caller says how much of the picture its use needs; a picture larger than that is decoded
 // reduced where its format allows (JPEG's own scaled decoding, a metafile played at a smaller size),
 // never below the need. The budget is on what is decoded, not on what the header claims: the decoded
-// copy holds at most MaxPicturePixels (64 MB), and the work of decoding is bounded per format, so no
+// copy holds at most kMaxPicturePixels (64 MB), and the work of decoding is bounded per format, so no
 // file can make the program allocate a huge image or stay busy for long.
 
 #include <QByteArray>
@@ -18,10 +18,10 @@
 namespace fendra {
 
 // The largest side any of the formats can state.
-inline constexpr int MaxPictureSide = 65535;
-inline constexpr std::int64_t MaxPicturePixels = 16777216;
+inline constexpr int kMaxPictureSide = 65535;
+inline constexpr std::int64_t kMaxPicturePixels = 16777216;
 // Larger files are refused unread; no picture within the size limits needs more.
-inline constexpr std::int64_t MaxPictureFileBytes = 256 * 1024 * 1024;
+inline constexpr std::int64_t kMaxPictureFileBytes = 256 * 1024 * 1024;
 
 enum class PictureFormat { Unknown, Bmp, Gif, Jpeg, Png, Wmf };
 

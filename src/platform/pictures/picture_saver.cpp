@@ -98,15 +98,15 @@ QByteArray EncodeBmp24(const QImage& source)
     const std::uint32_t height = static_cast<std::uint32_t>(image.height());
     const std::uint32_t stride = (width * 3 + 3) & ~3u;
     const std::uint32_t pixelBytes = stride * height;
-    constexpr std::uint32_t headers = 14 + 40;
-    constexpr std::uint32_t pixelsPerMetre = 3780; // 96 dots per inch
+    constexpr std::uint32_t kHeaderBytes = 14 + 40;
+    constexpr std::uint32_t kPixelsPerMetre = 3780; // 96 dots per inch
 
     QByteArray out;
-    out.reserve(static_cast<qsizetype>(headers + pixelBytes));
+    out.reserve(static_cast<qsizetype>(kHeaderBytes + pixelBytes));
     out.append("BM");
-    Put32(out, headers + pixelBytes);
+    Put32(out, kHeaderBytes + pixelBytes);
     Put32(out, 0);
-    Put32(out, headers);
+    Put32(out, kHeaderBytes);
     Put32(out, 40);
     Put32(out, width);
     Put32(out, height); // positive: the bottom row comes first
@@ -114,8 +114,8 @@ QByteArray EncodeBmp24(const QImage& source)
     Put16(out, 24);
     Put32(out, 0); // BI_RGB
     Put32(out, pixelBytes);
-    Put32(out, pixelsPerMetre);
-    Put32(out, pixelsPerMetre);
+    Put32(out, kPixelsPerMetre);
+    Put32(out, kPixelsPerMetre);
     Put32(out, 0);
     Put32(out, 0);
     for (int y = static_cast<int>(height) - 1; y >= 0; --y) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "platform/pictures/wmf_player_impl.h"
 
@@ -25,10 +26,10 @@ Header ReadHeader(const QByteArray& bytes, const WmfLimits& limits)
 {
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
     const std::size_t size = static_cast<std::size_t>(bytes.size());
-    if (size < PlaceableHeaderBytes + MetaHeaderBytes)
+    if (size < kPlaceableHeaderBytes + kMetaHeaderBytes)
         Malformed("the file is shorter than its headers");
     Reader in(data, size);
-    if (in.U32() != PlaceableKey)
+    if (in.U32() != kPlaceableKey)
         Malformed("not a placeable metafile");
     // The checksum is the exclusive or of the ten 16-bit words before it.
     std::uint16_t checksum = 0;
@@ -93,7 +94,7 @@ QImage Player::Play(Reader& file)
             Malformed("a record runs past the end of the file");
         const std::size_t paramBytes = (static_cast<std::size_t>(words) - 3) * 2;
         // Reading and dispatching a record costs something, whatever it draws.
-        Pay(RecordCost);
+        Pay(kRecordCost);
         Reader params(file.Here(), paramBytes);
         file.Skip(paramBytes);
         if (function == META_EOF)
@@ -123,7 +124,7 @@ std::pair<double, double> Player::Scale() const
 
 double Player::Clamp(double v)
 {
-    return std::clamp(v, -CoordinateLimit, CoordinateLimit);
+    return std::clamp(v, -kCoordinateLimit, kCoordinateLimit);
 }
 
 QPointF Player::Map(int x, int y) const
@@ -134,12 +135,12 @@ QPointF Player::Map(int x, int y) const
 
 double Player::MapLengthX(int v) const
 {
-    return std::min(std::abs(v * Scale().first), CoordinateLimit);
+    return std::min(std::abs(v * Scale().first), kCoordinateLimit);
 }
 
 double Player::MapLengthY(int v) const
 {
-    return std::min(std::abs(v * Scale().second), CoordinateLimit);
+    return std::min(std::abs(v * Scale().second), kCoordinateLimit);
 }
 
 // A box given by two corners, in pixels, left-top to right-bottom.
@@ -176,7 +177,7 @@ void Player::ChargeFill(const QPainterPath& path)
     double rows = 0;
     for (int i = 1; i < path.elementCount(); ++i)
         rows += RowsCrossed(path.elementAt(i - 1), path.elementAt(i), 1);
-    Pay(static_cast<std::int64_t>(std::min(rows * EdgeRowCost, 1e15)));
+    Pay(static_cast<std::int64_t>(std::min(rows * kEdgeRowCost, 1e15)));
 }
 
 void Player::ChargeStroke(const QPainterPath& path)
@@ -191,7 +192,7 @@ void Player::ChargeStroke(const QPainterPath& path)
         // A segment covers at most the whole picture, however long and wide; the stroke around it
         // has its two long sides to step through the rows.
         units += std::min(canvas, (std::hypot(b.x() - a.x(), b.y() - a.y()) + pen) * pen);
-        units += 2 * RowsCrossed(a, b, pen) * EdgeRowCost;
+        units += 2 * RowsCrossed(a, b, pen) * kEdgeRowCost;
     }
     Pay(static_cast<std::int64_t>(std::min(units, 1e15)));
 }
@@ -576,7 +577,7 @@ void Player::ArcFigure(std::uint16_t function, Reader& in)
     const QPointF centre = box.center();
     const auto angle = [&](QPointF p) {
         const double a = std::atan2(-(p.y() - centre.y()) / box.height(), (p.x() - centre.x()) / box.width());
-        return a * 180.0 / M_PI;
+        return a * 180.0 / std::numbers::pi;
     };
     const double start = angle(Map(xStart, yStart));
     double sweep = angle(Map(xEnd, yEnd)) - start;
@@ -648,7 +649,7 @@ QImage PlayWmf(const QByteArray& bytes, const WmfLimits& limits, QSize size)
         wmf::Malformed("the picture is too large (" + std::to_string(header.size.width()) + " x " +
                        std::to_string(header.size.height()) + ")");
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
-    const std::size_t start = wmf::PlaceableHeaderBytes + wmf::MetaHeaderBytes;
+    const std::size_t start = wmf::kPlaceableHeaderBytes + wmf::kMetaHeaderBytes;
     // A metafile draws on whatever lies under it: what it leaves alone must stay see-through. It is
     // played once on white and once on black; a pixel the file covered is the same in both, one it
     // left alone is white in one and black in the other, and one it mixed with the ground (raster

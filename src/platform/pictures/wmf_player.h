@@ -20,8 +20,8 @@ namespace fendra {
 
 struct WmfLimits {
     // The natural size may have sides up to maxSide; the picture played holds at most maxPixels.
-    int maxSide = MaxPictureSide;
-    std::int64_t maxPixels = MaxPicturePixels;
+    int maxSide = kMaxPictureSide;
+    std::int64_t maxPixels = kMaxPicturePixels;
     // The drawing work the records may ask for, in pixel-sized units: every record a base cost, a
     // fill its covered pixels plus its edges times the rows it covers, an outline its segments'
     // lengths times the pen, a text each glyph's own box at the font's size (glyphs cost more per
@@ -30,7 +30,7 @@ struct WmfLimits {
     // How deep the saved drawing states may nest.
     int maxSavedStates = 1024;
     // The pixels that the file's bitmaps may hold in all: four pictures of the largest size.
-    std::int64_t maxBitmapPixels = 4 * MaxPicturePixels;
+    std::int64_t maxBitmapPixels = 4 * kMaxPicturePixels;
 };
 
 // The natural size in pixels that the placeable header gives, after the header checks.

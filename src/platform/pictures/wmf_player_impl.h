@@ -22,15 +22,15 @@
 namespace fendra::wmf {
 
 // Device coordinates are kept well inside what the raster engine handles exactly.
-inline constexpr double CoordinateLimit = 1 << 22;
+inline constexpr double kCoordinateLimit = 1 << 22;
 // Fonts larger than this many pixels are drawn at this size.
-inline constexpr double MaxFontPixels = 4096;
+inline constexpr double kMaxFontPixels = 4096;
 // The drawing work every record pays, in the units of WmfLimits::maxWork, whatever it draws.
-inline constexpr std::int64_t RecordCost = 64;
+inline constexpr std::int64_t kRecordCost = 64;
 // A glyph's pixel costs this many fill pixels: its outline is built and scanned at the font's size.
-inline constexpr std::int64_t GlyphPixelCost = 8;
+inline constexpr std::int64_t kGlyphPixelCost = 8;
 // Stepping one edge through one row of a scan costs this many fill pixels.
-inline constexpr std::int64_t EdgeRowCost = 64;
+inline constexpr std::int64_t kEdgeRowCost = 64;
 
 struct Pen {
     int style = PS_SOLID;

@@ -10,9 +10,9 @@
 
 namespace fendra::wmf {
 
-inline constexpr std::uint32_t PlaceableKey = 0x9AC6CDD7;
-inline constexpr std::size_t PlaceableHeaderBytes = 22;
-inline constexpr std::size_t MetaHeaderBytes = 18;
+inline constexpr std::uint32_t kPlaceableKey = 0x9AC6CDD7;
+inline constexpr std::size_t kPlaceableHeaderBytes = 22;
+inline constexpr std::size_t kMetaHeaderBytes = 18;
 
 // Record functions.
 enum Function : std::uint16_t {

@@ -27,13 +27,13 @@ QFont Player::MakeFont() const
     QFont font(f.face.isEmpty() ? QStringLiteral("Sans Serif") : f.face);
     // A negative height is the height of the characters, a positive one that of the whole cell.
     double pixels = f.height == 0 ? 12.0 : MapLengthY(f.height);
-    pixels = std::clamp(pixels, 1.0, MaxFontPixels);
+    pixels = std::clamp(pixels, 1.0, kMaxFontPixels);
     font.setPixelSize(std::max(1, static_cast<int>(std::lround(pixels))));
     if (f.height > 0) {
         const double cell = QFontMetricsF(font).height();
         if (cell > 0)
             font.setPixelSize(
-                std::max(1, static_cast<int>(std::lround(std::min(pixels * pixels / cell, MaxFontPixels)))));
+                std::max(1, static_cast<int>(std::lround(std::min(pixels * pixels / cell, kMaxFontPixels)))));
     }
     font.setWeight(static_cast<QFont::Weight>(std::clamp(f.weight == 0 ? 400 : f.weight, 1, 1000)));
     font.setItalic(f.italic);
@@ -117,7 +117,7 @@ void Player::DrawText(QPointF at, const QString& text, const std::vector<double>
         const double box = std::max(metrics.horizontalAdvance(c), metrics.height() / 2) * metrics.height();
         glyphs += std::min(canvas, box);
     }
-    Pay(static_cast<std::int64_t>(std::min(glyphs * GlyphPixelCost, 1e15)));
+    Pay(static_cast<std::int64_t>(std::min(glyphs * kGlyphPixelCost, 1e15)));
 
     painter_.save();
     painter_.translate(at);

@@ -29,9 +29,9 @@ namespace fendra {
 namespace {
 
 // ShellExecuteA's answers: above 32 is success.
-constexpr std::intptr_t ShellOk = 42;
-constexpr std::intptr_t ErrorFileNotFound = 2;
-constexpr std::intptr_t ShellNoAssociation = 31;
+constexpr std::intptr_t kShellOk = 42;
+constexpr std::intptr_t kErrorFileNotFound = 2;
+constexpr std::intptr_t kShellNoAssociation = 31;
 
 // A caption bar in the classic active-caption colours, drawn on top of everything while it moves.
 class CaptionBar final : public QWidget {
@@ -81,12 +81,12 @@ QWidget* OwnWindow(Hwnd window)
     return nullptr;
 }
 
-constexpr int CaptionHeight = 18;
-constexpr int ZoomSteps = 10;
+constexpr int kCaptionHeight = 18;
+constexpr int kZoomSteps = 10;
 // About a sixth of a second in all: long enough to be seen, short enough not to hold the dialog up.
-constexpr int ZoomMilliseconds = 150;
+constexpr int kZoomMilliseconds = 150;
 
-int Between(int a, int b, int step) { return a + (b - a) * step / ZoomSteps; }
+int Between(int a, int b, int step) { return a + (b - a) * step / kZoomSteps; }
 
 // The caption's rectangle at one step: the top edge and the width move from one rectangle to the
 // other; the bar keeps a caption's height.
@@ -95,7 +95,7 @@ QRect CaptionAt(const RECT& from, const RECT& to, int step)
     const int left = Between(from.left, to.left, step);
     const int right = Between(from.right, to.right, step);
     const int top = Between(from.top, to.top, step);
-    return QRect(left, top, std::max(1, right - left), CaptionHeight);
+    return QRect(left, top, std::max(1, right - left), kCaptionHeight);
 }
 
 bool IsWebAddress(std::string_view file)
@@ -181,11 +181,11 @@ bool LinuxSystem::DrawAnimatedRects(Hwnd window, std::int32_t animation, const R
     bar.show();
     QElapsedTimer clock;
     clock.start();
-    for (int step = 1; step <= ZoomSteps; ++step) {
+    for (int step = 1; step <= kZoomSteps; ++step) {
         bar.setGeometry(CaptionAt(from, to, step));
         bar.repaint();
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        const qint64 due = static_cast<qint64>(ZoomMilliseconds) * step / ZoomSteps;
+        const qint64 due = static_cast<qint64>(kZoomMilliseconds) * step / kZoomSteps;
         const qint64 wait = due - clock.elapsed();
         if (wait > 0)
             QThread::msleep(static_cast<unsigned long>(wait));
@@ -201,14 +201,14 @@ std::intptr_t LinuxSystem::ShellExecuteA(Hwnd, std::string_view operation, std::
     // Only web addresses are opened, and only with "open": nothing the address holds can turn into a
     // command, since the opener is started directly with the address as its one argument.
     if (operation != "open" || !IsWebAddress(file))
-        return ShellNoAssociation;
+        return kShellNoAssociation;
     const std::string opener = FindOnPath("xdg-open");
     if (opener.empty())
-        return ErrorFileNotFound;
+        return kErrorFileNotFound;
     const QStringList arguments{QString::fromUtf8(file.data(), static_cast<qsizetype>(file.size()))};
     if (!QProcess::startDetached(QString::fromStdString(opener), arguments))
-        return ErrorFileNotFound;
-    return ShellOk;
+        return kErrorFileNotFound;
+    return kShellOk;
 }
 
 } // namespace fendra

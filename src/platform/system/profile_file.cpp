@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/file_descriptor.h"
+
 namespace fendra {
 
 namespace {
@@ -110,19 +112,19 @@ bool WriteAll(int fd, std::string_view content)
 }
 
 // Creates a new temporary file beside `path` for writing; the kernel gives it the mode 0666 less the
-// process's umask, as any new file. Returns the descriptor (or -1) and sets `name`.
-int CreateTemporary(const std::string& directory, const std::string& base, std::string& name)
+// process's umask, as any new file. Returns the open file (or none) and sets `name`.
+FileDescriptor CreateTemporary(const std::string& directory, const std::string& base, std::string& name)
 {
     static std::uint32_t counter = 0;
     std::random_device seed;
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = directory + "/." + base + "." + std::to_string(::getpid()) + "." + std::to_string(++counter) + "." +
                std::to_string(seed() % 1000000);
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
+        FileDescriptor file(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666));
+        if (file.IsOpen() || errno != EEXIST)
+            return file;
     }
-    return -1;
+    return FileDescriptor();
 }
 
 // A link to the settings file stays a link: the file it points at is the one replaced.
@@ -277,22 +279,22 @@ bool ReplaceFileAtomically(const std::string& requestedPath, std::string_view co
     // leaves nothing behind; it gets a name only for the moment before the rename. The kernel gives it
     // the mode 0666 less the umask, as any new file. A file system without unnamed files gets a named
     // one from the start.
-    int fd = ::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-    const bool unnamed = fd >= 0;
+    FileDescriptor file(::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+    const bool unnamed = file.IsOpen();
     if (!unnamed)
-        fd = CreateTemporary(directory, name, temporary);
-    if (fd < 0)
+        file = CreateTemporary(directory, name, temporary);
+    if (!file.IsOpen())
         return false;
 
     // The new file keeps the old one's permissions and, where allowed, its owner.
     struct stat old {};
     if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
-        (void)::fchmod(fd, old.st_mode & 07777);
-        (void)::fchown(fd, old.st_uid, old.st_gid);
+        (void)::fchmod(file.Get(), old.st_mode & 07777);
+        (void)::fchown(file.Get(), old.st_uid, old.st_gid);
     }
-    bool ok = WriteAll(fd, content) && ::fsync(fd) == 0;
-    ok = ok && (!unnamed || NameUnnamedFile(fd, directory + "/." + name, temporary));
-    ok = ::close(fd) == 0 && ok;
+    bool ok = WriteAll(file.Get(), content) && ::fsync(file.Get()) == 0;
+    ok = ok && (!unnamed || NameUnnamedFile(file.Get(), directory + "/." + name, temporary));
+    ok = file.Close() && ok;
     ok = ok && ::rename(temporary.c_str(), path.c_str()) == 0;
     if (!ok) {
         if (!temporary.empty())
@@ -300,11 +302,9 @@ bool ReplaceFileAtomically(const std::string& requestedPath, std::string_view co
         return false;
     }
     // The rename itself reaches the disk with the directory.
-    const int dirFd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        (void)::fsync(dirFd);
-        ::close(dirFd);
-    }
+    const FileDescriptor folder(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.IsOpen())
+        (void)::fsync(folder.Get());
     return true;
 }
 

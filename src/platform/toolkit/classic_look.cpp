@@ -18,17 +18,17 @@ QPalette ClassicPalette()
 {
     QPalette p;
     for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        p.setColor(group, QPalette::Window, Colour(Color3DFace));
-        p.setColor(group, QPalette::Button, Colour(Color3DFace));
-        p.setColor(group, QPalette::Light, Colour(Color3DHighlight));
-        p.setColor(group, QPalette::Midlight, Colour(Color3DLight));
-        p.setColor(group, QPalette::Mid, Colour(Color3DShadow));
-        p.setColor(group, QPalette::Dark, Colour(Color3DShadow));
-        p.setColor(group, QPalette::Shadow, Colour(Color3DDarkShadow));
-        p.setColor(group, QPalette::Base, Colour(ColorWindow));
+        p.setColor(group, QPalette::Window, Colour(kColor3DFace));
+        p.setColor(group, QPalette::Button, Colour(kColor3DFace));
+        p.setColor(group, QPalette::Light, Colour(kColor3DHighlight));
+        p.setColor(group, QPalette::Midlight, Colour(kColor3DLight));
+        p.setColor(group, QPalette::Mid, Colour(kColor3DShadow));
+        p.setColor(group, QPalette::Dark, Colour(kColor3DShadow));
+        p.setColor(group, QPalette::Shadow, Colour(kColor3DDarkShadow));
+        p.setColor(group, QPalette::Base, Colour(kColorWindow));
         p.setColor(group, QPalette::Highlight, QColor(0, 0, 128));
         p.setColor(group, QPalette::HighlightedText, Qt::white);
-        const QColor text = group == QPalette::Disabled ? Colour(Color3DShadow) : QColor(Qt::black);
+        const QColor text = group == QPalette::Disabled ? Colour(kColor3DShadow) : QColor(Qt::black);
         p.setColor(group, QPalette::WindowText, text);
         p.setColor(group, QPalette::ButtonText, text);
         p.setColor(group, QPalette::Text, text);
@@ -61,14 +61,14 @@ void DrawSunkenBorder(QPainter& painter, int w, int h)
         painter.setPen(Colour(color));
         painter.drawLine(x1, y1, x2, y2);
     };
-    line(Color3DShadow, 0, 0, w - 2, 0);
-    line(Color3DShadow, 0, 0, 0, h - 2);
-    line(Color3DHighlight, 0, h - 1, w - 1, h - 1);
-    line(Color3DHighlight, w - 1, 0, w - 1, h - 1);
-    line(Color3DDarkShadow, 1, 1, w - 3, 1);
-    line(Color3DDarkShadow, 1, 1, 1, h - 3);
-    line(Color3DLight, 1, h - 2, w - 2, h - 2);
-    line(Color3DLight, w - 2, 1, w - 2, h - 2);
+    line(kColor3DShadow, 0, 0, w - 2, 0);
+    line(kColor3DShadow, 0, 0, 0, h - 2);
+    line(kColor3DHighlight, 0, h - 1, w - 1, h - 1);
+    line(kColor3DHighlight, w - 1, 0, w - 1, h - 1);
+    line(kColor3DDarkShadow, 1, 1, w - 3, 1);
+    line(kColor3DDarkShadow, 1, 1, 1, h - 3);
+    line(kColor3DLight, 1, h - 2, w - 2, h - 2);
+    line(kColor3DLight, w - 2, 1, w - 2, h - 2);
 }
 
 } // namespace fendra

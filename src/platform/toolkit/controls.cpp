@@ -106,9 +106,9 @@ void Label::paintEvent(QPaintEvent*)
     const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine;
     if (!isEnabled()) {
         // Disabled text is etched: a highlight one pixel down and right under the grey text.
-        painter.setPen(Colour(Color3DHighlight));
+        painter.setPen(Colour(kColor3DHighlight));
         painter.drawText(area.translated(1, 1), flags, caption_);
-        painter.setPen(Colour(Color3DShadow));
+        painter.setPen(Colour(kColor3DShadow));
     } else {
         painter.setPen(Colour(foreColor_));
     }
@@ -234,22 +234,22 @@ void ScrollBar::paintEvent(QPaintEvent* event)
     const bool pressed = option.state & QStyle::State_Sunken;
     QPainter painter(this);
     auto button = [&](const QRect& r, bool down, bool towardsStart) {
-        painter.fillRect(r, Colour(Color3DFace));
+        painter.fillRect(r, Colour(kColor3DFace));
         const int x0 = r.left(), y0 = r.top(), x1 = r.right(), y1 = r.bottom();
         if (down) {
-            painter.setPen(Colour(Color3DShadow));
+            painter.setPen(Colour(kColor3DShadow));
             painter.drawRect(r.adjusted(0, 0, -1, -1));
         } else {
-            painter.setPen(Colour(Color3DLight));
+            painter.setPen(Colour(kColor3DLight));
             painter.drawLine(x0, y0, x1 - 1, y0);
             painter.drawLine(x0, y0, x0, y1 - 1);
-            painter.setPen(Colour(Color3DDarkShadow));
+            painter.setPen(Colour(kColor3DDarkShadow));
             painter.drawLine(x0, y1, x1, y1);
             painter.drawLine(x1, y0, x1, y1);
-            painter.setPen(Colour(Color3DHighlight));
+            painter.setPen(Colour(kColor3DHighlight));
             painter.drawLine(x0 + 1, y0 + 1, x1 - 2, y0 + 1);
             painter.drawLine(x0 + 1, y0 + 1, x0 + 1, y1 - 2);
-            painter.setPen(Colour(Color3DShadow));
+            painter.setPen(Colour(kColor3DShadow));
             painter.drawLine(x0 + 1, y1 - 1, x1 - 1, y1 - 1);
             painter.drawLine(x1 - 1, y0 + 1, x1 - 1, y1 - 1);
         }
@@ -257,7 +257,7 @@ void ScrollBar::paintEvent(QPaintEvent* event)
         const int size = std::max(2, std::min(r.width(), r.height()) / 3);
         const QPoint c = r.center() + (down ? QPoint(1, 1) : QPoint(0, 0));
         painter.setPen(Qt::NoPen);
-        painter.setBrush(isEnabled() ? QColor(Qt::black) : Colour(Color3DShadow));
+        painter.setBrush(isEnabled() ? QColor(Qt::black) : Colour(kColor3DShadow));
         QPolygon arrow;
         if (vertical) {
             const int tip = towardsStart ? c.y() - size / 2 : c.y() + size / 2;

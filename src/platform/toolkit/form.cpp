@@ -67,10 +67,10 @@ void Form::ApplyGeometry()
 {
     // The client area sits inside the classic frame; the window manager's own frame goes around it,
     // so the outer rectangle lands where the program put it give or take that frame's difference.
-    const int w = std::max(1, width_ - 2 * FrameBorder);
-    const int h = std::max(1, height_ - 2 * FrameBorder - CaptionHeight);
+    const int w = std::max(1, width_ - 2 * kFrameBorder);
+    const int h = std::max(1, height_ - 2 * kFrameBorder - kCaptionHeight);
     setFixedSize(w, h);
-    setGeometry(left_ + FrameBorder, top_ + FrameBorder + CaptionHeight, w, h);
+    setGeometry(left_ + kFrameBorder, top_ + kFrameBorder + kCaptionHeight, w, h);
 }
 
 void Form::SetCaption(const std::string& caption)

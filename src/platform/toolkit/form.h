@@ -43,8 +43,8 @@ public:
     // Closes the window from the program: the close query, then the unload event.
     void Unload() { Close(vbFormCode); }
 
-    static constexpr int FrameBorder = 3;
-    static constexpr int CaptionHeight = 19;
+    static constexpr int kFrameBorder = 3;
+    static constexpr int kCaptionHeight = 19;
 
 protected:
     virtual void Form_Load() {}

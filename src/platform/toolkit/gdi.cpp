@@ -127,13 +127,13 @@ bool DrawEdge(Hdc surface, RECT& rect, std::uint32_t edge, std::uint32_t flags)
     const RECT inner{rect.left + ((flags & BF_LEFT) ? 1 : 0), rect.top + ((flags & BF_TOP) ? 1 : 0),
                      rect.right - ((flags & BF_RIGHT) ? 1 : 0), rect.bottom - ((flags & BF_BOTTOM) ? 1 : 0)};
     if (edge & BDR_RAISEDOUTER)
-        Border(image, outer, flags, Rgb(Color3DLight), Rgb(Color3DDarkShadow));
+        Border(image, outer, flags, Rgb(kColor3DLight), Rgb(kColor3DDarkShadow));
     else if (edge & BDR_SUNKENOUTER)
-        Border(image, outer, flags, Rgb(Color3DShadow), Rgb(Color3DHighlight));
+        Border(image, outer, flags, Rgb(kColor3DShadow), Rgb(kColor3DHighlight));
     if (edge & BDR_RAISEDINNER)
-        Border(image, inner, flags, Rgb(Color3DHighlight), Rgb(Color3DShadow));
+        Border(image, inner, flags, Rgb(kColor3DHighlight), Rgb(kColor3DShadow));
     else if (edge & BDR_SUNKENINNER)
-        Border(image, inner, flags, Rgb(Color3DDarkShadow), Rgb(Color3DLight));
+        Border(image, inner, flags, Rgb(kColor3DDarkShadow), Rgb(kColor3DLight));
     return true;
 }
 

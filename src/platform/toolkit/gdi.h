@@ -38,12 +38,12 @@ inline constexpr std::uint32_t BF_BOTTOM = 0x0008;
 inline constexpr std::uint32_t BF_RECT = BF_LEFT | BF_TOP | BF_RIGHT | BF_BOTTOM;
 
 // The classic desktop colours (0xRRGGBB) that the edges and control faces are drawn in.
-inline constexpr std::uint32_t Color3DFace = 0xC0C0C0;
-inline constexpr std::uint32_t Color3DLight = 0xC0C0C0;
-inline constexpr std::uint32_t Color3DHighlight = 0xFFFFFF;
-inline constexpr std::uint32_t Color3DShadow = 0x808080;
-inline constexpr std::uint32_t Color3DDarkShadow = 0x000000;
-inline constexpr std::uint32_t ColorWindow = 0xFFFFFF;
+inline constexpr std::uint32_t kColor3DFace = 0xC0C0C0;
+inline constexpr std::uint32_t kColor3DLight = 0xC0C0C0;
+inline constexpr std::uint32_t kColor3DHighlight = 0xFFFFFF;
+inline constexpr std::uint32_t kColor3DShadow = 0x808080;
+inline constexpr std::uint32_t kColor3DDarkShadow = 0x000000;
+inline constexpr std::uint32_t kColorWindow = 0xFFFFFF;
 
 // Sets how StretchBlt scales; answers the previous mode, 0 for an unknown mode or no surface.
 std::int32_t SetStretchBltMode(Hdc surface, std::int32_t mode);

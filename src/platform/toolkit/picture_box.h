@@ -63,7 +63,7 @@ private:
     QImage image_;
     DrawingSurface surface_;
     BoxBorder border_ = BoxBorder::None;
-    std::uint32_t backColor_ = Color3DFace;
+    std::uint32_t backColor_ = kColor3DFace;
     bool autoSize_ = false;
 };
 

@@ -44,8 +44,8 @@ public:
         for (auto& p : s.target)
             p = Pixel();
         s.target.resize(s.target.size() + 16); // the padding surfaces keep for vector writes
-        static constexpr int sizes[] = {1, 2, 4, 8, 16, 32, 64, 3, 5, 48};
-        const int tw = sizes[Int(0, 9)], th = sizes[Int(0, 9)];
+        static constexpr int kSizes[] = {1, 2, 4, 8, 16, 32, 64, 3, 5, 48};
+        const int tw = kSizes[Int(0, 9)], th = kSizes[Int(0, 9)];
         s.texels.resize(static_cast<std::size_t>(tw) * th);
         const std::uint16_t key = Chance(0.5) ? 0 : Pixel();
         for (auto& p : s.texels)
@@ -54,8 +54,8 @@ public:
         s.texture = RasterTexture{s.texels.data(), tw, th, Chance(0.8), key};
         s.textured = Chance(0.9);
         RasterState& st = s.state;
-        static constexpr std::uint32_t blends[] = {D3DBLEND_ZERO, D3DBLEND_ONE, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA};
-        static constexpr std::uint32_t ops[] = {D3DTOP_DISABLE, D3DTOP_SELECTARG1, D3DTOP_SELECTARG2, D3DTOP_MODULATE,
+        static constexpr std::uint32_t kBlends[] = {D3DBLEND_ZERO, D3DBLEND_ONE, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA};
+        static constexpr std::uint32_t kOps[] = {D3DTOP_DISABLE, D3DTOP_SELECTARG1, D3DTOP_SELECTARG2, D3DTOP_MODULATE,
                                                 D3DTOP_ADD};
         st.alphaBlend = Chance(0.7);
         // Most scenes draw as the saver does; the rest try every other combination.
@@ -64,12 +64,12 @@ public:
             st.destBlend = D3DBLEND_INVSRCALPHA;
             st.alphaOp = D3DTOP_SELECTARG2;
         } else {
-            st.srcBlend = blends[Int(0, 3)];
-            st.destBlend = blends[Int(0, 3)];
-            st.colorOp = ops[Int(1, 4)];
+            st.srcBlend = kBlends[Int(0, 3)];
+            st.destBlend = kBlends[Int(0, 3)];
+            st.colorOp = kOps[Int(1, 4)];
             st.colorArg1 = static_cast<std::uint32_t>(Int(0, 3));
             st.colorArg2 = static_cast<std::uint32_t>(Int(0, 3));
-            st.alphaOp = ops[Int(0, 4)];
+            st.alphaOp = kOps[Int(0, 4)];
             st.alphaArg1 = static_cast<std::uint32_t>(Int(0, 3));
             st.alphaArg2 = static_cast<std::uint32_t>(Int(0, 3));
         }

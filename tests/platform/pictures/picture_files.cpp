@@ -182,7 +182,7 @@ QRgb GridColour(int column, int row)
 {
     // Hues apart by more than any JPEG error: each channel is one of 0, 128, 255.
     static const int levels[] = {0, 128, 255};
-    const int index = row * GridColumns + column + 1;
+    const int index = row * kGridColumns + column + 1;
     return qRgb(levels[index % 3], levels[(index / 3) % 3], levels[(index / 9) % 3]);
 }
 
@@ -190,10 +190,10 @@ QImage Grid(int width, int height)
 {
     QImage image(width, height, QImage::Format_RGB32);
     QPainter painter(&image);
-    for (int row = 0; row < GridRows; ++row)
-        for (int column = 0; column < GridColumns; ++column) {
-            const int left = column * width / GridColumns, right = (column + 1) * width / GridColumns;
-            const int top = row * height / GridRows, bottom = (row + 1) * height / GridRows;
+    for (int row = 0; row < kGridRows; ++row)
+        for (int column = 0; column < kGridColumns; ++column) {
+            const int left = column * width / kGridColumns, right = (column + 1) * width / kGridColumns;
+            const int top = row * height / kGridRows, bottom = (row + 1) * height / kGridRows;
             painter.fillRect(left, top, right - left, bottom - top, QColor::fromRgb(GridColour(column, row)));
         }
     return image;
@@ -210,7 +210,7 @@ QRgb GridColourAt(QSize size, int x, int y)
             ++k;
         return k;
     };
-    return GridColour(cell(x, GridColumns, size.width()), cell(y, GridRows, size.height()));
+    return GridColour(cell(x, kGridColumns, size.width()), cell(y, kGridRows, size.height()));
 }
 
 bool NearGridEdge(QSize size, int x, int y, int margin)
@@ -221,7 +221,7 @@ bool NearGridEdge(QSize size, int x, int y, int margin)
                 return true;
         return false;
     };
-    return near(x, GridColumns, size.width()) || near(y, GridRows, size.height());
+    return near(x, kGridColumns, size.width()) || near(y, kGridRows, size.height());
 }
 
 QByteArray ProgressiveJpeg(const QImage& image, int quality)

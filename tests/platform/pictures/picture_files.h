@@ -28,7 +28,7 @@ QByteArray EncodeWithQt(const QImage& image, const char* format, int quality = 1
 QImage Quarters(int width, int height);
 
 // A picture of 8 x 6 cells of distinct colours, w x h: a content whose look at any size is known.
-inline constexpr int GridColumns = 8, GridRows = 6;
+inline constexpr int kGridColumns = 8, kGridRows = 6;
 QImage Grid(int width, int height);
 // The colour of the grid cell that holds pixel (x, y) of a grid of `size`.
 QRgb GridColourAt(QSize size, int x, int y);

@@ -143,16 +143,16 @@ QByteArray Progressive(const QImage& image) { return ProgressiveJpeg(image); }
 QByteArray GridWmf(const QImage& grid)
 {
     const int w = grid.width() * 20, h = grid.height() * 20;
-    WmfBuilder wmf(0, 0, static_cast<std::int16_t>(w), static_cast<std::int16_t>(h), 96 * 20, GridColumns * GridRows + 1);
+    WmfBuilder wmf(0, 0, static_cast<std::int16_t>(w), static_cast<std::int16_t>(h), 96 * 20, kGridColumns * kGridRows + 1);
     wmf.Pen(5, 0, Qt::black).Select(0);
     int slot = 1;
-    for (int row = 0; row < GridRows; ++row)
-        for (int column = 0; column < GridColumns; ++column) {
-            const QRgb colour = GridColourAt(grid.size(), column * grid.width() / GridColumns, row * grid.height() / GridRows);
+    for (int row = 0; row < kGridRows; ++row)
+        for (int column = 0; column < kGridColumns; ++column) {
+            const QRgb colour = GridColourAt(grid.size(), column * grid.width() / kGridColumns, row * grid.height() / kGridRows);
             wmf.Brush(0, QColor::fromRgb(colour)).Select(slot++);
             // Without an outline a rectangle covers up to, not including, its right-bottom corner.
-            wmf.Rectangle(column * w / GridColumns, row * h / GridRows, (column + 1) * w / GridColumns,
-                          (row + 1) * h / GridRows);
+            wmf.Rectangle(column * w / kGridColumns, row * h / kGridRows, (column + 1) * w / kGridColumns,
+                          (row + 1) * h / kGridRows);
         }
     return wmf.Bytes();
 }

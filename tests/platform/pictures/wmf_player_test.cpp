@@ -16,9 +16,9 @@ namespace {
 
 using testing::WmfBuilder;
 
-const QRgb Clear = qRgba(0, 0, 0, 0);
-const QRgb Red = qRgb(255, 0, 0);
-const QRgb Blue = qRgb(0, 0, 255);
+const QRgb kClear = qRgba(0, 0, 0, 0);
+const QRgb kRed = qRgb(255, 0, 0);
+const QRgb kBlue = qRgb(0, 0, 255);
 
 // The pixels of `image` equal to `colour`, as their bounding box; an empty box when there are none.
 QRect BoxOf(const QImage& image, QRgb colour)
@@ -53,7 +53,7 @@ TEST(WmfPlayer, NaturalSizeComesFromTheBoxAndTheUnitsPerInch)
         << "a box away from the origin keeps its width and height";
     const QImage blank = PlayWmf(WmfBuilder(0, 0, 40, 30, 96).Bytes());
     EXPECT_EQ(blank.size(), QSize(40, 30)) << "the picture has the natural size";
-    EXPECT_EQ(CountOf(blank, Clear), 40 * 30) << "a file that draws nothing gives a transparent picture";
+    EXPECT_EQ(CountOf(blank, kClear), 40 * 30) << "a file that draws nothing gives a transparent picture";
 }
 
 struct RectangleCase {
@@ -76,9 +76,9 @@ TEST_P(WmfRectangle, IsDrawnInRedAtItsPlaceAndSize)
     RedPenAndBrush(wmf).Rectangle(c.left, c.top, c.right, c.bottom);
     const QImage image = PlayWmf(wmf.Bytes());
     ASSERT_EQ(image.size(), QSize(100, 50)) << "natural size";
-    EXPECT_EQ(BoxOf(image, Red), c.expected) << "where the red rectangle lies";
-    EXPECT_EQ(CountOf(image, Red), c.expected.width() * c.expected.height()) << "the rectangle is solid";
-    EXPECT_EQ(CountOf(image, Clear), 100 * 50 - c.expected.width() * c.expected.height())
+    EXPECT_EQ(BoxOf(image, kRed), c.expected) << "where the red rectangle lies";
+    EXPECT_EQ(CountOf(image, kRed), c.expected.width() * c.expected.height()) << "the rectangle is solid";
+    EXPECT_EQ(CountOf(image, kClear), 100 * 50 - c.expected.width() * c.expected.height())
         << "everything else stays transparent";
 }
 
@@ -102,9 +102,9 @@ TEST(WmfPlayer, FiguresWithoutAnOutlineFillTheirWholeBoxAndMeetWithoutASeam)
     wmf.Pen(5, 0, Qt::black).Brush(0, Qt::red).Select(0).Select(1).Rectangle(0, 0, 50, 50);
     wmf.Brush(0, Qt::blue).Select(2).Rectangle(50, 0, 100, 50);
     const QImage image = PlayWmf(wmf.Bytes());
-    EXPECT_EQ(BoxOf(image, Red), QRect(0, 0, 50, 50)) << "the left half, every pixel of it";
-    EXPECT_EQ(BoxOf(image, Blue), QRect(50, 0, 50, 50)) << "the right half, every pixel of it";
-    EXPECT_EQ(CountOf(image, Clear), 0) << "no seam or edge left transparent";
+    EXPECT_EQ(BoxOf(image, kRed), QRect(0, 0, 50, 50)) << "the left half, every pixel of it";
+    EXPECT_EQ(BoxOf(image, kBlue), QRect(50, 0, 50, 50)) << "the right half, every pixel of it";
+    EXPECT_EQ(CountOf(image, kClear), 0) << "no seam or edge left transparent";
 }
 
 TEST(WmfPlayer, AThickOutlineRunsInsideTheBox)
@@ -112,8 +112,8 @@ TEST(WmfPlayer, AThickOutlineRunsInsideTheBox)
     WmfBuilder wmf(0, 0, 100, 50, 96);
     wmf.Pen(0, 4, Qt::blue).Brush(0, Qt::red).Select(0).Select(1).Rectangle(20, 10, 60, 30);
     const QImage image = PlayWmf(wmf.Bytes());
-    EXPECT_EQ(BoxOf(image, Blue), QRect(20, 10, 40, 20)) << "the outline stays within the box";
-    EXPECT_EQ(BoxOf(image, Red), QRect(24, 14, 32, 12)) << "the fill shows inside the 4-pixel outline";
+    EXPECT_EQ(BoxOf(image, kBlue), QRect(20, 10, 40, 20)) << "the outline stays within the box";
+    EXPECT_EQ(BoxOf(image, kRed), QRect(24, 14, 32, 12)) << "the fill shows inside the 4-pixel outline";
 }
 
 TEST(WmfPlayer, ShapesFillWithTheBrushAndFollowTheFillMode)
@@ -125,14 +125,14 @@ TEST(WmfPlayer, ShapesFillWithTheBrushAndFollowTheFillMode)
     wmf.Record(0x0538, {2, 4, 4, 10, 10, 90, 10, 90, 90, 10, 90, 40, 40, 60, 40, 60, 60, 40, 60});
     wmf.Record(0x0418, {0, 0, 0, 0}); // an empty ellipse draws nothing
     const QImage image = PlayWmf(wmf.Bytes());
-    EXPECT_EQ(image.pixel(20, 20), Red) << "inside the outer polygon";
-    EXPECT_EQ(image.pixel(50, 50), Clear) << "the inner polygon is a hole in the alternate mode";
-    EXPECT_EQ(image.pixel(5, 5), Clear) << "outside both";
+    EXPECT_EQ(image.pixel(20, 20), kRed) << "inside the outer polygon";
+    EXPECT_EQ(image.pixel(50, 50), kClear) << "the inner polygon is a hole in the alternate mode";
+    EXPECT_EQ(image.pixel(5, 5), kClear) << "outside both";
 
     WmfBuilder winding(0, 0, 100, 100, 96);
     winding.Pen(5, 0, Qt::black).Brush(0, Qt::blue).Select(0).Select(1).Record(0x0106, {2});
     winding.Record(0x0538, {2, 4, 4, 10, 10, 90, 10, 90, 90, 10, 90, 40, 40, 60, 40, 60, 60, 40, 60});
-    EXPECT_EQ(PlayWmf(winding.Bytes()).pixel(50, 50), Blue) << "the winding mode fills the inner polygon too";
+    EXPECT_EQ(PlayWmf(winding.Bytes()).pixel(50, 50), kBlue) << "the winding mode fills the inner polygon too";
 }
 
 TEST(WmfPlayer, EllipsesArcsAndLinesAreDrawn)
@@ -143,11 +143,11 @@ TEST(WmfPlayer, EllipsesArcsAndLinesAreDrawn)
     wmf.Record(0x081A, {50, 100, 0, 50, 100, 100, 0, 0});        // a pie over a whole quarter
     wmf.Record(0x0214, {95, 0}).Record(0x0213, {95, 99});        // a line along the bottom
     const QImage image = PlayWmf(wmf.Bytes());
-    EXPECT_EQ(image.pixel(50, 50), Blue) << "the pie's corner at the centre is inside it and outlined blue";
-    EXPECT_EQ(image.pixel(70, 30), Red) << "inside the pie and the ellipse: the pie's red fill";
-    EXPECT_EQ(image.pixel(3, 3), Clear) << "outside the ellipse, in the corner";
-    EXPECT_EQ(image.pixel(50, 95), Blue) << "on the line";
-    EXPECT_EQ(image.pixel(50, 12), Blue) << "the ellipse's outline at its top";
+    EXPECT_EQ(image.pixel(50, 50), kBlue) << "the pie's corner at the centre is inside it and outlined blue";
+    EXPECT_EQ(image.pixel(70, 30), kRed) << "inside the pie and the ellipse: the pie's red fill";
+    EXPECT_EQ(image.pixel(3, 3), kClear) << "outside the ellipse, in the corner";
+    EXPECT_EQ(image.pixel(50, 95), kBlue) << "on the line";
+    EXPECT_EQ(image.pixel(50, 12), kBlue) << "the ellipse's outline at its top";
 }
 
 TEST(WmfPlayer, SavedStatesComeBackAndDeletedSlotsAreReused)
@@ -162,8 +162,8 @@ TEST(WmfPlayer, SavedStatesComeBackAndDeletedSlotsAreReused)
     wmf.Record(0x0416, {5, 5, 0, 0}); // a record the player skips
     wmf.Rectangle(50, 0, 100, 50);
     const QImage image = PlayWmf(wmf.Bytes());
-    EXPECT_EQ(image.pixel(25, 25), Blue) << "drawn with the brush created in the freed slot";
-    EXPECT_EQ(image.pixel(75, 25), Red) << "drawn after the state was restored";
+    EXPECT_EQ(image.pixel(25, 25), kBlue) << "drawn with the brush created in the freed slot";
+    EXPECT_EQ(image.pixel(75, 25), kRed) << "drawn after the state was restored";
 }
 
 // A STRETCHDIB record: raster operation, colour usage, source height, width, y, x, target height,
@@ -183,12 +183,12 @@ TEST(WmfPlayer, BitmapsAreStretchedIntoTheirTarget)
     WmfBuilder wmf(0, 0, 40, 40, 96);
     StretchDib(wmf, 0x00CC0020, 2, 2, QRect(10, 10, 20, 20), dib);
     const QImage image = PlayWmf(wmf.Bytes());
-    EXPECT_EQ(image.pixel(12, 12), Red) << "top-left quarter of the stretched bitmap";
-    EXPECT_EQ(image.pixel(27, 12), Blue) << "top-right quarter";
+    EXPECT_EQ(image.pixel(12, 12), kRed) << "top-left quarter of the stretched bitmap";
+    EXPECT_EQ(image.pixel(27, 12), kBlue) << "top-right quarter";
     EXPECT_EQ(image.pixel(12, 27), qRgb(0, 255, 0)) << "bottom-left quarter";
     EXPECT_EQ(image.pixel(27, 27), qRgb(0, 0, 0)) << "bottom-right quarter";
-    EXPECT_EQ(BoxOf(image, Red), QRect(10, 10, 10, 10)) << "the bitmap covers its 20 x 20 target";
-    EXPECT_EQ(image.pixel(5, 5), Clear) << "outside the target";
+    EXPECT_EQ(BoxOf(image, kRed), QRect(10, 10, 10, 10)) << "the bitmap covers its 20 x 20 target";
+    EXPECT_EQ(image.pixel(5, 5), kClear) << "outside the target";
 }
 
 TEST(WmfPlayer, WhatTheFileLeavesAloneIsTransparentAndWhatItPaintsIsNot)
@@ -200,9 +200,9 @@ TEST(WmfPlayer, WhatTheFileLeavesAloneIsTransparentAndWhatItPaintsIsNot)
     StretchDib(wmf, 0x00EE0086, 2, 1, QRect(0, 0, 20, 10), testing::Dib24(2, 1, {Qt::red, Qt::black}));
     wmf.Pen(5, 0, Qt::black).Brush(0, Qt::white).Select(0).Select(1).Rectangle(20, 10, 40, 20);
     const QImage image = PlayWmf(wmf.Bytes());
-    EXPECT_EQ(BoxOf(image, Red), QRect(0, 0, 10, 10)) << "the masked picture is opaque red";
+    EXPECT_EQ(BoxOf(image, kRed), QRect(0, 0, 10, 10)) << "the masked picture is opaque red";
     EXPECT_EQ(BoxOf(image, qRgb(255, 255, 255)), QRect(20, 10, 20, 10)) << "the white rectangle is opaque white";
-    EXPECT_EQ(CountOf(image, Clear), 40 * 20 - 100 - 200) << "the mask's surround and the rest are transparent";
+    EXPECT_EQ(CountOf(image, kClear), 40 * 20 - 100 - 200) << "the mask's surround and the rest are transparent";
 }
 
 TEST(WmfPlayer, TextIsDrawnInTheTextColour)
@@ -214,8 +214,8 @@ TEST(WmfPlayer, TextIsDrawnInTheTextColour)
     wmf.RecordBytes(0x0209, WmfBuilder::Color(Qt::red)).Record(0x0102, {1});
     wmf.RecordBytes(0x0521, WmfBuilder::Word(4) + QByteArray("HHHH") + WmfBuilder::Word(10) + WmfBuilder::Word(10));
     const QImage image = PlayWmf(wmf.Bytes());
-    const QRect box = BoxOf(image, Red);
-    EXPECT_GT(CountOf(image, Red), 50) << "the text's strokes are red";
+    const QRect box = BoxOf(image, kRed);
+    EXPECT_GT(CountOf(image, kRed), 50) << "the text's strokes are red";
     EXPECT_GE(box.left(), 10) << "the text starts at its reference point";
     EXPECT_GE(box.top(), 10) << "the reference point is the top of the text";
     EXPECT_LE(box.bottom(), 10 + 45) << "the characters are about 40 pixels high";
@@ -316,7 +316,7 @@ TEST(WmfPlayer, AFileWithoutItsEndRecordStillPlays)
 {
     WmfBuilder wmf(0, 0, 100, 50, 96);
     RedPenAndBrush(wmf).Rectangle(20, 10, 60, 30);
-    EXPECT_EQ(BoxOf(PlayWmf(wmf.Bytes(false)), Red), QRect(20, 10, 40, 20))
+    EXPECT_EQ(BoxOf(PlayWmf(wmf.Bytes(false)), kRed), QRect(20, 10, 40, 20))
         << "the records up to the end of the file are drawn";
 }
 

@@ -134,16 +134,16 @@ TEST_P(FileChoice, FillsTheBufferOrRefuses)
     EXPECT_EQ(UpTo(request.lpstrFileTitle), c.title) << "the file's own name";
 }
 
-const std::string Long254 = "/tmp/" + std::string(245, 'a') + ".bmp";
-const std::string Long255 = "/tmp/" + std::string(246, 'a') + ".bmp";
+const std::string kLong254 = "/tmp/" + std::string(245, 'a') + ".bmp";
+const std::string kLong255 = "/tmp/" + std::string(246, 'a') + ".bmp";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FileChoice,
     ::testing::Values(ChoiceCase{"ANameThatDoesNotExist", "/tmp/fendra no such picture.JPG", 1,
                                  "/tmp/fendra no such picture.JPG", "fendra no such picture.JPG"},
                       ChoiceCase{"JapaneseName", "/tmp/画像.bmp", 1, "/tmp/画像.bmp", "画像.bmp"},
-                      ChoiceCase{"PathOf254Bytes", Long254, 1, Long254, Long254.substr(5)},
-                      ChoiceCase{"PathOf255BytesIsRefused", Long255, 0, "", ""}),
+                      ChoiceCase{"PathOf254Bytes", kLong254, 1, kLong254, kLong254.substr(5)},
+                      ChoiceCase{"PathOf255BytesIsRefused", kLong255, 0, "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct TranslationCase {

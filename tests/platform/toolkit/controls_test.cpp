@@ -103,9 +103,9 @@ TEST(PictureBox, SunkenBorderLeavesTheClientAreaTwoPixelsIn)
     EXPECT_EQ(box.ScaleHeight(), 421) << "client height inside the two-pixel border";
     EXPECT_EQ(box.Client()->geometry(), QRect(2, 2, 513, 421)) << "children sit on the client area";
     const QImage shown = box.grab().toImage();
-    EXPECT_EQ(Pixel(shown, 0, 0), Color3DShadow) << "sunken: shadow at the outer top-left";
-    EXPECT_EQ(Pixel(shown, 1, 1), Color3DDarkShadow) << "sunken: dark shadow inside it";
-    EXPECT_EQ(Pixel(shown, 516, 424), Color3DHighlight) << "sunken: highlight at the outer bottom-right";
+    EXPECT_EQ(Pixel(shown, 0, 0), kColor3DShadow) << "sunken: shadow at the outer top-left";
+    EXPECT_EQ(Pixel(shown, 1, 1), kColor3DDarkShadow) << "sunken: dark shadow inside it";
+    EXPECT_EQ(Pixel(shown, 516, 424), kColor3DHighlight) << "sunken: highlight at the outer bottom-right";
 }
 
 TEST(Label, AutoSizeFitsTheTextAndTheBackgroundShowsThrough)

@@ -99,8 +99,8 @@ TEST(DrawEdge, RaisedEdgeHasTheClassicTwoPixelColours)
     DrawingSurface surface{&image};
     RECT rect{0, 0, 85, 64};
     ASSERT_TRUE(DrawEdge(&surface, rect, EDGE_RAISED, BF_RECT));
-    const std::uint32_t light = Color3DLight, dark = Color3DDarkShadow, white = Color3DHighlight,
-                        shadow = Color3DShadow;
+    const std::uint32_t light = kColor3DLight, dark = kColor3DDarkShadow, white = kColor3DHighlight,
+                        shadow = kColor3DShadow;
     for (int x = 0; x < 84; ++x)
         ASSERT_EQ(Pixel(image, x, 0), light) << "outer top at x " << x;
     for (int y = 0; y < 63; ++y)
