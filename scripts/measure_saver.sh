@@ -2,7 +2,11 @@
 # Measures the saver as a user runs it: `Fendra /s` for 20 s on Xvfb at 1920 x 1080 x 24 and at
 # 640 x 480 x 16, with prepared pictures. CPU is the saver process plus the X server, as percent of
 # one core (from /proc/<pid>/stat); the first frame is the time from the start until the saver reports
-# its first frame on screen; RSS is the saver's peak (VmHWM). Ends with one line of figures:
+# its first frame on screen; RSS is the saver's peak (VmHWM). The hack of the screen-saver daemon
+# (`Fendra -root`, drawing into the root window as into the daemon's) is measured the same way at
+# 1920 x 1080 x 24, on a line of its own:
+#   hack cpu_pct_1080p=<n>
+# Ends with one line of figures:
 #   saver cpu_pct_1080p=<n> cpu_pct_480p=<n> first_frame_ms=<n> rss_mb=<n>
 # Targets: at most 15 % at 1080p, 5 % at 640 x 480, the first frame within 200 ms, RSS at most 80 MB.
 #   scripts/measure_saver.sh [build folder] [seconds per run]
@@ -41,9 +45,10 @@ free_display() {
 }
 
 # Runs the saver on a fresh X server of the given geometry; writes "<cpu %> <first frame ms> <peak kB>"
-# to $work/result.
+# to $work/result. With "hack" second, runs the hack in the root window instead, which reports no
+# first frame (0 is written for it).
 measure() {
-  local geometry=$1 display
+  local geometry=$1 mode=${2:-saver} display
   display=$(free_display)
   # On a desktop other clients stay connected, so the server never resets between the program's
   # short look-up connections; -noreset gives the bare Xvfb the same behaviour.
@@ -55,7 +60,11 @@ measure() {
   local x0 start
   x0=$(cpu_ticks "$xvfb")
   start=$(now_ms)
-  DISPLAY=":$display" FENDRA_TRACE_FIRST_FRAME=1 "$work/Fendra" /s 2>"$work/stderr" &
+  if [[ $mode == hack ]]; then
+    DISPLAY=":$display" env -u XSCREENSAVER_WINDOW "$work/Fendra" -root 2>"$work/stderr" &
+  else
+    DISPLAY=":$display" FENDRA_TRACE_FIRST_FRAME=1 "$work/Fendra" /s 2>"$work/stderr" &
+  fi
   saver=$!
   sleep "$seconds"
   local s1 x1 end peak
@@ -76,6 +85,11 @@ measure() {
     exit 1
   fi
 
+  if [[ $mode == hack ]]; then
+    awk -v s="$s1" -v x="$((x1 - x0))" -v t="$ticks" -v ms="$((end - start))" -v kb="$peak" \
+      'BEGIN { printf "%.1f 0 %d\n", (s + x) * 100 / t / (ms / 1000), kb }' >"$work/result"
+    return
+  fi
   local shown
   shown=$(sed -n 's/^fendra: first frame shown at \([0-9]*\) ms$/\1/p' "$work/stderr" | head -1)
   [[ -n "$shown" ]] || { echo "measure_saver: the saver showed no frame at $geometry" >&2; cat "$work/stderr" >&2; exit 1; }
@@ -89,6 +103,11 @@ echo "1920 x 1080 x 24: cpu ${cpu1080} % (saver + X server), first frame ${first
 measure 640x480x16
 read -r cpu480 first480 kb480 <"$work/result"
 echo "640 x 480 x 16:   cpu ${cpu480} % (saver + X server), first frame ${first480} ms, peak RSS $((kb480 / 1024)) MB"
+
+measure 1920x1080x24 hack
+read -r cpuhack _ kbhack <"$work/result"
+echo "hack at 1920 x 1080 x 24: cpu ${cpuhack} % (hack + X server), peak RSS $((kbhack / 1024)) MB"
+echo "hack cpu_pct_1080p=${cpuhack}"
 
 first=$(( first1080 > first480 ? first1080 : first480 ))
 kb=$(( kb1080 > kb480 ? kb1080 : kb480 ))

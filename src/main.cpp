@@ -30,6 +30,11 @@ public:
         toolkit_.Application();
         fendra::LoadSaverWindow(ctx_);
     }
+    void RunHack(std::optional<fendra::Hwnd> window) override
+    {
+        toolkit_.Application();
+        fendra::RunHack(ctx_, window);
+    }
 
 private:
     fendra::Context& ctx_;

@@ -1,8 +1,10 @@
 // Any command line: Main makes both single-instance queries, then either ends the program at once
-// or hands it to exactly one role, and nothing else escapes it.
+// or hands it to exactly one role, and nothing else escapes it. Only the requests for information
+// (--help, -h, --version) are answered before the queries, and only they print anything.
 
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "fake_host.h"
@@ -23,6 +25,7 @@ public:
     void ShowPreview(fendra::Hwnd) override { ++roles; }
     void ShowSettingsDialog() override { ++roles; }
     void LoadSaverWindow() override { ++roles; }
+    void RunHack(std::optional<fendra::Hwnd>) override { ++roles; }
 };
 
 } // namespace
@@ -52,6 +55,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 Main(host.ctx, modes);
             } catch (const ProcessEnded&) {
                 ended = true;
+            }
+            const bool information =
+                commandLine == "--help" || commandLine == "-h" || commandLine == "--version";
+            Check(information == !host.toolkit.standardOutput.empty());
+            Check(host.toolkit.standardError.empty());
+            if (information) {
+                Check(ended && modes.roles == 0 && host.system.calls.empty());
+                continue;
             }
             Check(host.system.calls.size() >= 2);
             Check(host.system.calls[0] == "FindWindowA(null, Fendra_Main)");

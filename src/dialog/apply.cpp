@@ -9,6 +9,7 @@
 #include "platform/toolkit/gdi.h"
 #include "platform/base/numbers.h"
 #include "platform/pictures/picture_saver.h"
+#include "platform/toolkit/toolkit.h"
 #include "settings/settings.h"
 
 namespace fendra {
@@ -76,8 +77,10 @@ void WriteSettingsAndPictures(Fendra_P& dialog, Context& ctx, const AppliedFiles
 void Fendra_P::CmdSetClick()
 {
     AppliedFiles files;
-    // Without the program's folder there is nowhere to write; the dialog still closes.
+    // Without the program's folder there is nowhere to write; the dialog still closes. The user's own
+    // settings folder comes into being here, on the first apply.
     if (Skip([&] {
+            ctx_.toolkit.MakeAppPath();
             files = {SettingsFilePath(ctx_), ProgramFilePath(ctx_, kObjPictureFileName),
                      ProgramFilePath(ctx_, kBackPictureFileName)};
         }))

@@ -1,6 +1,7 @@
 #include "dialog/dialog_assets.h"
 
 #include "assets/builtin_assets.h"
+#include "platform/pictures/picture_saver.h"
 
 namespace fendra {
 
@@ -12,6 +13,15 @@ QImage DialogPicture(const char* name)
 QCursor DialogPointer()
 {
     return BuiltinPointer();
+}
+
+std::map<std::string, std::vector<std::uint8_t>> DefaultPreparedPictures()
+{
+    const auto bytes = [](const char* name) {
+        const QByteArray file = EncodeBmp24(DialogPicture(name));
+        return std::vector<std::uint8_t>(file.begin(), file.end());
+    };
+    return {{"Fendra_Obj.bmp", bytes("object1.bmp")}, {"Fendra_Back.bmp", bytes("background1.jpg")}};
 }
 
 QIcon DialogIcon()

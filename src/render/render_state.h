@@ -2,7 +2,9 @@
 // The rendering back end's process-wide objects and the surface table.
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/dx/dx_fwd.h"
@@ -28,6 +30,10 @@ struct RenderObjects {
     std::shared_ptr<Direct3DDevice7> D3DDevice;
     std::vector<SurfaceEntry> Surfaces;
     std::int32_t LastSurface = -1;
+    // Pictures the surface table takes in place of the prepared picture files of the same name
+    // ("Fendra_Obj.bmp"), as the files' bytes; empty, so the files are read, unless the saver runs as
+    // a hack before any picture has been prepared.
+    std::map<std::string, std::vector<std::uint8_t>> PicturesInMemory;
 
     // The keyboard's own root object and device.
     std::shared_ptr<DirectX7> DxInput;

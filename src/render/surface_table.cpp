@@ -22,7 +22,18 @@ SurfaceEntry& AppendEntry(RenderObjects& r)
     return entry;
 }
 
-void LoadInto(Context& ctx, SurfaceEntry& entry, const std::string& FileName, bool AsTexture)
+// The picture of a surface: a file, or the bytes of one held in memory.
+struct PictureSource {
+    std::string FileName;
+    const std::vector<std::uint8_t>* bytes = nullptr;
+
+    std::shared_ptr<DirectDrawSurface7> Create(DirectDraw7& ddraw, DDSURFACEDESC2& desc) const
+    {
+        return bytes ? ddraw.CreateSurfaceFromMemory(*bytes, desc) : ddraw.CreateSurfaceFromFile(FileName, desc);
+    }
+};
+
+void LoadInto(Context& ctx, SurfaceEntry& entry, const PictureSource& picture, bool AsTexture)
 {
     DirectDraw7& ddraw = render_detail::Need(ctx.Render.DDraw, "DDraw.CreateSurfaceFromFile");
     DDSURFACEDESC2 desc;
@@ -31,14 +42,14 @@ void LoadInto(Context& ctx, SurfaceEntry& entry, const std::string& FileName, bo
         desc.ddsCaps.dwCaps = DDSCAPS_TEXTURE;
         desc.ddsCaps.dwCaps2 = DDSCAPS2_TEXTUREMANAGE;
         desc.ddckCKSrcBlt = DDCOLORKEY{0, 0};
-        entry.Surface = ddraw.CreateSurfaceFromFile(FileName, desc);
+        entry.Surface = picture.Create(ddraw, desc);
         entry.Width = CInt16(desc.dwWidth);
         entry.Height = CInt16(desc.dwHeight);
         entry.IsTexture = true;
     } else {
         desc.dwFlags = DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH;
         desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_VIDEOMEMORY;
-        entry.Surface = ddraw.CreateSurfaceFromFile(FileName, desc);
+        entry.Surface = picture.Create(ddraw, desc);
         entry.Surface->SetColorKey(DDCKEY_SRCBLT, DDCOLORKEY{0, 0});
         entry.Surface->SetForeColor(0);
         entry.Width = CInt16(desc.dwWidth);
@@ -50,6 +61,12 @@ void LoadInto(Context& ctx, SurfaceEntry& entry, const std::string& FileName, bo
 // entry is still added, so that the table always holds the object and the background.
 void LoadPrepared(Context& ctx, const char* name, bool asTexture)
 {
+    const auto inMemory = ctx.Render.PicturesInMemory.find(name);
+    if (inMemory != ctx.Render.PicturesInMemory.end()) {
+        SurfaceEntry& entry = AppendEntry(ctx.Render);
+        Skip([&] { LoadInto(ctx, entry, PictureSource{name, &inMemory->second}, asTexture); });
+        return;
+    }
     std::string path;
     if (Skip([&] { path = ProgramFilePath(ctx, name); }))
         LoadSurface(ctx, path, asTexture);
@@ -76,7 +93,7 @@ void LoadSurface(Context& ctx, const std::string& FileName, bool AsTexture)
 {
     SurfaceEntry& entry = AppendEntry(ctx.Render);
     // A failed load ends silently and keeps what was set before the failure.
-    Skip([&] { LoadInto(ctx, entry, FileName, AsTexture); });
+    Skip([&] { LoadInto(ctx, entry, PictureSource{FileName}, AsTexture); });
 }
 
 } // namespace fendra

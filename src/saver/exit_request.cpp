@@ -13,6 +13,9 @@ namespace fendra {
 
 bool Fendra_S::SystemStarted()
 {
+    // A hack is started by the screen-saver daemon, which keeps the pointer and the saver state itself.
+    if (hack_)
+        return false;
     bool started = false;
     Skip([&] { started = IsSystemStart(ctx_.toolkit.CommandLine()); });
     return started;
@@ -24,12 +27,23 @@ void Fendra_S::ShowPointer(bool show)
     state_.PointerHides += show ? -1 : 1;
 }
 
-void Fendra_S::KeyDown() { RequestExit(); }
+// Input belongs to the screen-saver daemon while the saver runs as its hack: it never ends the hack.
+void Fendra_S::KeyDown()
+{
+    if (!hack_)
+        RequestExit();
+}
 
-void Fendra_S::MouseDown() { RequestExit(); }
+void Fendra_S::MouseDown()
+{
+    if (!hack_)
+        RequestExit();
+}
 
 void Fendra_S::MouseMove(float X, float Y)
 {
+    if (hack_)
+        return;
     bool emptyLine = false;
     Skip([&] { emptyLine = ctx_.toolkit.CommandLine().empty(); });
     // Started by hand without arguments, the saver is being looked at: movements never end it.
@@ -72,7 +86,9 @@ void Fendra_S::RequestExit()
 void Fendra_S::StopFromOutside()
 {
     ctx_.Running = false;
-    EndRunState();
+    // The daemon that stops its hack knows the screen-saver state better than the hack does.
+    if (!hack_)
+        EndRunState();
 }
 
 void Fendra_S::EndRunState()

@@ -4,6 +4,10 @@
 // the renderer is reached through RenderCalls, so all of this runs without a display in tests.
 
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "platform/system/system.h"
 #include "saver/sprite.h"
@@ -41,9 +45,23 @@ struct PopulationCycle {
     bool FirstStepDone = false;
 };
 
+// The saver run as a hack of the X screen-saver daemon, inside a window that the daemon owns. The
+// daemon owns input, the pointer and the screen-saver state, so the saver touches none of them: no
+// input ends it, the pointer stays as it is, and the system is told nothing. Until the settings dialog
+// has been applied once, the dialog's default pictures are shown in place of the message box, which
+// no one could answer under a locked screen.
+struct HackRole {
+    // The two prepared pictures that the dialog's defaults make (by file name, the files' bytes).
+    std::function<std::map<std::string, std::vector<std::uint8_t>>()> DefaultPictures;
+};
+
 class Fendra_S {
 public:
-    Fendra_S(Context& ctx, RenderCalls& render, WindowShell& shell) : ctx_(ctx), render_(render), shell_(shell) {}
+    // Without a hack role, the saver is the program's own full-screen saver.
+    Fendra_S(Context& ctx, RenderCalls& render, WindowShell& shell, const HackRole* hack = nullptr)
+        : ctx_(ctx), render_(render), shell_(shell), hack_(hack)
+    {
+    }
 
     // The load handler: checks the prepared pictures, sets up, runs the frame loop and ends the
     // program. It never returns.
@@ -77,10 +95,12 @@ private:
     bool SystemStarted();
     void ShowPointer(bool show);
     bool PicturesPresent();
+    void ShowDefaultPictures();
 
     Context& ctx_;
     RenderCalls& render_;
     WindowShell& shell_;
+    const HackRole* hack_;
     SaverState state_;
 };
 

@@ -50,11 +50,24 @@ bool Fendra_S::PicturesPresent()
     return obj && back;
 }
 
+void Fendra_S::ShowDefaultPictures()
+{
+    Skip([&] {
+        ctx_.toolkit.WriteStandardError("Fendra: no pictures have been chosen yet (fendra /c chooses them); "
+                                        "showing the built-in object 1 over the built-in background 1.\n");
+    });
+    Skip([&] { ctx_.Render.PicturesInMemory = hack_->DefaultPictures(); });
+}
+
 void Fendra_S::Load()
 {
     if (!PicturesPresent()) {
-        Skip([&] { ctx_.toolkit.MsgBox("１度、設定画面を開いて下さい！", vbOKOnly + vbExclamation, "Fendra"); });
-        ctx_.toolkit.End();
+        if (hack_) {
+            ShowDefaultPictures();
+        } else {
+            Skip([&] { ctx_.toolkit.MsgBox("１度、設定画面を開いて下さい！", vbOKOnly + vbExclamation, "Fendra"); });
+            ctx_.toolkit.End();
+        }
     }
     Skip([&] { state_.Window = shell_.Create(); });
     if (SystemStarted())

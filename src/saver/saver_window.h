@@ -1,7 +1,14 @@
 #pragma once
 
+#include <optional>
+
+#include "platform/system/system.h"
+
 namespace fendra {
 struct Context;
 // Loads the saver window; its load handler runs the saver and ends the program.
 void LoadSaverWindow(Context& ctx);
+// Runs the saver as a hack of the X screen-saver daemon inside `window` (or, without one, the daemon's
+// window or the root window); the same load handler and frame loop run it and end the program.
+void RunHack(Context& ctx, std::optional<Hwnd> window);
 } // namespace fendra

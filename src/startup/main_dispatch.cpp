@@ -1,6 +1,7 @@
 #include "startup/main_dispatch.h"
 
 #include <exception>
+#include <string>
 
 #include "context.h"
 #include "instance_captions.h"
@@ -15,21 +16,53 @@ namespace fendra {
 
 namespace {
 
-// The preview's parent: the leading number of the handle text, 0 without one.
-Hwnd PreviewParent(std::string_view commandLine) { return CInt32(LenientNumber(HandleText(commandLine))); }
+// The preview's parent: the leading number of the handle text, 0 without one. X tools print window
+// ids in hexadecimal ("0x40002c"); such a text reads as 0 in decimal, so a text whose decimal reading
+// is 0 is read again as 0x-hexadecimal. Every text that reads as another number keeps that number.
+Hwnd PreviewParent(std::string_view commandLine)
+{
+    const std::string text = HandleText(commandLine);
+    double handle = LenientNumber(text);
+    if (handle == 0)
+        handle = LenientHexNumber(text).value_or(0);
+    return CInt32(handle);
+}
 
 // The password dialog's parent: the whole handle text must be one number.
 Hwnd PasswordParent(std::string_view commandLine) { return CInt32(StrictNumber(HandleText(commandLine))); }
 
+// --help, -h and --version are answered whatever else is open, before the single-instance test: they
+// start nothing, and need no display. Every other unknown command line ends silently, as before.
+void AnswerRequestForInformation(Context& ctx, const std::string& commandLine)
+{
+    if (commandLine == "--help" || commandLine == "-h") {
+        ctx.toolkit.WriteStandardOutput(UsageText());
+        ctx.toolkit.End();
+    }
+    if (commandLine == "--version") {
+        ctx.toolkit.WriteStandardOutput(std::string("fendra ") + FENDRA_VERSION + "\n");
+        ctx.toolkit.End();
+    }
+}
+
 void Dispatch(Context& ctx, Modes& modes)
 {
+    const std::string commandLine = ctx.toolkit.CommandLine();
+    AnswerRequestForInformation(ctx, commandLine);
+
     // Both queries are always made, whatever the first one found.
     const Hwnd saver = ctx.system.FindWindowA(nullptr, kSaverCaption);
     const Hwnd dialog = ctx.system.FindWindowA(nullptr, kDialogCaption);
     if (saver != 0 || dialog != 0)
         ctx.toolkit.End();
 
-    const std::string commandLine = ctx.toolkit.CommandLine();
+    // The hack's command lines are ones that the table below would end at once.
+    if (const auto hack = ParseHackCommand(commandLine)) {
+        LoadSettings(ctx);
+        modes.RunHack(hack->window);
+        ctx.toolkit.End();
+    }
+
     const std::string switchCharacter = SwitchCharacter(commandLine);
     if (switchCharacter == "P") {
         modes.ShowPreview(PreviewParent(commandLine));

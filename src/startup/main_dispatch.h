@@ -2,6 +2,7 @@
 // Main: the single-instance test, the switch character and the mode dispatch.
 
 #include <cstdint>
+#include <optional>
 
 #include "platform/system/system.h"
 
@@ -19,6 +20,10 @@ public:
     virtual void ShowSettingsDialog() = 0;
     // Loads the saver window, whose load handler runs the saver and ends the program.
     virtual void LoadSaverWindow() = 0;
+    // Runs the saver's animation as a hack of the X screen-saver daemon inside `window`, or, when none
+    // is named, inside the daemon's window (XSCREENSAVER_WINDOW) or else the root window. It ends the
+    // program itself.
+    virtual void RunHack(std::optional<Hwnd> window) = 0;
 };
 
 // Returns normally only for the preview (the program then lives in the event dispatch) and should

@@ -46,6 +46,23 @@ TEST_F(ApplyTest, FirstConfigurationWritesTheSettingsAndTheBuiltInPictures)
     EXPECT_FALSE(d.isVisible()) << "the dialog has closed";
 }
 
+TEST_F(ApplyTest, TheDefaultsAreExactlyWhatTheHackShowsBeforeTheFirstApply)
+{
+    Fendra_P& d = Loaded();
+    ASSERT_EQ(ctx.Settings.Obj, 1) << "the default object";
+    ASSERT_EQ(ctx.Settings.Back, 1) << "the default background";
+    PressSet();
+    ASSERT_FALSE(d.isVisible()) << "the dialog has closed";
+    const auto defaults = DefaultPreparedPictures();
+    for (const char* name : {"Fendra_Obj.bmp", "Fendra_Back.bmp"}) {
+        const QByteArray written = Read(name);
+        ASSERT_TRUE(defaults.count(name)) << name << " is among the defaults";
+        const std::vector<std::uint8_t>& shown = defaults.at(name);
+        EXPECT_EQ(std::vector<std::uint8_t>(written.begin(), written.end()), shown)
+            << name << ": the same bytes as the first apply of the defaults writes";
+    }
+}
+
 TEST_F(ApplyTest, UserObjectIsItsCentredSquareScaledTo64)
 {
     ctx.Settings.Obj = 0;

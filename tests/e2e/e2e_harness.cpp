@@ -399,6 +399,40 @@ Process E2eTest::Start(const std::string& program, const std::vector<std::string
                    err);
 }
 
+const std::filesystem::path& E2eTest::NobodysHome()
+{
+    if (nobodysHome_.empty()) {
+        namespace fs = std::filesystem;
+        const fs::perms everyone = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                   fs::perms::others_read | fs::perms::others_exec;
+        fs::permissions(root_, everyone);
+        fs::permissions(workDir_, everyone);
+        fs::permissions(programDir_, everyone);
+        fs::permissions(ProgramFile(), everyone);
+        nobodysHome_ = workDir_ / "nobody";
+        for (const fs::path& folder : {nobodysHome_, workDir_ / "nobody-runtime"}) {
+            fs::create_directories(folder);
+            fs::permissions(folder, fs::perms::owner_all);
+            EXPECT_EQ(::chown(folder.c_str(), kNobody, kNobody), 0) << "the other user owns " << folder;
+        }
+    }
+    return nobodysHome_;
+}
+
+Process E2eTest::StartAsNobody(const std::string& program, const std::vector<std::string>& args,
+                               const std::vector<std::string>& env)
+{
+    const std::filesystem::path home = NobodysHome();
+    const std::string id = std::to_string(kNobody);
+    std::vector<std::string> words = {"--reuid=" + id, "--regid=" + id, "--clear-groups", "--", "env",
+                                      "-u", "XDG_CONFIG_HOME", "HOME=" + home.string(), "USER=nobody",
+                                      "LOGNAME=nobody", "XDG_RUNTIME_DIR=" + (workDir_ / "nobody-runtime").string()};
+    words.insert(words.end(), env.begin(), env.end());
+    words.push_back(program);
+    words.insert(words.end(), args.begin(), args.end());
+    return Start("setpriv", words, workDir_);
+}
+
 Process E2eTest::StartFendra(const std::vector<std::string>& args)
 {
     return Start(ProgramFile().string(), args, programDir_);

@@ -165,6 +165,17 @@ protected:
     // Starts any program (found on PATH) on this test's display.
     Process Start(const std::string& program, const std::vector<std::string>& args,
                   const std::filesystem::path& workingDir = {});
+
+    // Another user, for what must not run as root (the screen-saver daemon refuses to) or must not be
+    // able to write to the program folder: uid and gid 65534, with a home of its own under WorkDir(),
+    // made on first use together with a runtime folder. The test's folders and the program copy become
+    // readable and runnable by every user; the program folder stays writable by root alone.
+    static constexpr int kNobody = 65534;
+    const std::filesystem::path& NobodysHome();
+    // Starts `program` (the program copy or a program on PATH) as that user on this test's display,
+    // with HOME, XDG_RUNTIME_DIR and `env` ("NAME=value") set, XDG_CONFIG_HOME unset unless given.
+    Process StartAsNobody(const std::string& program, const std::vector<std::string>& args,
+                          const std::vector<std::string>& env = {});
     // Runs a tool to its end (at most 20 s) and returns its standard output; fails the test when the
     // tool fails.
     std::string Tool(const std::string& program, const std::vector<std::string>& args);
@@ -219,6 +230,7 @@ private:
     std::filesystem::path root_;
     std::filesystem::path programDir_;
     std::filesystem::path workDir_;
+    std::filesystem::path nobodysHome_;
     std::unique_ptr<XServer> xServer_;
     Process windowManager_;
     std::optional<std::string> previousDisplay_;

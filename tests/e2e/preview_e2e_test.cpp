@@ -3,6 +3,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <regex>
 
@@ -92,6 +93,7 @@ protected:
 struct HandleForm {
     const char* name;
     bool oneWord; // "/p:<id>" rather than "/p" "<id>"
+    bool hex;     // the id as X tools print it, "0x40002c"
 };
 
 class PreviewHandleForm : public PreviewE2e, public ::testing::WithParamInterface<HandleForm> {};
@@ -99,7 +101,9 @@ class PreviewHandleForm : public PreviewE2e, public ::testing::WithParamInterfac
 TEST_P(PreviewHandleForm, ShowsTheStillInTheUsualPreviewArea)
 {
     auto host = Host(152, 112);
-    const std::string id = std::to_string(host.id);
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "0x%x", host.id);
+    const std::string id = GetParam().hex ? std::string(hex) : std::to_string(host.id);
     auto fendra = GetParam().oneWord ? StartFendra({"/p:" + id}) : StartFendra({"/p", id});
 
     const std::uint32_t preview = WaitForPreviewIn(host.id);
@@ -112,7 +116,8 @@ TEST_P(PreviewHandleForm, ShowsTheStillInTheUsualPreviewArea)
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, PreviewHandleForm,
-                         ::testing::Values(HandleForm{"Separate", false}, HandleForm{"Colon", true}),
+                         ::testing::Values(HandleForm{"Separate", false, false}, HandleForm{"Colon", true, false},
+                                           HandleForm{"Hex", false, true}, HandleForm{"HexColon", true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct HostSize {

@@ -43,7 +43,14 @@ INSTANTIATE_TEST_SUITE_P(
                       StartCase{"SaverBesideDialog", {"/s"}, "Fendraの設定"},
                       StartCase{"DialogBesideDialog", {"/c"}, "Fendraの設定"},
                       StartCase{"PreviewBesideDialog", {"/p", "1234"}, "Fendraの設定"},
-                      StartCase{"UnknownSwitchBesideDialog", {"/x"}, "Fendraの設定"}),
+                      StartCase{"UnknownSwitchBesideDialog", {"/x"}, "Fendraの設定"},
+                      // The hack of the screen-saver daemon keeps out of the way of both, as every start does.
+                      StartCase{"HackBesideSaver", {"-root"}, "Fendra_Main"},
+                      StartCase{"HackBesideDialog", {"--window-id", "0x1"}, "Fendraの設定"},
+                      // Unknown command lines that the toolkit would have taken as its own options.
+                      StartCase{"ToolkitPlatformOption", {"-platform", "4194308"}, nullptr},
+                      StartCase{"DoubleDashUnknown", {"--frobnicate"}, nullptr},
+                      StartCase{"WindowIdWithoutANumber", {"-window-id", "zz"}, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(E2eTest, WithoutADisplayTheSingleInstanceTestFindsNothing)

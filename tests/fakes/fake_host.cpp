@@ -219,6 +219,25 @@ void FakeToolkit::Kill(const std::string& path)
     readableFiles.erase(it);
 }
 
+void FakeToolkit::MakeAppPath()
+{
+    calls.push_back("MakeAppPath()");
+    if (makeAppPathFails)
+        Fail("MakeAppPath", appPath + ": cannot be created");
+}
+
+void FakeToolkit::WriteStandardOutput(const std::string& text)
+{
+    calls.push_back("WriteStandardOutput(" + text + ")");
+    standardOutput += text;
+}
+
+void FakeToolkit::WriteStandardError(const std::string& text)
+{
+    calls.push_back("WriteStandardError(" + text + ")");
+    standardError += text;
+}
+
 int FakeToolkit::MsgBox(const std::string& prompt, int buttons, const std::string& title)
 {
     calls.push_back("MsgBox(" + prompt + ", " + std::to_string(buttons) + ", " + title + ")");

@@ -98,18 +98,26 @@ public:
     // Paths that open for reading; any other path fails as a missing file would.
     std::vector<std::string> readableFiles;
     std::function<void(FakeToolkit&)> onDoEvents;
+    // What the program wrote for a terminal.
+    std::string standardOutput;
+    std::string standardError;
+    // Whether MakeAppPath fails.
+    bool makeAppPathFails = false;
     int twipsPerPixel = 15;
     int screenWidthPixels = 640;
     int screenHeightPixels = 480;
 
     std::string CommandLine() override { return commandLine; }
     std::string AppPath() override { return appPath; }
+    void MakeAppPath() override;
     [[noreturn]] void End() override;
     float Rnd() override;
     void Randomize() override;
     int OpenForInput(const std::string& path) override;
     void Close(int fileNumber) override;
     void Kill(const std::string& path) override;
+    void WriteStandardOutput(const std::string& text) override;
+    void WriteStandardError(const std::string& text) override;
     int MsgBox(const std::string& prompt, int buttons, const std::string& title) override;
     void DoEvents() override;
     int TwipsPerPixelX() override { return twipsPerPixel; }

@@ -1,6 +1,9 @@
 // The surface table: what each entry holds after its load succeeded or failed.
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <vector>
 
 #include "platform/base/error.h"
 #include "render/render.h"
@@ -54,6 +57,43 @@ TEST_F(SurfaceTable, MissingPicturesGiveTwoEmptyEntries)
     ASSERT_EQ(ctx().Render.LastSurface, 1) << "both entries were added";
     ExpectEmpty(ctx().Render.Surfaces[0], "entry 0");
     ExpectEmpty(ctx().Render.Surfaces[1], "entry 1");
+}
+
+std::vector<std::uint8_t> Bytes(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST_F(SurfaceTable, PicturesHeldInMemoryTakeThePlaceOfTheFiles)
+{
+    WriteObject();
+    WriteBack();
+    ctx().Render.PicturesInMemory = {{"Fendra_Obj.bmp", Bytes(dir / "Fendra_Obj.bmp")},
+                                     {"Fendra_Back.bmp", Bytes(dir / "Fendra_Back.bmp")}};
+    std::filesystem::remove(dir / "Fendra_Obj.bmp");
+    std::filesystem::remove(dir / "Fendra_Back.bmp");
+    InitDraw(ctx(), kSaverWindow);
+    ASSERT_TRUE(ctx().Running) << "set-up went on";
+    ASSERT_EQ(ctx().Render.LastSurface, 1) << "both entries were added";
+    const SurfaceEntry& object = ctx().Render.Surfaces[0];
+    const SurfaceEntry& back = ctx().Render.Surfaces[1];
+    ASSERT_TRUE(object.Surface && back.Surface) << "both pictures were loaded without their files";
+    EXPECT_TRUE(object.IsTexture) << "entry 0 is the object texture";
+    EXPECT_EQ(object.Width, 64) << "the object's own width";
+    EXPECT_EQ(back.Width, 512) << "the background's own width";
+    EXPECT_EQ(object.Surface->Pixel(5, 5), ObjectTexel(5, 5)) << "the object's pixels";
+    EXPECT_EQ(back.Surface->Pixel(16, 3), 0) << "the background's black column is the colour key";
+}
+
+TEST_F(SurfaceTable, ABrokenPictureInMemoryLeavesItsEntryEmpty)
+{
+    WriteBack();
+    ctx().Render.PicturesInMemory = {{"Fendra_Obj.bmp", {'B', 'M', 1, 2}}};
+    InitDraw(ctx(), kSaverWindow);
+    ASSERT_TRUE(ctx().Running) << "a failed load never ends set-up";
+    ExpectEmpty(ctx().Render.Surfaces[0], "entry 0");
+    EXPECT_TRUE(ctx().Render.Surfaces[1].Surface) << "the background without a picture in memory is read from its file";
 }
 
 TEST_F(SurfaceTable, BackgroundNeedsDisplayMemory)

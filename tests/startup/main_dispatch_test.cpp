@@ -19,6 +19,10 @@ public:
     void ShowPreview(Hwnd parent) override { calls.push_back("ShowPreview(" + std::to_string(parent) + ")"); }
     void ShowSettingsDialog() override { calls.push_back("ShowSettingsDialog()"); }
     void LoadSaverWindow() override { calls.push_back("LoadSaverWindow()"); }
+    void RunHack(std::optional<Hwnd> window) override
+    {
+        calls.push_back("RunHack(" + (window ? std::to_string(*window) : std::string("daemon")) + ")");
+    }
 };
 
 enum class Family { NT, NonNT, QueryFails };
@@ -132,8 +136,76 @@ INSTANTIATE_TEST_SUITE_P(
                     "PwdChangePasswordA(SCRSAVE, 5, 0, 0)"},
         CommandCase{"PasswordNoNumberOnNonNT", "/a 12ab", Family::NonNT, true, {}, true, nullptr},
         CommandCase{"PasswordAloneOnNonNT", "/a", Family::NonNT, true, {}, true, nullptr},
-        CommandCase{"PasswordBeyond32BitsOnNonNT", "/a 2147483648", Family::NonNT, true, {}, true, nullptr}),
+        CommandCase{"PasswordBeyond32BitsOnNonNT", "/a 2147483648", Family::NonNT, true, {}, true, nullptr},
+        // X tools print window ids in hexadecimal; only texts that read as 0 in decimal change meaning.
+        CommandCase{"PreviewHex", "/p 0x40002c", Family::NT, false, Preview(0x40002c), false, nullptr},
+        CommandCase{"PreviewHexUpper", "/P 0X4A", Family::NT, false, Preview(0x4a), false, nullptr},
+        CommandCase{"PreviewHexColon", "/p:0x10", Family::NT, false, Preview(16), false, nullptr},
+        CommandCase{"PreviewZeroStaysZero", "/p 0", Family::NT, false, Preview(0), false, nullptr},
+        CommandCase{"PreviewHexPrefixAlone", "/p 0x", Family::NT, false, Preview(0), false, nullptr},
+        CommandCase{"PreviewDecimalBeforeAnX", "/p 12x34", Family::NT, false, Preview(12), false, nullptr},
+        CommandCase{"PreviewHexBeyond32Bits", "/p 0xffffffff", Family::NT, false, {}, true, nullptr},
+        // The hack of the X screen-saver daemon: command lines that the table would end at once.
+        CommandCase{"HackRoot", "-root", Family::NT, true, {"RunHack(daemon)"}, true, nullptr},
+        CommandCase{"HackRootLong", "--root", Family::NT, true, {"RunHack(daemon)"}, true, nullptr},
+        CommandCase{"HackWindowId", "-window-id 1234", Family::NT, true, {"RunHack(1234)"}, true, nullptr},
+        CommandCase{"HackWindowIdHex", "--window-id 0x40002c", Family::NT, true, {"RunHack(4194348)"}, true,
+                    nullptr},
+        CommandCase{"HackWindowIdMissing", "-window-id", Family::NT, true, {}, true, nullptr},
+        CommandCase{"HackWindowIdNoNumber", "--window-id 12ab", Family::NT, true, {}, true, nullptr},
+        CommandCase{"HackWindowIdBeyondAHandle", "-window-id 0x80000000", Family::NT, true, {}, true, nullptr},
+        CommandCase{"HackRootWithMore", "-root -fps", Family::NT, true, {}, true, nullptr},
+        CommandCase{"HackRootUpper", "-ROOT", Family::NT, true, {}, true, nullptr},
+        CommandCase{"DoubleDashUnknown", "--frobnicate", Family::NT, true, {}, true, nullptr},
+        // Words that the toolkit would take as its own options are the program's, read by the table.
+        CommandCase{"ToolkitPlatformOption", "-platform 4194308", Family::NT, false, Preview(0), false, nullptr},
+        CommandCase{"ToolkitStyleOption", "-style 1", Family::NT, true, kSaver, false, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct InformationCase {
+    const char* name;
+    const char* commandLine;
+    const char* startsWith;
+};
+
+class Information : public ::testing::TestWithParam<InformationCase> {};
+
+TEST_P(Information, IsPrintedOnStandardOutputAndEndsWhateverIsOpen)
+{
+    // A saver window is open: the request for information is answered all the same.
+    const MainRun run(GetParam().commandLine, Family::NT, 0x400001, 0);
+    EXPECT_TRUE(run.ended) << "the program ended at once";
+    EXPECT_EQ(run.host.toolkit.standardOutput.rfind(GetParam().startsWith, 0), 0u)
+        << "what was printed: " << run.host.toolkit.standardOutput;
+    EXPECT_EQ(run.host.toolkit.standardError, "") << "nothing on standard error";
+    EXPECT_TRUE(run.host.system.calls.empty()) << "no window was looked for and no settings were read";
+    EXPECT_TRUE(run.modes.calls.empty()) << "no role started";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Information,
+                         ::testing::Values(InformationCase{"Help", "--help", "Usage: fendra"},
+                                           InformationCase{"H", "-h", "Usage: fendra"},
+                                           InformationCase{"Version", "--version", "fendra " FENDRA_VERSION "\n"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CommandLine, TheUsageNamesEveryCommandLine)
+{
+    const std::string usage = UsageText();
+    for (const char* line : {"/s", "/c", "/p ID", "/a ID", "-root", "--root", "-window-id ID", "--window-id ID",
+                             "-h", "--help", "--version", "0x-hex", "~/.config/fendra"})
+        EXPECT_NE(usage.find(line), std::string::npos) << "the usage names " << line;
+    EXPECT_EQ(usage.back(), '\n') << "the usage ends its last line";
+}
+
+TEST(CommandLine, UnknownCommandLinesPrintNothing)
+{
+    for (const char* line : {"/x", "--frobnicate", "-help", "--help me", "-v", "--Version", "-root 1"}) {
+        const MainRun run(line, Family::NT);
+        EXPECT_TRUE(run.ended) << line << " ended at once";
+        EXPECT_EQ(run.host.toolkit.standardOutput + run.host.toolkit.standardError, "") << line << " printed nothing";
+        EXPECT_TRUE(run.modes.calls.empty()) << line << " started no role";
+    }
+}
 
 TEST(CommandLine, SettingsAreLoadedBeforeTheRoleStarts)
 {
@@ -165,7 +237,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, SecondInstance,
                                                               RefusalCase{"DialogOpen", 0, 0x400001},
                                                               RefusalCase{"BothOpen", 7, 9}),
                                             ::testing::Values("", "/s", "-s", "s", "/c", "/c:1234", "/p 1234",
-                                                              "/p1234", "/a 1234", "/x")),
+                                                              "/p1234", "/a 1234", "/x", "/p 0x40002c", "-root",
+                                                              "--window-id 0x40002c")),
                          [](const auto& info) {
                              std::string line = std::get<1>(info.param);
                              std::string name = std::string(std::get<0>(info.param).name) + "_";

@@ -26,6 +26,23 @@ bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 bool IsSkippedInNumber(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The value of a hexadecimal digit, -1 for any other character.
+int HexDigit(char c)
+{
+    if (IsDigit(c))
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+bool HasHexPrefix(std::string_view text)
+{
+    return text.size() >= 3 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X') && HexDigit(text[2]) >= 0;
+}
+
 // Reads the longest decimal number at the start of `text` (no blanks inside). Returns the number of
 // characters it took, 0 when there is no number there.
 std::size_t ScanNumber(std::string_view text)
@@ -116,6 +133,40 @@ double StrictNumber(std::string_view text)
     if (!std::isfinite(value))
         Fail("Val", "overflow");
     return value;
+}
+
+std::optional<double> LenientHexNumber(std::string_view text)
+{
+    std::string compact;
+    compact.reserve(text.size());
+    for (char c : text)
+        if (!IsSkippedInNumber(c))
+            compact += c;
+    if (!HasHexPrefix(compact))
+        return std::nullopt;
+    double value = 0;
+    for (std::size_t i = 2; i < compact.size() && HexDigit(compact[i]) >= 0; ++i)
+        value = value * 16 + HexDigit(compact[i]);
+    return value;
+}
+
+std::optional<std::int32_t> WindowIdNumber(std::string_view text)
+{
+    const bool hex = HasHexPrefix(text);
+    const std::size_t begin = hex ? 2 : 0;
+    const int base = hex ? 16 : 10;
+    if (text.size() <= begin)
+        return std::nullopt;
+    std::int64_t value = 0;
+    for (std::size_t i = begin; i < text.size(); ++i) {
+        const int digit = HexDigit(text[i]);
+        if (digit < 0 || digit >= base)
+            return std::nullopt;
+        value = value * base + digit;
+        if (value > 2147483647)
+            return std::nullopt;
+    }
+    return static_cast<std::int32_t>(value);
 }
 
 } // namespace fendra

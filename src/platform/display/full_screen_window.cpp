@@ -12,16 +12,15 @@
 #include <QWindow>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <xcb/xcb.h>
 
 #include "platform/base/error.h"
+#include "platform/display/refresh_pacer.h"
+#include "platform/display/stop_signals.h"
 #include "platform/display/window_scaler.h"
 #include "platform/display/x_presenter.h"
 #include "platform/base/x11_connection.h"
@@ -29,21 +28,6 @@
 namespace fendra {
 
 namespace {
-
-// A signal handler can only reach process-wide state; it notes the request and nothing more, and the
-// frame loop takes it up in its event step.
-volatile std::sig_atomic_t stopSignalled = 0;
-
-void NoteStop(int) { stopSignalled = 1; }
-
-void InstallStopSignals()
-{
-    struct sigaction action {};
-    action.sa_handler = NoteStop;
-    sigemptyset(&action.sa_mask);
-    for (int signal : {SIGTERM, SIGINT, SIGHUP})
-        sigaction(signal, &action, nullptr);
-}
 
 // Keeps the window out of the task bar and the pager. Set before the window is first mapped, the
 // toolkit keeps these states and adds its own (full screen, above the others).
@@ -62,16 +46,6 @@ bool TraceFirstFrame()
 {
     const char* trace = std::getenv("FENDRA_TRACE_FIRST_FRAME");
     return trace && *trace && std::string(trace) != "0";
-}
-
-// The window times its refreshes by one clock, the steady one; it is the system's monotonic clock,
-// which the sleep until the next refresh waits on.
-using Clock = std::chrono::steady_clock;
-
-timespec MonotonicTimespec(Clock::time_point at)
-{
-    const auto sinceStart = std::chrono::duration_cast<std::chrono::nanoseconds>(at.time_since_epoch()).count();
-    return timespec{static_cast<time_t>(sinceStart / 1000000000), static_cast<long>(sinceStart % 1000000000)};
 }
 
 class BlackWindow : public QWidget {
@@ -173,8 +147,7 @@ struct FullScreenWindow::Impl {
     bool shownFirstFrame = false;
     bool keyboardGrabbed = false;
     bool mouseGrabbed = false;
-    Clock::time_point refreshOrigin;
-    Clock::duration refreshPeriod = std::chrono::nanoseconds(1000000000 / 60);
+    RefreshPacer pacer;
 
     void Layout()
     {
@@ -187,10 +160,7 @@ struct FullScreenWindow::Impl {
         if (!p.Open(ToolkitXConnection(), static_cast<xcb_window_t>(widget->winId()), fit.width, fit.height))
             Fail("SetDisplayMode", "the screen's pixel format is neither 16-bit 565 nor 24-bit true colour");
         scaler.Configure(mode.width, mode.height, fit.width, fit.height, p.Format(), p.Pixels(), p.Stride());
-        const double hz = screen ? screen->refreshRate() : 60.0;
-        const double perSecond = std::clamp(hz > 0 ? hz : 60.0, 20.0, 500.0);
-        refreshPeriod = std::chrono::nanoseconds(static_cast<std::int64_t>(1e9 / perSecond));
-        refreshOrigin = Clock::now();
+        pacer.Start(screen ? screen->refreshRate() : 60.0);
     }
 
     // The saver takes all keys and pointer events while it runs, wherever the pointer is. A window
@@ -271,7 +241,7 @@ void FullScreenWindow::Show()
     impl_->TakeInput();
 }
 
-bool FullScreenWindow::StopRequested() { return stopSignalled != 0 || impl_->widget->closeRequested; }
+bool FullScreenWindow::StopRequested() { return StopSignalled() || impl_->widget->closeRequested; }
 
 void FullScreenWindow::Close()
 {
@@ -341,19 +311,7 @@ void FullScreenWindow::Present(const std::uint16_t* pixels, int width, int heigh
     }
 }
 
-void FullScreenWindow::WaitForRefresh()
-{
-    // The next refresh is the next boundary of the screen's refresh period; a precise sleep until then
-    // keeps the loop from spinning, and a frame that took longer waits for the boundary after.
-    const Clock::duration period = impl_->refreshPeriod;
-    const Clock::time_point origin = impl_->refreshOrigin;
-    const Clock::time_point next = origin + ((Clock::now() - origin) / period + 1) * period;
-    const timespec until = MonotonicTimespec(next);
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
-        if (stopSignalled)
-            break;
-    }
-}
+void FullScreenWindow::WaitForRefresh() { impl_->pacer.WaitForRefresh(); }
 
 bool FullScreenWindow::SurfacesLost() { return false; }
 

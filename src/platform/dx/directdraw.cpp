@@ -201,20 +201,50 @@ BmpImage Resample(const BmpImage& image, int width, int height)
 
 } // namespace
 
-std::shared_ptr<DirectDrawSurface7> DirectDraw7::CreateSurfaceFromFile(const std::string& fileName,
-                                                                       DDSURFACEDESC2& desc)
+namespace {
+
+// What a surface made from a bitmap must be asked as, checked before the bitmap is read.
+void CheckBitmapSurfaceDesc(const DDSURFACEDESC2& desc, const char* call)
 {
-    const char* call = "DirectDraw7.CreateSurfaceFromFile";
     if (!(desc.dwFlags & DDSD_CAPS))
         Fail(call, "the description names no capabilities (DDSD_CAPS)");
     if (desc.ddsCaps.dwCaps & DDSCAPS_PRIMARYSURFACE)
         Fail(call, "a primary surface is not made from a file");
+}
+
+} // namespace
+
+std::shared_ptr<DirectDrawSurface7> DirectDraw7::CreateSurfaceFromFile(const std::string& fileName,
+                                                                       DDSURFACEDESC2& desc)
+{
+    const char* call = "DirectDraw7.CreateSurfaceFromFile";
+    CheckBitmapSurfaceDesc(desc, call);
     BmpImage image;
     try {
         image = LoadBmpFile(fileName);
     } catch (const HostError& error) {
         Fail(call, fileName + ": " + error.Why());
     }
+    return CreateSurfaceFromImage(std::move(image), desc, call);
+}
+
+std::shared_ptr<DirectDrawSurface7> DirectDraw7::CreateSurfaceFromMemory(std::span<const std::uint8_t> bitmapFile,
+                                                                         DDSURFACEDESC2& desc)
+{
+    const char* call = "DirectDraw7.CreateSurfaceFromMemory";
+    CheckBitmapSurfaceDesc(desc, call);
+    BmpImage image;
+    try {
+        image = DecodeBmp(bitmapFile);
+    } catch (const HostError& error) {
+        Fail(call, "the bitmap in memory: " + error.Why());
+    }
+    return CreateSurfaceFromImage(std::move(image), desc, call);
+}
+
+std::shared_ptr<DirectDrawSurface7> DirectDraw7::CreateSurfaceFromImage(BmpImage image, DDSURFACEDESC2& desc,
+                                                                        const char* call)
+{
     // A size not asked for, or asked for as 0, is the bitmap's own; the platform can make a texture of
     // any size, so the bitmap's own size is never rounded to another.
     const bool askedWidth = (desc.dwFlags & DDSD_WIDTH) && desc.dwWidth != 0;

@@ -11,10 +11,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/dx/bmp_loader.h"
 #include "platform/dx/dx_fwd.h"
 #include "platform/dx/dx_types.h"
 #include "platform/dx/screen.h"
@@ -59,6 +61,9 @@ public:
     // A surface holding a bitmap file. A width and height of 0 take the bitmap's own size, any other
     // size stretches the picture to it; the size made is written back into the description.
     std::shared_ptr<DirectDrawSurface7> CreateSurfaceFromFile(const std::string& fileName, DDSURFACEDESC2& desc);
+    // The same from a bitmap file's bytes held in memory (a picture built into the program).
+    std::shared_ptr<DirectDrawSurface7> CreateSurfaceFromMemory(std::span<const std::uint8_t> bitmapFile,
+                                                                DDSURFACEDESC2& desc);
     std::shared_ptr<Direct3D7> GetDirect3D();
 
     // Our own: the current cooperative level and display mode (0 x 0 x 0 when none was set).
@@ -69,6 +74,8 @@ private:
     std::shared_ptr<DirectDrawSurface7> CreateSurfaceOfSize(DDSURFACEDESC2& desc, std::uint32_t width,
                                                             std::uint32_t height, std::string_view call);
     std::shared_ptr<DirectDrawSurface7> CreatePrimary(DDSURFACEDESC2& desc);
+    std::shared_ptr<DirectDrawSurface7> CreateSurfaceFromImage(BmpImage image, DDSURFACEDESC2& desc,
+                                                               const char* call);
 
     std::shared_ptr<dx_detail::Display> display_;
     Hwnd window_ = 0;

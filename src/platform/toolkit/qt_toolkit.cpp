@@ -14,11 +14,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
 #include "platform/base/error.h"
+#include "platform/toolkit/settings_folder.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define FENDRA_LEAK_CHECK 1
@@ -53,6 +55,8 @@ bool DisplayReachable()
 
 QtToolkit::QtToolkit(int argc, char** argv) : argc_(argc), argv_(argv)
 {
+    static char fallbackName[] = "Fendra";
+    toolkitArgv_[0] = argc > 0 && argv[0] ? argv[0] : fallbackName;
     Randomize();
 }
 
@@ -78,7 +82,30 @@ std::string QtToolkit::AppPath()
     const auto exe = std::filesystem::canonical("/proc/self/exe", error);
     if (error)
         Fail("App.Path", error.message());
-    return exe.parent_path().string();
+    const std::string programDir = exe.parent_path().string();
+    const bool writable = ::access(programDir.c_str(), W_OK | X_OK) == 0;
+    if (writable)
+        return programDir;
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) {
+        const passwd* user = ::getpwuid(::getuid());
+        home = user ? user->pw_dir : nullptr;
+    }
+    return SettingsFolder(programDir, writable, UserSettingsFolder(std::getenv("XDG_CONFIG_HOME"), home));
+}
+
+void QtToolkit::MakeAppPath() { MakeSettingsFolder(AppPath()); }
+
+void QtToolkit::WriteStandardOutput(const std::string& text)
+{
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+}
+
+void QtToolkit::WriteStandardError(const std::string& text)
+{
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
 }
 
 void QtToolkit::End()
@@ -210,7 +237,7 @@ QApplication& QtToolkit::Application()
             std::fflush(nullptr);
             _exit(1);
         }
-        app_ = std::make_unique<QApplication>(argc_, argv_);
+        app_ = std::make_unique<QApplication>(toolkitArgc_, toolkitArgv_);
         // The user's language for what the toolkit itself shows, as the system's own dialogs would.
         translation_ = ToolkitTranslation(QLocale());
         if (translation_)

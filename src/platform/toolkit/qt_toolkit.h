@@ -26,6 +26,7 @@ public:
 
     std::string CommandLine() override;
     std::string AppPath() override;
+    void MakeAppPath() override;
     [[noreturn]] void End() override;
 
     float Rnd() override;
@@ -34,6 +35,9 @@ public:
     int OpenForInput(const std::string& path) override;
     void Close(int fileNumber) override;
     void Kill(const std::string& path) override;
+
+    void WriteStandardOutput(const std::string& text) override;
+    void WriteStandardError(const std::string& text) override;
 
     int MsgBox(const std::string& prompt, int buttons, const std::string& title) override;
     void DoEvents() override;
@@ -53,6 +57,10 @@ public:
 private:
     int argc_;
     char** argv_;
+    // The toolkit is given the program's name alone, so that no argument of the program is ever taken
+    // as one of its own options ("-platform", "-style"); it keeps a reference to the count.
+    int toolkitArgc_ = 1;
+    char* toolkitArgv_[2] = {nullptr, nullptr};
     std::unique_ptr<QApplication> app_;
     std::unique_ptr<QTranslator> translation_; // goes before the application
     std::mt19937 random_;

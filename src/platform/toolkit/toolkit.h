@@ -17,8 +17,13 @@ public:
 
     // The command line without the program's own path; may be empty.
     virtual std::string CommandLine() = 0;
-    // The directory that holds the program file, without a trailing separator.
+    // The program's folder for its settings file and prepared pictures, without a trailing separator:
+    // the directory that holds the program file, or, when the user cannot write there (a system-wide
+    // install), the user's own settings folder.
     virtual std::string AppPath() = 0;
+    // Makes sure AppPath exists before anything is written there: the user's own settings folder is
+    // created (mode 0700) the first time. Fails with HostError when it cannot be made.
+    virtual void MakeAppPath() = 0;
     // The separator that joins the program directory and a file name ("/" here).
     virtual char PathSeparator() { return '/'; }
     // Ends the process at once: no further handler of any window runs.
@@ -33,6 +38,10 @@ public:
     virtual int OpenForInput(const std::string& path) = 0;
     virtual void Close(int fileNumber) = 0;
     virtual void Kill(const std::string& path) = 0;
+
+    // Text for whoever started the program from a terminal: on standard output, or standard error.
+    virtual void WriteStandardOutput(const std::string& text) = 0;
+    virtual void WriteStandardError(const std::string& text) = 0;
 
     // A modal message box; returns the button pressed.
     virtual int MsgBox(const std::string& prompt, int buttons, const std::string& title) = 0;

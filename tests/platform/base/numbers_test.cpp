@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 #include "platform/base/error.h"
 
@@ -79,6 +80,40 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"LoneDot", ".", 0, false, 0}, TextCase{"HalfDot", ".5", 0.5, true, 0.5},
                       TextCase{"TabsAndLineFeedsInside", "1\t2\n3", 123, false, 0},
                       TextCase{"CarriageReturnEndsTheLeadingNumber", "1\r2", 1, false, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct HexCase {
+    const char* name;
+    const char* text;
+    std::optional<double> lenientHex;
+    std::optional<std::int32_t> windowId;
+};
+
+class HexNumbers : public ::testing::TestWithParam<HexCase> {};
+
+TEST_P(HexNumbers, AsXToolsPrintWindowIds)
+{
+    const auto& c = GetParam();
+    EXPECT_EQ(LenientHexNumber(c.text), c.lenientHex) << "lenient hexadecimal reading of \"" << c.text << "\"";
+    EXPECT_EQ(WindowIdNumber(c.text), c.windowId) << "window id reading of \"" << c.text << "\"";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HexNumbers,
+    ::testing::Values(HexCase{"XwininfoId", "0x40002c", 0x40002c, 0x40002c},
+                      HexCase{"UpperCase", "0X4A00B1", 0x4a00b1, 0x4a00b1},
+                      HexCase{"Decimal", "4194348", std::nullopt, 4194348},
+                      HexCase{"TrailingText", "0x12zz", 0x12, std::nullopt},
+                      HexCase{"BlanksSkipped", " 0x 40 00 2c", 0x40002c, std::nullopt},
+                      HexCase{"PrefixAlone", "0x", std::nullopt, std::nullopt},
+                      HexCase{"NoZero", "x40", std::nullopt, std::nullopt},
+                      HexCase{"Negative", "-0x10", std::nullopt, std::nullopt},
+                      HexCase{"DecimalWithSign", "+12", std::nullopt, std::nullopt},
+                      HexCase{"DecimalFraction", "12.5", std::nullopt, std::nullopt},
+                      HexCase{"Empty", "", std::nullopt, std::nullopt},
+                      HexCase{"LargestHandle", "0x7fffffff", 2147483647.0, 2147483647},
+                      HexCase{"BeyondAHandle", "0x80000000", 2147483648.0, std::nullopt},
+                      HexCase{"DecimalBeyondAHandle", "99999999999", std::nullopt, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Floor, LargestWholeNumberNotAbove)

@@ -1,0 +1,49 @@
+#pragma once
+// The screen of the saver run as a hack of the X screen-saver daemon: a window that another program
+// owns (the daemon's, one per monitor, or its preview pane), or the root window.
+//
+// The 640 x 480 front buffer is scaled into the window with the aspect kept and black bars, and follows
+// the window's size when it changes. Nothing else of the window is touched: no input is taken from it,
+// the pointer is left alone, no window of the program's own is made. SIGTERM, SIGINT and SIGHUP (how
+// the daemon stops its hacks) and the window's destruction are noted as a request to stop.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "platform/dx/screen.h"
+
+namespace fendra {
+
+class HackWindow final : public Screen {
+public:
+    // `window` is the window to draw into; without one, the window that XSCREENSAVER_WINDOW names (in
+    // decimal or 0x-hexadecimal), or the root window when that is not set. The toolkit must be up.
+    explicit HackWindow(std::optional<std::uint32_t> window);
+    ~HackWindow() override;
+
+    // Finds the window and starts watching it and the stop signals; returns its id. When there is no
+    // such window, or its pixels are of a kind the saver cannot draw, the program says so in one line
+    // on standard error and ends with status 1. Once found, later calls return the same id.
+    Hwnd Create();
+    bool StopRequested();
+    // Stops watching the window; what the window shows is left to its owner.
+    void Close();
+
+    std::vector<DisplayMode> Modes() override;
+    bool HasHardwareDevice() override;
+    std::size_t VideoMemoryBytes() override;
+    void EnterFullScreen(Hwnd window) override;
+    void LeaveFullScreen() override;
+    void SetMode(const DisplayMode& mode) override;
+    void RestoreMode() override;
+    void Present(const std::uint16_t* pixels, int width, int height, int pitch) override;
+    void WaitForRefresh() override;
+    bool SurfacesLost() override;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace fendra

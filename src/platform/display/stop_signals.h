@@ -1,0 +1,12 @@
+#pragma once
+// SIGTERM, SIGINT and SIGHUP, the ways a screen-saver host stops a saver: once installed, each is
+// noted as a request to stop instead of ending the process on the spot, and the frame loop ends the
+// run cleanly in its event step.
+
+namespace fendra {
+
+void InstallStopSignals();
+// True once one of the three signals has arrived.
+bool StopSignalled();
+
+} // namespace fendra

@@ -1,0 +1,46 @@
+// The saver as a hack of the X screen-saver daemon: Fendra_S, as the full-screen saver has it, drawing
+// into a window that the daemon owns.
+
+#include "context.h"
+#include "dialog/dialog_assets.h"
+#include "platform/display/hack_window.h"
+#include "saver/fendra_s.h"
+#include "saver/render_calls.h"
+#include "saver/saver_window.h"
+#include "saver/window_shell.h"
+
+namespace fendra {
+
+namespace {
+
+// The daemon's window is already on the screen and is the daemon's to show and hide.
+class HackShell final : public WindowShell {
+public:
+    explicit HackShell(HackWindow& window) : window_(window) {}
+    Hwnd Create() override { return window_.Create(); }
+    void Show() override {}
+    bool StopRequested() override { return window_.StopRequested(); }
+    void Close() override { window_.Close(); }
+
+private:
+    HackWindow& window_;
+};
+
+} // namespace
+
+void RunHack(Context& ctx, std::optional<Hwnd> window)
+{
+    std::optional<std::uint32_t> target;
+    if (window)
+        target = static_cast<std::uint32_t>(*window);
+    HackWindow screen(target);
+    // A window that is not there is the first thing a hack reports, before anything of the saver.
+    screen.Create();
+    HackShell shell(screen);
+    const HackRole role{[] { return DefaultPreparedPictures(); }};
+    Fendra_S form(ctx, RealRenderCalls(), shell, &role);
+    ctx.screen = &screen;
+    form.Load();
+}
+
+} // namespace fendra

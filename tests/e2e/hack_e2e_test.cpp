@@ -1,0 +1,322 @@
+// The saver as a hack of the X screen-saver daemon: drawn into a window of another program (the
+// daemon's, or its preview pane), at that window's size, until the daemon stops it or the window goes.
+
+#include <QImage>
+
+#include <xcb/xcb.h>
+#include <xcb/xfixes.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "assets/builtin_assets.h"
+#include "e2e_harness.h"
+#include "saver_pictures.h"
+
+namespace fendra::e2e {
+namespace {
+
+using namespace pictures;
+
+std::string Hex(std::uint32_t id)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%x", id);
+    return text;
+}
+
+// How many pixels of the pointer's current image can be seen; 0 when the pointer is hidden.
+int VisiblePointerPixels()
+{
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(c)) {
+        xcb_disconnect(c);
+        return -1;
+    }
+    std::free(xcb_xfixes_query_version_reply(c, xcb_xfixes_query_version(c, 4, 0), nullptr));
+    xcb_xfixes_get_cursor_image_reply_t* image =
+        xcb_xfixes_get_cursor_image_reply(c, xcb_xfixes_get_cursor_image(c), nullptr);
+    int visible = -1;
+    if (image) {
+        visible = 0;
+        const std::uint32_t* pixels = xcb_xfixes_get_cursor_image_cursor_image(image);
+        const int count = xcb_xfixes_get_cursor_image_cursor_image_length(image);
+        for (int i = 0; i < count; ++i)
+            visible += (pixels[i] >> 24) != 0 ? 1 : 0;
+        std::free(image);
+    }
+    xcb_disconnect(c);
+    return visible;
+}
+
+class Hack : public E2eTest {
+protected:
+    void WritePictures()
+    {
+        WriteProgramFile("Fendra_Obj.bmp", ObjectPicture());
+        WriteProgramFile("Fendra_Back.bmp", BackgroundPicture());
+    }
+
+    // A window of another program, where the daemon's would be.
+    HelperWindow Host(int width, int height, int x, int y)
+    {
+        return OpenWindow("XScreenSaver", width, height, 0, {"--position", std::to_string(x) + "x" + std::to_string(y)});
+    }
+
+    // Starts the program with XSCREENSAVER_WINDOW set as given (unset when empty).
+    Process StartHack(const std::vector<std::string>& args, const std::string& daemonWindow = {})
+    {
+        std::vector<std::string> words = {"-u", "XSCREENSAVER_WINDOW"};
+        if (!daemonWindow.empty())
+            words.push_back("XSCREENSAVER_WINDOW=" + daemonWindow);
+        words.push_back(ProgramFile().string());
+        words.insert(words.end(), args.begin(), args.end());
+        return Start("env", words, ProgramDir());
+    }
+
+    // A screenshot once the area [x0, x1) x [y0, y1) shows the background's green and at least
+    // `sprites` sprite pixels; the last one taken after the timeout.
+    QImage ShotOfTheSaver(int x0, int y0, int x1, int y1, long long sprites = 20)
+    {
+        QImage shot;
+        WaitUntil(
+            [&] {
+                shot = Screenshot();
+                return !shot.isNull() && Share(shot, x0, y0, x1, y0 + (y1 - y0) / 2, kGreen) > 0.4 &&
+                       SpritePixels(shot, x0, y0, x1, y1) >= sprites;
+            },
+            10s);
+        shot.save(QString::fromStdString((WorkDir() / "hack.png").string()));
+        return shot;
+    }
+
+    // The saver's picture fills [x0, x1) x [y0, y1): green above, blue below on the left, black below
+    // on the right.
+    void ExpectTheSaverIn(const QImage& shot, int x0, int y0, int x1, int y1)
+    {
+        const int midX = (x0 + x1) / 2;
+        const int midY = (y0 + y1) / 2;
+        EXPECT_GT(Share(shot, x0, y0, x1, midY, kGreen), 0.5) << "the background's green above; see " << WorkDir();
+        EXPECT_GT(Share(shot, x0, midY, midX, y1, kBlue), 0.5) << "the background's blue below on the left";
+        EXPECT_GT(Share(shot, midX, midY, x1, y1, kBlack), 0.5) << "the background's black below on the right";
+        EXPECT_GT(SpritePixels(shot, x0, y0, x1, y1), 0) << "sprites over it";
+    }
+};
+
+struct TargetCase {
+    const char* name;
+    bool windowIdArgument; // the id on the command line, else in XSCREENSAVER_WINDOW with -root
+    const char* option;
+    bool hex;
+};
+
+void PrintTo(const TargetCase& c, std::ostream* os) { *os << c.name; }
+
+class HackTarget : public Hack, public ::testing::WithParamInterface<TargetCase> {};
+
+TEST_P(HackTarget, DrawsTheSaverIntoThatWindowAndNothingElse)
+{
+    const TargetCase& c = GetParam();
+    WritePictures();
+    auto host = Host(320, 240, 200, 120);
+    const std::string id = c.hex ? Hex(host.id) : std::to_string(host.id);
+    auto fendra = c.windowIdArgument ? StartHack({c.option, id}) : StartHack({c.option}, id);
+    const QImage shot = ShotOfTheSaver(200, 120, 520, 360);
+    ASSERT_FALSE(shot.isNull()) << "a screenshot could be taken";
+    ExpectTheSaverIn(shot, 200, 120, 520, 360);
+    EXPECT_EQ(Share(shot, 0, 0, 640, 110, kBlack), 1.0) << "nothing is drawn outside the window";
+    EXPECT_TRUE(WindowsTitled("Fendra_Main").empty()) << "no saver window of the program's own";
+    EXPECT_TRUE(fendra.Running()) << "the hack runs on: " << fendra.Stderr();
+    EXPECT_EQ(fendra.Kill(SIGTERM), 0) << "SIGTERM ends it with status 0";
+    EXPECT_EQ(fendra.Stderr(), "") << "with prepared pictures, nothing is said";
+    EXPECT_EQ(ProgramDirListing(), (std::vector<std::string>{"Fendra", "Fendra_Back.bmp", "Fendra_Obj.bmp"}))
+        << "nothing is written";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HackTarget,
+                         ::testing::Values(TargetCase{"WindowIdHex", true, "--window-id", true},
+                                           TargetCase{"WindowIdDecimal", true, "-window-id", false},
+                                           TargetCase{"DaemonWindowHex", false, "--root", true},
+                                           TargetCase{"DaemonWindowDecimal", false, "-root", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Hack, WithoutTheDaemonsWindowDrawsIntoTheRootWindow)
+{
+    WritePictures();
+    auto fendra = StartHack({"-root"});
+    const QImage shot = ShotOfTheSaver(0, 0, 640, 480);
+    ASSERT_FALSE(shot.isNull()) << "a screenshot could be taken";
+    ExpectTheSaverIn(shot, 0, 0, 640, 480);
+    EXPECT_EQ(fendra.Kill(SIGTERM), 0) << "SIGTERM ends it with status 0";
+}
+
+TEST_F(Hack, AWindowOfThePreviewPanesSizeShowsTheAnimationSmall)
+{
+    WritePictures();
+    auto host = Host(200, 150, 40, 30);
+    auto fendra = StartHack({"-window-id", Hex(host.id)});
+    const QImage shot = ShotOfTheSaver(40, 30, 240, 180, 5);
+    ASSERT_FALSE(shot.isNull()) << "a screenshot could be taken";
+    ExpectTheSaverIn(shot, 40, 30, 240, 180);
+    EXPECT_EQ(Share(shot, 250, 0, 640, 480, kBlack), 1.0) << "the picture is scaled down into the window alone";
+    EXPECT_EQ(fendra.Kill(SIGTERM), 0) << "SIGTERM ends it with status 0";
+}
+
+TEST_F(Hack, KeepsTheAspectWithBlackBarsAndFollowsTheWindowsSize)
+{
+    WritePictures();
+    // The helper's window is white where nothing draws, so black bars are the hack's own.
+    auto host = Host(400, 200, 0, 0);
+    auto fendra = StartHack({"-window-id", std::to_string(host.id)});
+    // 400 x 200: the 4:3 picture is 266 x 200 in the middle, with bars of 67 pixels at the sides.
+    QImage shot = ShotOfTheSaver(70, 0, 330, 200);
+    ASSERT_FALSE(shot.isNull()) << "a screenshot could be taken";
+    ExpectTheSaverIn(shot, 68, 0, 332, 200);
+    EXPECT_EQ(Share(shot, 0, 0, 66, 200, kBlack), 1.0) << "a black bar on the left";
+    EXPECT_EQ(Share(shot, 334, 0, 400, 200, kBlack), 1.0) << "a black bar on the right";
+
+    // 200 x 300: the picture is 200 x 150, with bars of 75 pixels above and below.
+    Tool("xdotool", {"windowsize", std::to_string(host.id), "200", "300"});
+    shot = ShotOfTheSaver(0, 76, 200, 224, 5);
+    ASSERT_FALSE(shot.isNull()) << "a screenshot could be taken";
+    ExpectTheSaverIn(shot, 0, 76, 200, 224);
+    EXPECT_EQ(Share(shot, 0, 0, 200, 74, kBlack), 1.0) << "a black bar above";
+    EXPECT_EQ(Share(shot, 0, 226, 200, 300, kBlack), 1.0) << "a black bar below";
+    EXPECT_EQ(fendra.Kill(SIGTERM), 0) << "SIGTERM ends it with status 0";
+}
+
+struct StopCase {
+    const char* name;
+    int signal; // 0: the window is destroyed
+};
+
+void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
+
+class HackStop : public Hack, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(HackStop, EndsWithStatusZeroWithinTwoSeconds)
+{
+    WritePictures();
+    auto host = Host(320, 240, 0, 0);
+    auto fendra = StartHack({"--window-id", Hex(host.id)});
+    ASSERT_FALSE(ShotOfTheSaver(0, 0, 320, 240).isNull()) << "the hack draws";
+    if (GetParam().signal != 0)
+        ::kill(fendra.Pid(), GetParam().signal);
+    else
+        host.Close();
+    EXPECT_EQ(fendra.Wait(2s), 0) << "ended with status 0: " << fendra.Stderr();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HackStop,
+                         ::testing::Values(StopCase{"SIGTERM", SIGTERM}, StopCase{"SIGINT", SIGINT},
+                                           StopCase{"SIGHUP", SIGHUP}, StopCase{"WindowDestroyed", 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Hack, NoInputEndsItAndThePointerIsLeftAlone)
+{
+    WritePictures();
+    auto host = Host(320, 240, 100, 100);
+    auto fendra = StartHack({"--window-id", Hex(host.id)});
+    ASSERT_FALSE(ShotOfTheSaver(100, 100, 420, 340).isNull()) << "the hack draws";
+    MouseMove(200, 200);
+    EXPECT_GT(VisiblePointerPixels(), 0) << "the pointer shows over the hack's window";
+    MouseMove(300, 280);
+    Click(1);
+    Key("a");
+    Key("Escape");
+    EXPECT_FALSE(fendra.Wait(1s).has_value()) << "keys, buttons and movements leave the hack running";
+    EXPECT_GT(VisiblePointerPixels(), 0) << "the pointer still shows";
+    EXPECT_EQ(fendra.Kill(SIGTERM), 0) << "SIGTERM ends it with status 0";
+}
+
+TEST_F(Hack, SeveralRunAtOnceOnePerMonitor)
+{
+    WritePictures();
+    auto left = Host(320, 240, 0, 0);
+    auto right = Host(320, 240, 320, 240);
+    auto first = StartHack({"-window-id", Hex(left.id)});
+    auto second = StartHack({"-window-id", Hex(right.id)});
+    const QImage shot = ShotOfTheSaver(0, 0, 320, 240);
+    ASSERT_FALSE(ShotOfTheSaver(320, 240, 640, 480).isNull()) << "a screenshot could be taken";
+    ExpectTheSaverIn(shot, 0, 0, 320, 240);
+    ExpectTheSaverIn(ShotOfTheSaver(320, 240, 640, 480), 320, 240, 640, 480);
+    EXPECT_TRUE(first.Running() && second.Running()) << "both run: " << first.Stderr() << second.Stderr();
+    EXPECT_EQ(first.Kill(SIGTERM), 0) << "the first ends";
+    EXPECT_EQ(second.Kill(SIGTERM), 0) << "the second ends";
+}
+
+// The average colour of an area, per channel.
+QRgb Average(const QImage& image, int x0, int y0, int x1, int y1)
+{
+    long long r = 0, g = 0, b = 0, n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const QRgb p = image.pixel(x, y);
+            r += qRed(p);
+            g += qGreen(p);
+            b += qBlue(p);
+            ++n;
+        }
+    return n ? qRgb(static_cast<int>(r / n), static_cast<int>(g / n), static_cast<int>(b / n)) : 0;
+}
+
+TEST_F(Hack, BeforeTheDialogWasAppliedShowsTheDialogsDefaultsAndSaysSo)
+{
+    auto host = Host(320, 240, 0, 0);
+    auto fendra = StartHack({"--window-id", Hex(host.id)});
+    QImage shot;
+    const QImage background =
+        BuiltinImage("background1.jpg").scaled(320, 240).convertToFormat(QImage::Format_RGB32);
+    const QRgb expected = Average(background, 0, 0, 320, 240);
+    // The built-in background 1, stretched over the window: its average colour, give or take the
+    // sprites over it.
+    const bool shown = WaitUntil(
+        [&] {
+            shot = Screenshot();
+            const QRgb seen = Average(shot, 0, 0, 320, 240);
+            return std::abs(qRed(seen) - qRed(expected)) <= 20 && std::abs(qGreen(seen) - qGreen(expected)) <= 20 &&
+                   std::abs(qBlue(seen) - qBlue(expected)) <= 20;
+        },
+        10s);
+    shot.save(QString::fromStdString((WorkDir() / "defaults.png").string()));
+    EXPECT_TRUE(shown) << "the built-in background 1 fills the window; see " << WorkDir();
+    EXPECT_TRUE(WindowsTitled("Fendra").empty()) << "no message box asks for the settings";
+    EXPECT_EQ(fendra.Kill(SIGTERM), 0) << "SIGTERM ends it with status 0";
+    const std::string said = fendra.Stderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << "one line on standard error: " << said;
+    EXPECT_NE(said.find("fendra /c"), std::string::npos) << "it says how to choose the pictures: " << said;
+    EXPECT_EQ(ProgramDirListing(), std::vector<std::string>{"Fendra"}) << "nothing is written";
+}
+
+struct NoWindowCase {
+    const char* name;
+    std::vector<std::string> args;
+    const char* daemonWindow;
+};
+
+void PrintTo(const NoWindowCase& c, std::ostream* os) { *os << c.name; }
+
+class HackWithoutWindow : public Hack, public ::testing::WithParamInterface<NoWindowCase> {};
+
+TEST_P(HackWithoutWindow, SaysSoAndEndsWithStatusOne)
+{
+    auto fendra = StartHack(GetParam().args, GetParam().daemonWindow);
+    EXPECT_EQ(fendra.Wait(10s), 1) << "ended with status 1";
+    const std::string said = fendra.Stderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << "one line on standard error: " << said;
+    EXPECT_EQ(said.rfind("Fendra: ", 0), 0u) << "the program names itself: " << said;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HackWithoutWindow,
+    ::testing::Values(NoWindowCase{"NoSuchWindow", {"-window-id", "0x3039"}, ""},
+                      NoWindowCase{"NoSuchDaemonWindow", {"--root"}, "0x3039"},
+                      NoWindowCase{"DaemonWindowNoNumber", {"-root"}, "screen"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace fendra::e2e

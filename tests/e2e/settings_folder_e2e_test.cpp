@@ -1,0 +1,76 @@
+// A system-wide install: the user cannot write to the program's folder, so the settings and the
+// prepared pictures live in the user's own settings folder, which the first apply makes, and every
+// mode finds them there.
+
+#include <csignal>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "e2e_harness.h"
+
+namespace fendra::e2e {
+namespace {
+
+// Where "設定" is on the 640 x 480 screen (see the dialog's own end-to-end test).
+constexpr int SetX = 61 + 2 + 308 + 46;
+constexpr int SetY = 37 + 2 + 356 + 12;
+
+struct FolderCase {
+    const char* name;
+    const char* configHome; // XDG_CONFIG_HOME inside the user's home, or nullptr for unset
+    const char* folder;     // where the settings land, inside the user's home
+};
+
+void PrintTo(const FolderCase& c, std::ostream* os) { *os << c.name; }
+
+class UserSettingsFolder : public E2eTest, public ::testing::WithParamInterface<FolderCase> {
+protected:
+    Process StartAsTheUser(const std::vector<std::string>& args)
+    {
+        std::vector<std::string> env;
+        if (GetParam().configHome)
+            env.push_back("XDG_CONFIG_HOME=" + (NobodysHome() / GetParam().configHome).string());
+        return StartAsNobody(ProgramFile().string(), args, env);
+    }
+};
+
+TEST_P(UserSettingsFolder, TakesTheSettingsOfAUserWhoCannotWriteBesideTheProgram)
+{
+    const std::filesystem::path folder = NobodysHome() / GetParam().folder;
+    ASSERT_NE(::access(ProgramDir().c_str(), W_OK), -1) << "root may write to the program's folder";
+
+    auto dialog = StartAsTheUser({"/c"});
+    ASSERT_NE(WaitForShownWindow("Fendraの設定"), 0u) << "the dialog opened: " << dialog.Stderr();
+    ClickAt(SetX, SetY);
+    EXPECT_EQ(dialog.Wait(10s), 0) << "\"設定\" closes the dialog: " << dialog.Stderr();
+
+    EXPECT_EQ(ProgramDirListing(), std::vector<std::string>{"Fendra"}) << "nothing beside the program";
+    struct stat info {};
+    ASSERT_EQ(::stat(folder.c_str(), &info), 0) << "the first apply made " << folder;
+    EXPECT_EQ(info.st_mode & 07777, 0700u) << "the settings folder is the user's alone";
+    EXPECT_EQ(info.st_uid, static_cast<uid_t>(kNobody)) << "and the user's own";
+    for (const char* name : {"Fendra.ini", "Fendra_Obj.bmp", "Fendra_Back.bmp"})
+        EXPECT_TRUE(std::filesystem::is_regular_file(folder / name)) << name << " is in the settings folder";
+
+    // The saver finds the pictures there: it shows its window rather than asking for the settings.
+    auto saver = StartAsTheUser({"/s"});
+    const std::uint32_t window = WaitForWindow("Fendra_Main");
+    EXPECT_TRUE(window != 0 && WaitUntil([&] { return Viewable(window); })) << "the saver runs: " << saver.Stderr();
+    EXPECT_EQ(saver.Kill(SIGTERM), 0) << "the saver ends cleanly";
+
+    // So does the hack: it says nothing about missing pictures.
+    auto host = OpenWindow("XScreenSaver", 160, 120);
+    auto hack = StartAsTheUser({"-window-id", std::to_string(host.id)});
+    EXPECT_FALSE(hack.Wait(1s).has_value()) << "the hack runs: " << hack.Stderr();
+    EXPECT_EQ(hack.Kill(SIGTERM), 0) << "the hack ends cleanly";
+    EXPECT_EQ(hack.Stderr(), "") << "the hack found the prepared pictures";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UserSettingsFolder,
+                         ::testing::Values(FolderCase{"ConfigHomeUnset", nullptr, ".config/fendra"},
+                                           FolderCase{"ConfigHomeSet", "settings", "settings/fendra"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace fendra::e2e

@@ -1,0 +1,163 @@
+// Fendra under the real X screen-saver daemon (XScreenSaver) as its only hack: the daemon refuses to
+// run as root, so it runs as another user with a home of its own, whose settings folder holds the
+// prepared pictures (the program's folder is not that user's to write).
+
+#include <QImage>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "e2e_harness.h"
+#include "saver_pictures.h"
+
+namespace fendra::e2e {
+namespace {
+
+using namespace pictures;
+
+class Daemon : public E2eTest {
+protected:
+    ScreenSize Screen() const override { return {640, 480, 24}; }
+
+    void SetUp() override
+    {
+        E2eTest::SetUp();
+        const std::filesystem::path home = NobodysHome();
+        // Fendra as the only hack, always the one shown, and nothing of the daemon's own in the way.
+        std::ofstream(home / ".xscreensaver") << "mode:\t\tone\n"
+                                                 "selected:\t0\n"
+                                                 "timeout:\t1:00:00\n"
+                                                 "lock:\t\tFalse\n"
+                                                 "fade:\t\tFalse\n"
+                                                 "unfade:\t\tFalse\n"
+                                                 "splash:\t\tFalse\n"
+                                                 "dpmsEnabled:\tFalse\n"
+                                                 "programs:\t\"Fendra\" "
+                                              << ProgramFile().string() << " --root \\n\n";
+        const std::filesystem::path settings = home / ".config" / "fendra";
+        std::filesystem::create_directories(settings);
+        std::ofstream(settings / "Fendra_Obj.bmp", std::ios::binary) << ObjectPicture();
+        std::ofstream(settings / "Fendra_Back.bmp", std::ios::binary) << BackgroundPicture();
+        for (const auto& path : {home / ".xscreensaver", home / ".config", settings, settings / "Fendra_Obj.bmp",
+                                 settings / "Fendra_Back.bmp"})
+            ASSERT_EQ(::chown(path.c_str(), kNobody, kNobody), 0) << "the user owns " << path;
+        daemon_ = StartAsNobody("xscreensaver", {"--no-splash", "--verbose"});
+    }
+
+    void TearDown() override
+    {
+        // The daemon takes its helper and its hacks with it.
+        if (daemon_.Running())
+            daemon_.Kill(SIGTERM);
+        E2eTest::TearDown();
+    }
+
+    // Asks the running daemon something; true when it answered.
+    bool Command(const std::string& what)
+    {
+        Process command = StartAsNobody("xscreensaver-command", {what});
+        return command.Wait(10s) == 0;
+    }
+
+    // The program's processes that are running (ended ones waiting to be reaped do not count).
+    std::vector<pid_t> FendraProcesses() const
+    {
+        std::vector<pid_t> found;
+        std::error_code error;
+        const auto program = std::filesystem::canonical(ProgramFile(), error);
+        for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+            const std::string name = entry.path().filename().string();
+            if (name.find_first_not_of("0123456789") != std::string::npos)
+                continue;
+            std::error_code ignored;
+            if (std::filesystem::read_symlink(entry.path() / "exe", ignored) != program)
+                continue;
+            std::ifstream stat(entry.path() / "stat");
+            std::string pid, command, state;
+            stat >> pid >> command >> state;
+            if (state != "Z" && state != "X")
+                found.push_back(static_cast<pid_t>(std::stoi(name)));
+        }
+        return found;
+    }
+
+    // Activates the saver and waits until every monitor of `monitorWidth` shows the saver's picture
+    // with its sprites; the last screenshot.
+    QImage ActivateAndWaitForTheSaver(int monitors, int monitorWidth)
+    {
+        EXPECT_TRUE(WaitUntil([&] { return Command("-activate"); }, 20s))
+            << "the daemon answers and activates: " << daemon_.Stderr();
+        QImage shot;
+        const bool shown = WaitUntil(
+            [&] {
+                shot = Screenshot();
+                if (shot.isNull())
+                    return false;
+                for (int m = 0; m < monitors; ++m) {
+                    const int x0 = m * monitorWidth;
+                    if (Share(shot, x0, 0, x0 + monitorWidth, 220, kGreen) < 0.5 ||
+                        Share(shot, x0, 260, x0 + monitorWidth / 2, 480, kBlue) < 0.5 ||
+                        SpritePixels(shot, x0, 0, x0 + monitorWidth, 480) < 20)
+                        return false;
+                }
+                return true;
+            },
+            20s);
+        shot.save(QString::fromStdString((WorkDir() / "daemon.png").string()));
+        EXPECT_TRUE(shown) << "every monitor shows the background and the sprites; see " << WorkDir() / "daemon.png"
+                           << "; the daemon said: " << daemon_.Stderr();
+        return shot;
+    }
+
+    void DeactivateAndExpectEveryHackGone()
+    {
+        ASSERT_TRUE(Command("-deactivate")) << "the daemon deactivates";
+        EXPECT_TRUE(WaitUntil([&] { return FendraProcesses().empty(); }, 2s))
+            << "every Fendra process ends within 2 s; left: " << FendraProcesses().size();
+        EXPECT_EQ(daemon_.Stderr().find("Fendra:"), std::string::npos)
+            << "the hack found the user's pictures and said nothing: " << daemon_.Stderr();
+    }
+
+    Process daemon_;
+};
+
+TEST_F(Daemon, ActivatingShowsFendraAndDeactivatingEndsIt)
+{
+    ActivateAndWaitForTheSaver(1, 640);
+    EXPECT_EQ(FendraProcesses().size(), 1u) << "one hack for the one monitor";
+    EXPECT_TRUE(WindowsTitled("Fendra_Main").empty()) << "the hack draws into the daemon's window";
+    DeactivateAndExpectEveryHackGone();
+}
+
+class TwoMonitorDaemon : public Daemon {
+protected:
+    int Heads() const override { return 2; }
+};
+
+TEST_F(TwoMonitorDaemon, BothMonitorsAnimateAndDeactivatingEndsEveryHack)
+{
+    const QImage first = ActivateAndWaitForTheSaver(2, 640);
+    EXPECT_EQ(FendraProcesses().size(), 2u) << "one hack for each monitor";
+    // Both animate: each monitor's picture changes while it is watched.
+    QImage later;
+    const bool moving = WaitUntil(
+        [&] {
+            later = Screenshot();
+            if (later.isNull())
+                return false;
+            for (int m = 0; m < 2; ++m)
+                if (later.copy(m * 640, 0, 640, 480) == first.copy(m * 640, 0, 640, 480))
+                    return false;
+            return true;
+        },
+        10s);
+    EXPECT_TRUE(moving) << "the sprites move on both monitors";
+    DeactivateAndExpectEveryHackGone();
+}
+
+} // namespace
+} // namespace fendra::e2e
