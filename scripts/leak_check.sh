@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs the saver of a sanitizer build for a few seconds under Xvfb, ends it the way a screen-saver host
-# does (SIGTERM), and fails when LeakSanitizer reports a leak of ours or the saver does not end cleanly.
+# does (SIGTERM), and fails when LeakSanitizer reports a leak of ours or the saver does not end cleanly;
+# then the same for the hack of the screen-saver daemon (-root, drawing into the root window).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-asan}
@@ -20,16 +21,24 @@ for _ in $(seq 50); do [[ -e /tmp/.X11-unix/X$display ]] && break; sleep 0.1; do
 
 export DISPLAY=":$display"
 export ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
-"$work/Fendra" /s 2>"$work/stderr" &
-saver=$!
-sleep "$seconds"
-kill -TERM "$saver"
-status=0
-wait "$saver" || status=$?
-if grep -q 'LeakSanitizer' "$work/stderr"; then
-  echo "leak check: LeakSanitizer reported leaks:"; cat "$work/stderr"; exit 1
-fi
-if [[ $status -ne 0 ]]; then
-  echo "leak check: the saver ended with status $status:"; cat "$work/stderr"; exit 1
-fi
-echo "leak check: no leak of ours after a ${seconds} s saver run"
+# Runs the program with the given arguments for a while, ends it with SIGTERM and checks its end.
+check_run() {
+  local what=$1; shift
+  env -u XSCREENSAVER_WINDOW "$work/Fendra" "$@" 2>"$work/stderr" &
+  local pid=$!
+  sleep "$seconds"
+  # A run that ended on its own before the signal is reported below with its status and output.
+  kill -TERM "$pid" 2>/dev/null || true
+  local status=0
+  wait "$pid" || status=$?
+  if grep -q 'LeakSanitizer' "$work/stderr"; then
+    echo "leak check: LeakSanitizer reported leaks of the $what:"; cat "$work/stderr"; exit 1
+  fi
+  if [[ $status -ne 0 ]]; then
+    echo "leak check: the $what ended with status $status:"; cat "$work/stderr"; exit 1
+  fi
+  echo "leak check: no leak of ours after a ${seconds} s $what run"
+}
+
+check_run saver /s
+check_run hack -root

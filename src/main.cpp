@@ -2,6 +2,7 @@
 
 #include "context.h"
 #include "dialog/settings_dialog.h"
+#include "platform/display/stop_signals.h"
 #include "platform/system/linux_system.h"
 #include "platform/toolkit/qt_toolkit.h"
 #include "saver/saver_window.h"
@@ -32,6 +33,8 @@ public:
     }
     void RunHack(std::optional<fendra::Hwnd> window) override
     {
+        // The daemon may stop its hack at any moment, also while the toolkit is still coming up.
+        fendra::InstallStopSignals();
         toolkit_.Application();
         fendra::RunHack(ctx_, window);
     }

@@ -39,6 +39,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(commandLine.size() >= handle.size() &&
           commandLine.compare(commandLine.size() - handle.size(), handle.size(), handle) == 0);
     Check(SwitchCharacter(commandLine).size() <= 4);
+    // The hack's command lines are all ones that the table would end at once: nothing it starts changes.
+    if (ParseHackCommand(commandLine)) {
+        const std::string switchCharacter = SwitchCharacter(commandLine);
+        Check(!commandLine.empty() && switchCharacter != "P" && switchCharacter != "A" && switchCharacter != "C" &&
+              switchCharacter != "S");
+    }
 
     for (const bool nt : {true, false}) {
         for (const Hwnd open : {0, 42}) {

@@ -2,6 +2,7 @@
 // draws itself, ended by a key, a button, a movement or the screen-saver host's signal.
 
 #include "e2e_harness.h"
+#include "saver_pictures.h"
 
 #include <QImage>
 
@@ -20,89 +21,12 @@
 namespace fendra::e2e {
 namespace {
 
-struct Rgb {
-    int r, g, b;
-};
+using namespace pictures;
 
-// A 24-bit bottom-up BMP of `width` x `height` whose pixels `at` gives.
-template <class Pixel>
-std::string Bmp24(int width, int height, Pixel at)
-{
-    const int rowBytes = (width * 3 + 3) & ~3;
-    const int size = 54 + rowBytes * height;
-    std::string bmp(static_cast<std::size_t>(size), '\0');
-    auto put32 = [&](int offset, std::uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            bmp[static_cast<std::size_t>(offset + i)] = static_cast<char>((v >> (8 * i)) & 0xff);
-    };
-    bmp[0] = 'B';
-    bmp[1] = 'M';
-    put32(2, static_cast<std::uint32_t>(size));
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, static_cast<std::uint32_t>(width));
-    put32(22, static_cast<std::uint32_t>(height));
-    bmp[26] = 1;  // planes
-    bmp[28] = 24; // bits per pixel
-    put32(34, static_cast<std::uint32_t>(rowBytes * height));
-    for (int y = 0; y < height; ++y) {
-        const std::size_t row = 54 + static_cast<std::size_t>((height - 1 - y) * rowBytes);
-        for (int x = 0; x < width; ++x) {
-            const Rgb c = at(x, y);
-            bmp[row + static_cast<std::size_t>(x * 3)] = static_cast<char>(c.b);
-            bmp[row + static_cast<std::size_t>(x * 3 + 1)] = static_cast<char>(c.g);
-            bmp[row + static_cast<std::size_t>(x * 3 + 2)] = static_cast<char>(c.r);
-        }
-    }
-    return bmp;
-}
-
-// The object: a magenta square on black. Nothing in the background has red in it, so red on screen
-// is a sprite.
-std::string ObjectPicture()
-{
-    return Bmp24(64, 64, [](int x, int y) {
-        return (x >= 12 && x < 52 && y >= 12 && y < 52) ? Rgb{255, 0, 255} : Rgb{0, 0, 0};
-    });
-}
-
-// The background: green above, blue below on the left, black below on the right.
-constexpr Rgb kGreen{0, 160, 0};
-constexpr Rgb kBlue{0, 0, 200};
-constexpr Rgb kBlack{0, 0, 0};
 constexpr Rgb kWhite{255, 255, 255}; // the helper window of another program
 
-std::string BackgroundPicture()
-{
-    return Bmp24(512, 384, [](int x, int y) { return y < 192 ? kGreen : (x < 256 ? kBlue : kBlack); });
-}
-
-bool Near(QRgb p, Rgb c) { return std::abs(qRed(p) - c.r) <= 10 && std::abs(qGreen(p) - c.g) <= 10 && std::abs(qBlue(p) - c.b) <= 10; }
-
-bool IsSprite(QRgb p) { return qRed(p) > 60; }
-
-// The share of pixels in the rectangle that have colour `c`.
-double Share(const QImage& shot, int x0, int y0, int x1, int y1, Rgb c)
-{
-    long long hits = 0;
-    long long all = 0;
-    for (int y = y0; y < y1; y += 2) {
-        for (int x = x0; x < x1; x += 2) {
-            hits += Near(shot.pixel(x, y), c) ? 1 : 0;
-            ++all;
-        }
-    }
-    return all ? static_cast<double>(hits) / static_cast<double>(all) : 0.0;
-}
-
-long long SpritePixels(const QImage& shot, int x0, int x1)
-{
-    long long n = 0;
-    for (int y = 0; y < shot.height(); ++y)
-        for (int x = x0; x < x1; ++x)
-            n += IsSprite(shot.pixel(x, y)) ? 1 : 0;
-    return n;
-}
+// The sprite pixels in the columns [x0, x1), over the whole height.
+long long SpritePixels(const QImage& shot, int x0, int x1) { return pictures::SpritePixels(shot, x0, 0, x1, shot.height()); }
 
 class Saver : public E2eTest {
 protected:
