@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Fendra with warnings as errors and runs every test; then the whole
-# suite again under AddressSanitizer and UndefinedBehaviorSanitizer, every fuzz target for a while from
-# its seed corpus, and a saver run under Xvfb with leak checking. Any failure or report fails the run.
+# Installs what is missing, builds Fendra with warnings as errors and runs every test; then lints the
+# Debian package, runs the whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer,
+# every fuzz target for a while from its seed corpus, and a saver run under Xvfb with leak checking.
+# Any failure or report fails the run.
 #   ./test.sh          everything (what CI runs)
 #   ./test.sh --quick  the normal build and its tests only
 set -euo pipefail
@@ -17,6 +18,10 @@ scripts/build.sh build-test -DFENDRA_WERROR=ON
 ctest --test-dir build-test --output-on-failure -j "$jobs"
 took "build and tests"
 [[ "${1:-}" == "--quick" ]] && exit 0
+
+stage "Debian package"
+scripts/check_package.sh build-test
+took "Debian package"
 
 stage "sanitizer build and tests"
 scripts/build.sh build-asan -DFENDRA_WERROR=ON -DFENDRA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug

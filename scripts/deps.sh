@@ -10,6 +10,7 @@ packages=(
   xvfb xserver-xephyr xdotool x11-utils x11-apps imagemagick fonts-ipafont-gothic openbox
   libjpeg-dev libpixman-1-dev libsdl2-dev valgrind
   xdg-utils
+  dpkg-dev file lintian desktop-file-utils man-db
   xscreensaver
 )
 

@@ -76,6 +76,12 @@ TEST_F(Installed, AUserInstallsItThenSetsItUpAndRunsTheSaver)
     ASSERT_TRUE(fs::is_symlink(command)) << "fendra on the PATH is a link";
     EXPECT_EQ(fs::canonical(command), fs::canonical(programDir / "Fendra")) << "the link leads to the program";
     EXPECT_TRUE(fs::is_regular_file(prefix_ / "share" / "applications" / "fendra.desktop")) << "a desktop entry";
+    for (const int size : {16, 32, 48, 64, 128, 256}) {
+        const std::string dir = std::to_string(size) + "x" + std::to_string(size);
+        EXPECT_TRUE(fs::is_regular_file(prefix_ / "share" / "icons" / "hicolor" / dir / "apps" / "fendra.png"))
+            << "the desktop entry's icon, in the icon theme's " << dir << " folder";
+    }
+    EXPECT_TRUE(fs::is_regular_file(prefix_ / "share" / "man" / "man1" / "fendra.1.gz")) << "the manual page";
 
     const std::string home = "HOME=" + prefix_.string();
     const std::string runtime = "XDG_RUNTIME_DIR=" + prefix_.string();

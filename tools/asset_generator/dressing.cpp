@@ -158,14 +158,11 @@ QImage PreviewStill(const QImage& background, const QImage& object)
     return still;
 }
 
-QImage IconPicture()
+namespace {
+
+// The icon's night sky: a rounded square with a few stars, on a 32 x 32 canvas.
+void PaintIconSky(QPainter& p)
 {
-    constexpr int kFactor = 4;
-    QImage big(32 * kFactor, 32 * kFactor, QImage::Format_ARGB32_Premultiplied);
-    big.fill(Qt::transparent);
-    QPainter p(&big);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(kFactor, kFactor);
     p.setPen(QPen(QColor(150, 170, 230), 0.8));
     QRadialGradient sky(QPointF(12.0, 10.0), 26.0);
     sky.setColorAt(0.0, QColor(70, 60, 150));
@@ -178,8 +175,38 @@ QImage IconPicture()
     const QPointF stars[] = {{5.5, 6.0}, {26.0, 5.0}, {27.0, 24.0}, {6.0, 26.5}, {17.0, 3.5}};
     for (const QPointF& s : stars)
         p.drawEllipse(s, 0.55, 0.55);
+}
+
+} // namespace
+
+QImage IconPicture()
+{
+    constexpr int kFactor = 4;
+    QImage big(32 * kFactor, 32 * kFactor, QImage::Format_ARGB32_Premultiplied);
+    big.fill(Qt::transparent);
+    QPainter p(&big);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(kFactor, kFactor);
+    PaintIconSky(p);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.drawImage(QRectF(4.0, 4.0, 24.0, 24.0), Keyed(GlassSkull()));
+    p.end();
+    return BoxDown(big, kFactor).convertToFormat(QImage::Format_ARGB32);
+}
+
+QImage DesktopIcon(int size)
+{
+    constexpr int kFactor = 4;
+    QImage big(size * kFactor, size * kFactor, QImage::Format_ARGB32_Premultiplied);
+    big.fill(Qt::transparent);
+    QPainter p(&big);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size * kFactor / 32.0, size * kFactor / 32.0);
+    PaintIconSky(p);
+    // The skull fills the same 24 x 24 square as in the window icon.
+    p.translate(4.0, 4.0);
+    p.scale(24.0 / 64.0, 24.0 / 64.0);
+    PaintGlassSkull(p);
     p.end();
     return BoxDown(big, kFactor).convertToFormat(QImage::Format_ARGB32);
 }

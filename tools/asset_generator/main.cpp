@@ -34,6 +34,14 @@ bool WriteJpeg(const QString& path, const QImage& image, int quality, bool progr
     return writer.write(image.convertToFormat(QImage::Format_RGB32));
 }
 
+bool WritePng(const QString& path, const QImage& image)
+{
+    QImageWriter writer(path, "png");
+    // For PNG a low quality is a strong compression, never a loss.
+    writer.setQuality(0);
+    return writer.write(image);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -62,6 +70,9 @@ int main(int argc, char** argv)
     ok &= WriteJpeg(out.filePath("preview.jpg"), PreviewStill(galaxy, skull), 92);
     ok &= Write(out.filePath("icon.ico"), IcoFile(IconPicture()));
     ok &= Write(out.filePath("pointer.cur"), CurFile(PointerPixels(), 12, 10));
+    // The desktop's icon in the sizes the icon theme's folders hold.
+    for (const int size : {16, 32, 48, 64, 128, 256})
+        ok &= WritePng(out.filePath(QStringLiteral("icon_%1.png").arg(size)), DesktopIcon(size));
     if (!ok) {
         std::fprintf(stderr, "fendra_asset_generator: could not write every picture into %s\n", argv[1]);
         return 1;

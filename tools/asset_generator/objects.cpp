@@ -92,12 +92,8 @@ void Socket(QPainter& p, const QRectF& box, double angle)
 
 } // namespace
 
-QImage GlassSkull()
+void PaintGlassSkull(QPainter& p)
 {
-    QImage big = Supersampled();
-    QPainter p(&big);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(kScale, kScale);
     const QPainterPath outline = SkullOutline();
 
     QRadialGradient body(QPointF(26.0, 20.0), 38.0);
@@ -142,6 +138,15 @@ QImage GlassSkull()
     p.drawEllipse(QPointF(22.0, 13.0), 10.0, 6.5);
     p.setBrush(QColor(255, 255, 255, 240));
     p.drawEllipse(QPointF(42.0, 12.0), 1.6, 1.2);
+}
+
+QImage GlassSkull()
+{
+    QImage big = Supersampled();
+    QPainter p(&big);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(kScale, kScale);
+    PaintGlassSkull(p);
     p.end();
     return KeyedDown(big);
 }
