@@ -52,7 +52,7 @@ int main(int argc, char** argv)
     fendra::LinuxSystem system;
     fendra::Context ctx(system, toolkit);
     RealModes modes(ctx, toolkit);
-    fendra::Main(ctx, modes);
-    // Only the preview returns here: the program lives in the event dispatch until its window goes.
-    return toolkit.RunEventLoop();
+    // Only the preview returns from Main: the program then lives in the event dispatch until its
+    // window goes.
+    return fendra::RunProgram(ctx, modes, [&toolkit] { return toolkit.RunEventLoop(); });
 }

@@ -2,6 +2,8 @@
 
 #include <QFont>
 
+#include <cassert>
+
 #include "context.h"
 #include "dialog/dialog_assets.h"
 #include "dialog/dressing.h"
@@ -227,6 +229,7 @@ Label& Fendra_P::ChoiceLabel(int row, int k)
 
 PictureBox& Fendra_P::Preview(int row)
 {
+    assert(row == 0 || row == 1);
     return row == 0 ? *Pic_Obj[0] : *Pic_Back[0];
 }
 

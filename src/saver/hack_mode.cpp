@@ -40,6 +40,16 @@ void RunHack(Context& ctx, std::optional<Hwnd> window)
     const HackRole role{[] { return DefaultPreparedPictures(); }};
     Fendra_S form(ctx, RealRenderCalls(), shell, &role);
     ctx.screen = &screen;
+    // The render objects made over the window must go before it does. Only a bug unwinds through
+    // here: every other end of the run ends the process at once.
+    struct ReleaseScreen {
+        Context& ctx;
+        ~ReleaseScreen()
+        {
+            ctx.Render = RenderObjects{};
+            ctx.screen = nullptr;
+        }
+    } release{ctx};
     form.Load();
 }
 

@@ -1,7 +1,7 @@
 // The saver's start, its frame loop with the population cycle, and its end.
 
+#include <cassert>
 #include <cstdlib>
-#include <exception>
 
 #include "context.h"
 #include "platform/base/error.h"
@@ -21,16 +21,6 @@ namespace {
 constexpr std::int32_t kPopulationStepMs = 5000;
 constexpr std::int32_t kAdditionsPerCycle = 10;
 
-// Runs one teardown step; whatever it throws, the next step still runs.
-template <class Step>
-void Always(Step&& step)
-{
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
-}
-
 } // namespace
 
 bool Fendra_S::PicturesPresent()
@@ -44,7 +34,7 @@ bool Fendra_S::PicturesPresent()
         const std::string backPath = ProgramFilePath(ctx_, kBackPictureFileName);
         obj = FileExists(ctx_, objPath);
         back = FileExists(ctx_, backPath);
-    } catch (const std::exception&) {
+    } catch (const HostError&) {
         return false;
     }
     return obj && back;
@@ -138,6 +128,8 @@ void Fendra_S::PopulationStep(PopulationCycle& cycle)
                                                static_cast<std::uint32_t>(cycle.NextStepTime)) >= 0;
     if (!due)
         return;
+    // The count runs from 0 up to one past the additions and back; nothing else writes it.
+    assert(cycle.StepCount >= 0 && cycle.StepCount <= kAdditionsPerCycle + 1);
     cycle.FirstStepDone = true;
     cycle.NextStepTime = static_cast<std::int32_t>(sys.GetTickCount() + static_cast<std::uint32_t>(kPopulationStepMs));
 
@@ -165,26 +157,28 @@ void Fendra_S::PopulationStep(PopulationCycle& cycle)
 
 void Fendra_S::MainLoop()
 {
-    // Any error of a frame, the start pass or a population step leaves the loop for the end.
+    // Any failure of a frame, the start pass or a population step leaves the loop for the end.
     try {
         PopulationCycle cycle;
         StartPass();
         while (ctx_.Running)
             RunFrame(cycle);
-    } catch (const std::exception&) {
+    } catch (const HostError&) {
     }
     ExitProgram();
 }
 
 void Fendra_S::ExitProgram()
 {
-    // Every step runs even when one before it failed: the screen and the pointer always come back.
-    Always([&] { render_.TermDraw(ctx_, state_.Window); });
-    Always([&] { render_.TermKeyboard(ctx_); });
-    Always([&] { shell_.Close(); });
+    // Every step runs even when one before it failed: the screen and the pointer always come back. (A
+    // bug is no failure of the host: it passes on, and the program's last handler gives the pointer
+    // back.)
+    Skip([&] { render_.TermDraw(ctx_, state_.Window); });
+    Skip([&] { render_.TermKeyboard(ctx_); });
+    Skip([&] { shell_.Close(); });
     while (state_.PointerHides > 0) {
         const int before = state_.PointerHides;
-        Always([&] { ShowPointer(true); });
+        Skip([&] { ShowPointer(true); });
         if (state_.PointerHides == before)
             break;
     }

@@ -1,5 +1,7 @@
 // Loading the saver window: the full-screen window on the display, with Fendra_S behind it.
 
+#include <cassert>
+
 #include "context.h"
 #include "instance_captions.h"
 #include "platform/display/full_screen_window.h"
@@ -29,14 +31,29 @@ private:
 
 void LoadSaverWindow(Context& ctx)
 {
+    // The window's events reach the saver only inside its frame loop, long after `saver` is set.
     Fendra_S* saver = nullptr;
+    const auto theSaver = [&saver]() -> Fendra_S& {
+        assert(saver);
+        return *saver;
+    };
     FullScreenWindow window(kSaverCaption, {kScreenWidth, kScreenHeight, kScreenBitsPerPixel},
-                            {[&] { saver->KeyDown(); }, [&] { saver->MouseDown(); },
-                             [&](float x, float y) { saver->MouseMove(x, y); }});
+                            {[&] { theSaver().KeyDown(); }, [&] { theSaver().MouseDown(); },
+                             [&](float x, float y) { theSaver().MouseMove(x, y); }});
     FullScreenShell shell(window);
     Fendra_S form(ctx, RealRenderCalls(), shell);
     saver = &form;
     ctx.screen = &window;
+    // The render objects made over the window must go before it does. Only a bug unwinds through
+    // here: every other end of the run ends the process at once.
+    struct ReleaseScreen {
+        Context& ctx;
+        ~ReleaseScreen()
+        {
+            ctx.Render = RenderObjects{};
+            ctx.screen = nullptr;
+        }
+    } release{ctx};
     form.Load();
 }
 

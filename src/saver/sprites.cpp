@@ -1,5 +1,7 @@
 // Spawning, moving and drawing the sprites.
 
+#include <cassert>
+
 #include "context.h"
 #include "platform/base/error.h"
 #include "platform/base/numbers.h"
@@ -122,6 +124,7 @@ void Fendra_S::HandleSprites()
                                   .Blue = s.Blue,
                                   .Angle = s.Angle});
     }
+    assert(state_.Sprites.size() == count);
     render_.EndScene(ctx_);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The five settings, the settings file and the file test.
 
+#include <cassert>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,8 +17,13 @@ struct SettingsRecord {
     std::string File_Obj;
     std::string File_Back;
 
-    // The two paths as a table indexed by the dialog's row: 0 the object, 1 the background.
-    std::string& File(int row) { return row == 0 ? File_Obj : File_Back; }
+    // The two paths as a table indexed by the dialog's row: 0 the object, 1 the background. There is
+    // no other row.
+    std::string& File(int row)
+    {
+        assert(row == 0 || row == 1);
+        return row == 0 ? File_Obj : File_Back;
+    }
     friend bool operator==(const SettingsRecord&, const SettingsRecord&) = default;
 };
 

@@ -1,5 +1,6 @@
 #include "startup/main_dispatch.h"
 
+#include <cstdio>
 #include <exception>
 #include <string>
 
@@ -15,6 +16,10 @@
 namespace fendra {
 
 namespace {
+
+// The exit status of a run that a bug ended, and how often at most the pointer is shown on the way.
+constexpr int kBugStatus = 70;
+constexpr int kMostPointerShows = 1000;
 
 // The preview's parent: the leading number of the handle text, 0 without one. X tools print window
 // ids in hexadecimal ("0x40002c"); such a text reads as 0 in decimal, so a text whose decimal reading
@@ -94,9 +99,33 @@ void Main(Context& ctx, Modes& modes)
     // (and, for "P", before loading the settings).
     try {
         Dispatch(ctx, modes);
-    } catch (const std::exception&) {
+    } catch (const HostError&) {
         ctx.toolkit.End();
     }
+}
+
+int RunProgram(Context& ctx, Modes& modes, const std::function<int()>& dispatch)
+{
+    try {
+        Main(ctx, modes);
+        return dispatch();
+    } catch (const ProcessEnded&) {
+        // The fakes' way of ending the process passes on; the real toolkit's never returns.
+        throw;
+    } catch (const std::exception& bug) {
+        std::fprintf(stderr, "Fendra: internal error: %s\n", bug.what());
+    } catch (...) {
+        std::fputs("Fendra: internal error\n", stderr);
+    }
+    // The saver's window went with the unwinding; what is left is the pointer, hidden by a count of
+    // its own. It is shown until the count says so, or until showing no longer changes it.
+    try {
+        std::int32_t count = ctx.system.ShowCursor(true);
+        for (int tries = 0; count < 0 && tries < kMostPointerShows; ++tries)
+            count = ctx.system.ShowCursor(true);
+    } catch (const HostError&) {
+    }
+    return kBugStatus;
 }
 
 } // namespace fendra

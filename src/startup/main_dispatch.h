@@ -2,6 +2,7 @@
 // Main: the single-instance test, the switch character and the mode dispatch.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "platform/system/system.h"
@@ -29,5 +30,11 @@ public:
 // Returns normally only for the preview (the program then lives in the event dispatch) and should
 // the saver window's load ever return; every other path ends the program through the toolkit.
 void Main(Context& ctx, Modes& modes);
+
+// The process's last line of defence around Main, and then `dispatch` (the toolkit's event dispatch),
+// whose status it returns. Main handles every failure of the host itself; anything that still comes
+// out of it is a bug. Then the error is written to the standard error stream, the pointer is given
+// back, and the status 70 tells of the failure: no exception ever leaves the program.
+int RunProgram(Context& ctx, Modes& modes, const std::function<int()>& dispatch);
 
 } // namespace fendra

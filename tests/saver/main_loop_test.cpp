@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <stdexcept>
+
 #include "platform/base/error.h"
 #include "saver_fakes.h"
 
@@ -317,6 +320,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, FailingRun,
                                            TeardownCase{"FlipAndTermDrawFail", {"FlipScreen", "TermDraw"}},
                                            TeardownCase{"EveryTeardownStepFails",
                                                         {"ClearBackBuffer", "TermDraw", "TermKeyboard"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A bug is not a failure of the host: no handler of the saver takes it for one and ends the run
+// quietly. It passes out of the load handler to the program's last handler.
+class BuggyRun : public Run, public ::testing::WithParamInterface<TeardownCase> {};
+
+TEST_P(BuggyRun, PassesTheBugOnInsteadOfEndingQuietly)
+{
+    h.host.toolkit.commandLine = "/s";
+    h.render.buggy = GetParam().failing;
+    EndInFrame(2, [this] { h.form.KeyDown(); });
+    EXPECT_THROW(h.form.Load(), std::logic_error) << "the bug leaves the load handler";
+    const auto& tk = h.host.toolkit.calls;
+    EXPECT_EQ(std::find(tk.begin(), tk.end(), "End()"), tk.end()) << "the program was not ended as if all were well";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BuggyRun,
+                         ::testing::Values(TeardownCase{"InAFrame", {"FlipScreen"}},
+                                           TeardownCase{"InTheTeardown", {"TermDraw"}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Run, AStopFromOutsideEndsTheRunLikeAnExitRequestWithoutAPassword)

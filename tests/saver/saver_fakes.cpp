@@ -1,6 +1,7 @@
 #include "saver_fakes.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "context.h"
 #include "platform/base/error.h"
@@ -13,6 +14,8 @@ void RecordingRender::Record(const std::string& call)
     const std::string name = call.substr(0, call.find('('));
     if (std::find(failing.begin(), failing.end(), name) != failing.end())
         Fail(name, "failed");
+    if (std::find(buggy.begin(), buggy.end(), name) != buggy.end())
+        throw std::logic_error(name + ": a bug");
 }
 
 void RecordingRender::InitDraw(Context& ctx, Hwnd window)

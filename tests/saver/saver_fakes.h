@@ -23,6 +23,8 @@ public:
     std::vector<DrawCall> draws;
     // Calls named here throw HostError, as a failing device would.
     std::vector<std::string> failing;
+    // Calls named here throw std::logic_error, as a bug would.
+    std::vector<std::string> buggy;
     // InitDraw fills the surface table with the two pictures, as a working set-up does.
     bool loadSurfaces = true;
     // Runs inside InitDraw, after the call is recorded (a failed set-up clears Running here).

@@ -158,6 +158,17 @@ INSTANTIATE_TEST_SUITE_P(
                       FailingStepCase{"File_Back", "File_Back", Record(0, 1, 12, "/pics/cat.bmp")}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(Record, FileTableHasTheTwoRowsOnly)
+{
+    SettingsRecord record;
+    record.File_Obj = "object";
+    record.File_Back = "background";
+    EXPECT_EQ(record.File(0), "object") << "row 0 is the object's path";
+    EXPECT_EQ(record.File(1), "background") << "row 1 is the background's path";
+    // A third row is a bug, caught by an assertion that every build keeps, the release build too.
+    EXPECT_DEATH(record.File(2), "row == 0 \\|\\| row == 1") << "a row beyond the two stops the program";
+}
+
 TEST(Ini, ReadIsCutTo255BytesAndNamesTo128Characters)
 {
     FakeHost host;

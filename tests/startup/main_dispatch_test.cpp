@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
+#include <new>
+#include <stdexcept>
 
 #include "fake_host.h"
 #include "startup/command_line.h"
@@ -272,6 +275,82 @@ INSTANTIATE_TEST_SUITE_P(Cases, Positions,
                                            PositionCase{"JapaneseSecond", "/設定x", "設", "x"},
                                            PositionCase{"StrayContinuationBytes", "/s\xa1\xa1 12", "S", "\xa1 12"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A role that fails as the host does, or breaks as a bug does.
+class ThrowingModes : public Modes {
+public:
+    std::function<void()> act;
+    void ShowPreview(Hwnd) override { act(); }
+    void ShowSettingsDialog() override { act(); }
+    void LoadSaverWindow() override { act(); }
+    void RunHack(std::optional<Hwnd>) override { act(); }
+};
+
+bool Ended(const FakeHost& host)
+{
+    const auto& calls = host.toolkit.calls;
+    return std::find(calls.begin(), calls.end(), "End()") != calls.end();
+}
+
+TEST(MainFailure, AFailureOfTheHostInARoleEndsTheProgram)
+{
+    FakeHost host;
+    host.toolkit.commandLine = "/c";
+    ThrowingModes modes;
+    modes.act = [] { Fail("ShowModal", "failed"); };
+    EXPECT_THROW(Main(host.ctx, modes), ProcessEnded) << "the failure ends the program at once";
+}
+
+TEST(MainFailure, ABugInARoleIsNotTakenForAFailureOfTheHost)
+{
+    FakeHost host;
+    host.toolkit.commandLine = "/c";
+    ThrowingModes modes;
+    modes.act = [] { throw std::logic_error("a bug"); };
+    EXPECT_THROW(Main(host.ctx, modes), std::logic_error) << "the bug passes out of Main";
+    EXPECT_FALSE(Ended(host)) << "the program is not ended as if all were well";
+}
+
+TEST(RunProgram, ReturnsTheEventDispatchsStatusAfterAPreview)
+{
+    FakeHost host;
+    host.toolkit.commandLine = "/p 5";
+    ThrowingModes modes;
+    modes.act = [] {};
+    EXPECT_EQ(RunProgram(host.ctx, modes, [] { return 3; }), 3) << "the dispatch's own status";
+}
+
+TEST(RunProgram, ABugEndsWithThePointerGivenBackAndAFailureStatus)
+{
+    FakeHost host;
+    host.toolkit.commandLine = "/s";
+    ThrowingModes modes;
+    modes.act = [&host] {
+        host.system.ShowCursor(false);
+        host.system.ShowCursor(false);
+        throw std::logic_error("a bug");
+    };
+    bool dispatched = false;
+    EXPECT_EQ(RunProgram(host.ctx, modes,
+                         [&dispatched] {
+                             dispatched = true;
+                             return 0;
+                         }),
+              70)
+        << "the status tells of the failure";
+    EXPECT_EQ(host.system.cursorCounter, 0) << "the pointer hidden twice is shown again";
+    EXPECT_FALSE(dispatched) << "no event dispatch after a bug";
+}
+
+TEST(RunProgram, ABugInTheEventDispatchIsCaughtToo)
+{
+    FakeHost host;
+    host.toolkit.commandLine = "/p 5";
+    ThrowingModes modes;
+    modes.act = [] {};
+    EXPECT_EQ(RunProgram(host.ctx, modes, []() -> int { throw std::bad_alloc(); }), 70)
+        << "nothing leaves the program, whatever was thrown";
+}
 
 } // namespace
 } // namespace fendra
