@@ -26,9 +26,9 @@ struct AppliedFiles {
     std::string backPicture;
 };
 
-void WriteSettingsAndPictures(Fendra_P& dialog, Context& ctx, const AppliedFiles& files)
+void WriteSettingsAndPictures(Fendra_P& dialog, const Context& ctx, const AppliedFiles& files)
 {
-    SettingsRecord& settings = ctx.Settings;
+    const SettingsRecord& settings = ctx.Settings;
     const std::string& iniFile = files.settings;
 
     Skip([&] { WriteIni(ctx, kSection, kFileObjKey, dialog.lbl_Path[0]->Caption(), iniFile); });

@@ -119,7 +119,7 @@ TEST_F(ApplyTest, PressingSetTwiceWithoutChangesWritesTheSameBytes)
         first[name] = Read(name);
     // The next start reads the settings back and opens the dialog again.
     ctx.Settings = {};
-    LoadSettings(ctx);
+    LoadSettings(ctx, ctx.Settings);
     Loaded();
     PressSet();
     for (const auto& name : kThreeFiles)
