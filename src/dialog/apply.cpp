@@ -19,6 +19,11 @@ namespace {
 constexpr int kBackWidth = 512;
 constexpr int kBackHeight = 384;
 
+std::string SettingsFileTooLargeMessage(const std::string& iniFile)
+{
+    return iniFile + "\n\n設定ﾌｧｲﾙが大きすぎるため、設定を保存できません。\n何も変更していません。";
+}
+
 // Where "設定" writes: the settings file and the two prepared pictures, all in the program's folder.
 struct AppliedFiles {
     std::string settings;
@@ -31,8 +36,9 @@ void WriteSettingsAndPictures(Fendra_P& dialog, const Context& ctx, const Applie
     const SettingsRecord& settings = ctx.Settings;
     const std::string& iniFile = files.settings;
 
-    Skip([&] { WriteIni(ctx, kSection, kFileObjKey, dialog.lbl_Path[0]->Caption(), iniFile); });
-    Skip([&] { WriteIni(ctx, kSection, kFileBackKey, dialog.lbl_Path[1]->Caption(), iniFile); });
+    // A path is written so that it reads back as itself, blanks at its ends included.
+    Skip([&] { WriteIni(ctx, kSection, kFileObjKey, PathValue(dialog.lbl_Path[0]->Caption()), iniFile); });
+    Skip([&] { WriteIni(ctx, kSection, kFileBackKey, PathValue(dialog.lbl_Path[1]->Caption()), iniFile); });
     Skip([&] { WriteIni(ctx, kSection, kObjKey, NumberText(settings.Obj), iniFile); });
     Skip([&] { WriteIni(ctx, kSection, kBackKey, NumberText(settings.Back), iniFile); });
     Skip([&] { WriteIni(ctx, kSection, kMaxKey, NumberText(dialog.VS_Max->Value()), iniFile); });
@@ -74,6 +80,10 @@ void WriteSettingsAndPictures(Fendra_P& dialog, const Context& ctx, const Applie
 // The prepared pictures are never deleted first. Each one is written beside its final name and
 // renamed over it, so the old picture stays until the new one is complete; a save that fails leaves
 // the previous picture, and the saver can still start.
+//
+// A settings file too large to take the five settings would take some of them or none, and the
+// pictures would then disagree with the settings. Such a file refuses the whole apply: nothing is
+// written, the user is told, and the dialog stays open, so that the choices are not lost.
 void Fendra_P::CmdSetClick()
 {
     AppliedFiles files;
@@ -83,8 +93,15 @@ void Fendra_P::CmdSetClick()
             ctx_.toolkit.MakeAppPath();
             files = {SettingsFilePath(ctx_), ProgramFilePath(ctx_, kObjPictureFileName),
                      ProgramFilePath(ctx_, kBackPictureFileName)};
-        }))
+        })) {
+        if (!SettingsFileTakesApply(ctx_, files.settings)) {
+            Skip([&] {
+                ctx_.toolkit.MsgBox(SettingsFileTooLargeMessage(files.settings), vbOKOnly + vbExclamation, "Fendra");
+            });
+            return;
+        }
         WriteSettingsAndPictures(*this, ctx_, files);
+    }
     Skip([&] { Unload(); });
 }
 

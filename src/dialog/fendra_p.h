@@ -25,8 +25,11 @@ public:
     // The load sequence (also what ShowModal runs first), and closing as "ｷｬﾝｾﾙ" does.
     void Load() { Form_Load(); }
 
-    // Shows the row's path and previews its picture in choice 0 of the row.
-    void UpdatePreview(int row);
+    // Shows the row's path and previews its picture in choice 0 of the row; false, with nothing
+    // changed, when the file cannot be read as a picture.
+    bool UpdatePreview(int row);
+    // The same with the row's picture already loaded.
+    void ShowPreview(int row, const QImage& picture);
     // Selects choice `k` of the row: the markers follow and the row's setting becomes k.
     void SelectChoice(int row, int k);
     // The row's markers: every one shows the not-selected picture but marker `selected`, if it exists.
@@ -83,6 +86,7 @@ private:
     void BuildHiddenStores();
     void ConnectEvents();
     void VS_Max_Change();
+    void DropUnreadableFile(int row);
     ImageControl& Marker(int row, int k);
     Label& ChoiceLabel(int row, int k);
     PictureBox& Preview(int row);

@@ -49,11 +49,11 @@ void Fendra_P::Form_Load()
     Skip([&] {
         for (int row = 0; row < 2; ++row) {
             lbl_Path[row]->SetCaption(settings.File(row));
+            if (!settings.File(row).empty() && !UpdatePreview(row))
+                DropUnreadableFile(row);
             if (settings.File(row).empty()) {
                 Marker(row, 0).SetEnabled(false);
                 ChoiceLabel(row, 0).SetEnabled(false);
-            } else {
-                UpdatePreview(row);
             }
         }
     });
@@ -97,18 +97,33 @@ void Fendra_P::Form_QueryUnload(bool&, int)
     Skip([&] { ZoomClose(ctx_, hWnd()); });
 }
 
-void Fendra_P::UpdatePreview(int row)
+// A stored file that no longer reads as a picture is dropped as a missing one is when the settings
+// load: the row loses its path, choice 0 stays blank and disabled, and a row that had chosen it
+// falls back to the first built-in picture. Nothing is said, as nothing is for a missing file.
+void Fendra_P::DropUnreadableFile(int row)
 {
-    const std::string path = ctx_.Settings.File(row);
+    ctx_.Settings.File(row).clear();
+    Skip([&] { lbl_Path[row]->SetCaption(""); });
+    if ((row == 0 ? ctx_.Settings.Obj : ctx_.Settings.Back) == 0)
+        SelectChoice(row, 1);
+}
+
+bool Fendra_P::UpdatePreview(int row)
+{
+    QImage picture;
+    // A file that cannot be read leaves the row as it was: nothing of it is shown, and Pic_Orgn keeps
+    // the picture it held.
+    if (!Skip([&] { picture = LoadPictureFile(ctx_.Settings.File(row), row); }) || picture.isNull())
+        return false;
+    ShowPreview(row, picture);
+    return true;
+}
+
+void Fendra_P::ShowPreview(int row, const QImage& picture)
+{
     PictureBox& preview = Preview(row);
-    Skip([&] { lbl_Path[row]->SetCaption(path); });
-    const bool loaded = Skip([&] { Pic_Orgn->SetPicture(LoadPictureFile(path, row)); });
-    if (!loaded) {
-        // A file that cannot be shown leaves choice 0 blank, rather than showing whatever picture was
-        // loaded last (which may belong to the other row).
-        Pic_Orgn->Resize(0, 0);
-        preview.SetBackColor(kColorWindow);
-    }
+    Skip([&] { lbl_Path[row]->SetCaption(ctx_.Settings.File(row)); });
+    Skip([&] { Pic_Orgn->SetPicture(picture); });
     const double w = Pic_Orgn->ScaleWidth();
     const double h = Pic_Orgn->ScaleHeight();
     if (row == 1) {

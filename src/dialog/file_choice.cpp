@@ -4,8 +4,10 @@
 
 #include "context.h"
 #include "dialog/fendra_p.h"
+#include "dialog/picture_file.h"
 #include "platform/base/error.h"
 #include "platform/system/system.h"
+#include "platform/toolkit/toolkit.h"
 
 namespace fendra {
 
@@ -13,16 +15,24 @@ namespace {
 
 constexpr std::uint32_t kPathBuffer = 255;
 
-// The open-file request: one file type, the four picture formats, no initial folder, no options.
-OPENFILENAME ImageFileRequest(Hwnd owner)
+// The file types offered: first, and chosen unless the user picks the other, the four formats the
+// program has always read; then every kind of file the picture loader reads.
+std::string ImageFilter()
 {
     using namespace std::string_literals;
+    return "画像ﾌｧｲﾙ (bmp gif jpg wmf)\0*.bmp;*.gif;*.jpg;*.wmf\0"
+           "読み込める画像ﾌｧｲﾙ (bmp gif jpg jpeg png wmf)\0*.bmp;*.gif;*.jpg;*.jpeg;*.png;*.wmf\0\0"s;
+}
+
+// The open-file request: the file types above, no initial folder, no options.
+OPENFILENAME ImageFileRequest(Hwnd owner)
+{
     OPENFILENAME request;
     request.lStructSize = 76;
     request.hwndOwner = owner;
     // This host has no instance handles; the file dialog needs none.
     request.hInstance = 0;
-    request.lpstrFilter = "画像ﾌｧｲﾙ (bmp gif jpg wmf)\0*.bmp;*.gif;*.jpg;*.wmf\0\0"s;
+    request.lpstrFilter = ImageFilter();
     request.lpstrCustomFilter.clear();
     request.nMaxCustFilter = 0;
     request.nFilterIndex = 0;
@@ -53,9 +63,16 @@ void Fendra_P::CmdFileClick(int row)
     // A cancelled or failing file dialog changes nothing.
     if (!Skip([&] { chosen = ctx_.system.GetOpenFileNameA(request); }) || chosen == 0)
         return;
-    ctx_.Settings.File(row) = request.lpstrFile.substr(0, request.lpstrFile.find('\0'));
-    Skip([&] { UpdatePreview(row); });
-    // The user's file becomes the row's choice, also when it could not be shown.
+    const std::string path = request.lpstrFile.substr(0, request.lpstrFile.find('\0'));
+    // A file that cannot be read as a picture is never taken: the user is told at once, and the row
+    // keeps the path, the preview and the choice it had.
+    QImage picture;
+    if (!Skip([&] { picture = LoadPictureFile(path, row); }) || picture.isNull()) {
+        Skip([&] { ctx_.toolkit.MsgBox(UnreadablePictureMessage(path), vbOKOnly + vbExclamation, "Fendra"); });
+        return;
+    }
+    ctx_.Settings.File(row) = path;
+    Skip([&] { ShowPreview(row, picture); });
     Skip([&] { SelectChoice(row, 0); });
 }
 

@@ -11,4 +11,10 @@ QImage LoadPictureFile(const std::string& path, int row)
     return LoadPicture(path, row == 0 ? QSize(64, 64) : QSize(512, 384));
 }
 
+std::string UnreadablePictureMessage(const std::string& path)
+{
+    // In the dialog's own words: the file on a line of its own, then what is wrong and what to do.
+    return path + "\n\nこのﾌｧｲﾙは画像として読み込めません。\n別の画像ﾌｧｲﾙを選んで下さい。";
+}
+
 } // namespace fendra

@@ -16,4 +16,7 @@ namespace fendra {
 // `row` is the dialog's row: 0 the object, 1 the background.
 QImage LoadPictureFile(const std::string& path, int row);
 
+// What the dialog says when a chosen file cannot be read as a picture; it names the file.
+std::string UnreadablePictureMessage(const std::string& path);
+
 } // namespace fendra

@@ -5,6 +5,7 @@
 
 #include "host.h"
 #include "platform/base/error.h"
+#include "platform/system/profile_file.h"
 #include "platform/base/numbers.h"
 #include "platform/base/utf8.h"
 #include "platform/system/system.h"
@@ -16,6 +17,15 @@ namespace {
 
 constexpr std::uint32_t kValueBuffer = 256;
 constexpr std::size_t kNameField = 128;
+
+// Each write of an apply rewrites the whole settings file with CR LF line ends, which can double a
+// file of LF lines, and the profile writer refuses to grow a file past what its reader takes whole.
+// A file no larger than this takes the five settings whatever its lines hold (they add less than
+// 2 KB), so no apply can stop after some of them.
+constexpr std::int64_t kLargestSettingsFileApplied =
+    (static_cast<std::int64_t>(kProfileFileLimit) - 64 * 1024) / 2;
+
+bool IsValueBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
 // A stored number: the largest whole number not above the text's value, within 16 bits; anything
 // else fails, and the setting keeps what it had.
@@ -76,6 +86,25 @@ void LoadSettings(const Host& host, SettingsRecord& settings)
     LoadUserFile(host, file, kFileObjKey, settings.File_Obj, settings.Obj);
     LoadUserFile(host, file, kFileBackKey, settings.File_Back, settings.Back);
     LoadNumber(host, file, kMaxKey, 10, settings.Max);
+}
+
+std::string PathValue(const std::string& path)
+{
+    // The reader trims blanks around a value and takes off one pair of matching quotes; a path
+    // that either would change is put in double quotes, which the reader takes off again. Every
+    // other path is written as it is.
+    const bool blankAtAnEnd = !path.empty() && (IsValueBlank(path.front()) || IsValueBlank(path.back()));
+    const bool quoted = path.size() >= 2 && (path.front() == '"' || path.front() == '\'') && path.back() == path.front();
+    return blankAtAnEnd || quoted ? '"' + path + '"' : path;
+}
+
+bool SettingsFileTakesApply(const Host& host, const std::string& file)
+{
+    std::int64_t size = 0;
+    // A file whose size cannot be had is not there yet; the writes create it.
+    if (!Skip([&] { size = host.toolkit.FileLen(file); }))
+        return true;
+    return size <= kLargestSettingsFileApplied;
 }
 
 bool FileExists(const Host& host, const std::string& path)

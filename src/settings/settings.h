@@ -53,6 +53,12 @@ std::string ReadIni(const Host& host, const std::string& section, const std::str
 // failed write is not reported (and leaves the file as it was).
 void WriteIni(const Host& host, const std::string& section, const std::string& key, const std::string& value,
               const std::string& file);
+// The value under which a path is written, so that ReadIni gives back the path itself: in double
+// quotes where the profile reader would otherwise take blanks or quotes off its ends.
+std::string PathValue(const std::string& path);
+// Whether the settings file is small enough for an apply to rewrite it with all five settings; a
+// missing file is. An apply writes all five settings or, where this is false, none.
+bool SettingsFileTakesApply(const Host& host, const std::string& file);
 // Fills `settings` from the settings file, each step on its own, with the defaults and fallbacks.
 void LoadSettings(const Host& host, SettingsRecord& settings);
 // Whether `path` (one trailing separator ignored) names a file that opens for reading; a directory

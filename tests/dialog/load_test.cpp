@@ -2,7 +2,10 @@
 
 #include <QFile>
 
+#include <functional>
+
 #include "dialog_fixture.h"
+#include "picture_files.h"
 #include "platform/toolkit/gdi.h"
 
 namespace fendra::testing {
@@ -155,22 +158,79 @@ INSTANTIATE_TEST_SUITE_P(Cases, BackgroundFile,
                                            BackCase{"Flat", 640, 100}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(DialogTest, UnreadableFileStillShowsItsPathAndEnablesChoiceZero)
+// Qt's warnings while a block runs, such as a painter begun on an image that has no pixels.
+class QtWarnings {
+public:
+    QtWarnings() { previous_ = qInstallMessageHandler(&QtWarnings::Keep); }
+    ~QtWarnings() { qInstallMessageHandler(previous_); }
+    static std::string Text() { return kept_; }
+
+private:
+    static void Keep(QtMsgType, const QMessageLogContext&, const QString& message)
+    {
+        kept_ += message.toStdString() + "\n";
+    }
+    static inline std::string kept_;
+    QtMessageHandler previous_;
+};
+
+struct UnreadableCase {
+    const char* name;
+    int row;
+    std::int16_t chosen; // the row's setting before the dialog opens
+    const char* fileName;
+    std::function<QByteArray()> bytes;
+};
+
+class StoredUnreadableFile : public DialogTest, public ::testing::WithParamInterface<UnreadableCase> {};
+
+// A stored path whose file no longer reads as a picture is dropped as a missing file's is: nothing
+// of it is shown, selected or stored again.
+TEST_P(StoredUnreadableFile, FallsBackAsAMissingFileDoes)
 {
-    const std::string object = WritePositionPicture(80, 40, "object.bmp");
-    const QString broken = dir.filePath("broken.jpg");
-    QFile file(broken);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << "the broken file can be written";
-    file.write("not a picture");
-    file.close();
-    host.ctx.Settings.File_Obj = object;
-    host.ctx.Settings.File_Back = broken.toStdString();
-    Fendra_P& d = Loaded();
-    EXPECT_EQ(d.lbl_Path[1]->Caption(), broken.toStdString()) << "the path is shown";
-    EXPECT_TRUE(d.Img_Back[0]->isEnabled() && d.lbl_Back[0]->isEnabled()) << "choice 0 is enabled";
-    EXPECT_TRUE(AllOneColour(d.Pic_Back[0]->Image(), 2, 2, 83, 62, kColorWindow))
-        << "the background preview stays blank instead of showing the object picture loaded before it";
+    const UnreadableCase& c = GetParam();
+    const int other = 1 - c.row;
+    const QString broken = dir.filePath(QString::fromUtf8(c.fileName));
+    testing::WriteFile(broken.toStdString(), c.bytes());
+    host.ctx.Settings.File(c.row) = broken.toStdString();
+    (c.row == 0 ? host.ctx.Settings.Obj : host.ctx.Settings.Back) = c.chosen;
+    // The other row's picture is loaded first or after, and must not show in this row.
+    host.ctx.Settings.File(other) = WritePositionPicture(80, 40, "other.bmp");
+    std::string warnings;
+    {
+        QtWarnings kept;
+        Loaded();
+        warnings = QtWarnings::Text();
+    }
+    Fendra_P& d = *dialog;
+    EXPECT_EQ(host.ctx.Settings.File(c.row), "") << "the path is dropped, so \"設定\" stores none";
+    EXPECT_EQ(d.lbl_Path[c.row]->Caption(), "") << "and none is shown";
+    QWidget* marker = c.row == 0 ? static_cast<QWidget*>(d.Img_Obj[0]) : d.Img_Back[0];
+    QWidget* label = c.row == 0 ? static_cast<QWidget*>(d.lbl_Obj[0]) : d.lbl_Back[0];
+    EXPECT_FALSE(marker->isEnabled() || label->isEnabled()) << "choice 0 cannot be selected";
+    const std::int16_t expected = c.chosen == 0 ? 1 : c.chosen;
+    EXPECT_EQ(c.row == 0 ? host.ctx.Settings.Obj : host.ctx.Settings.Back, expected)
+        << "a row that had chosen the file falls back to built-in picture 1, any other keeps its choice";
+    EXPECT_EQ(SelectedMarker(d, c.row), expected) << "the marker follows";
+    if (c.row == 0)
+        EXPECT_TRUE(AllOneColour(d.Pic_Obj[0]->Image(), 0, 0, 64, 64, kColorWindow)) << "the object preview stays blank";
+    else
+        EXPECT_TRUE(AllOneColour(d.Pic_Back[0]->Image(), 2, 2, 83, 62, kColorWindow))
+            << "the background preview stays blank inside its edge";
+    EXPECT_EQ(d.lbl_Path[other]->Caption(), host.ctx.Settings.File(other)) << "the other row keeps its file";
+    EXPECT_EQ(warnings.find("QPainter"), std::string::npos) << "nothing is painted on an empty image: " << warnings;
+    for (const std::string& call : host.toolkit.calls)
+        EXPECT_EQ(call.rfind("MsgBox(", 0), std::string::npos) << "nothing is said, as for a missing file: " << call;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StoredUnreadableFile,
+    ::testing::Values(UnreadableCase{"ChosenRandomBytesNamedBmp", 0, 0, "noise.bmp", [] { return testing::RandomBytes(4096); }},
+                      UnreadableCase{"ChosenCutOffJpeg", 1, 0, "cut.jpg", testing::CutOffJpeg},
+                      UnreadableCase{"NotChosenCutOffJpeg", 0, 2, "cut.jpg", testing::CutOffJpeg},
+                      UnreadableCase{"NotChosenText", 1, 3, "notes.gif", [] { return QByteArray("not a picture"); }},
+                      UnreadableCase{"ChosenEmptyFile", 1, 0, "empty.jpg", [] { return QByteArray(); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DialogTest, SettingOutsideItsRangeSelectsNoMarker)
 {

@@ -49,7 +49,7 @@ protected:
     std::map<std::string, QByteArray> WriteOldFiles() const;
 
     FileSystemHost system;
-    FakeToolkit toolkit;
+    FileSystemToolkit toolkit;
     Context ctx{system, toolkit};
     std::unique_ptr<Fendra_P> dialog;
     std::string folder;

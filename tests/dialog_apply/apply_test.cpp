@@ -10,6 +10,7 @@
 #include "dialog/dialog_assets.h"
 #include "picture_files.h"
 #include "platform/pictures/picture_saver.h"
+#include "platform/system/profile_file.h"
 #include "settings/settings.h"
 
 namespace fendra {
@@ -167,6 +168,113 @@ INSTANTIATE_TEST_SUITE_P(Cases, UserPathName,
                                            // Names copied from a Japanese Windows system come in Shift-JIS.
                                            PathNameCase{"ShiftJis", "\x94\x4c.bmp"},
                                            PathNameCase{"StrayByte", "pic\xff.bmp"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct AwkwardNameCase {
+    const char* name;
+    const char* fileName;
+    bool quoted; // how the settings file holds the path
+};
+
+class AwkwardPathName : public ApplyTest, public ::testing::WithParamInterface<AwkwardNameCase> {};
+
+// A name that ends in a blank, or is in quotes, names a different file from the one without: the
+// next start must find the very file that was chosen. Any other path is written as it is.
+TEST_P(AwkwardPathName, ReadsBackAsItselfAtTheNextStart)
+{
+    const std::string path = userFolder + "/" + GetParam().fileName;
+    WriteFile(path, EncodeWithQt(Quarters(100, 50), "bmp"));
+    toolkit.readableFiles.push_back(path);
+    ctx.Settings.Obj = 0;
+    ctx.Settings.File_Obj = path;
+    ctx.Settings.Back = 0;
+    ctx.Settings.File_Back = path;
+    Loaded();
+    PressSet();
+    ctx.Settings = {};
+    LoadSettings(ctx, ctx.Settings);
+    EXPECT_EQ(ctx.Settings.File_Obj, path) << "the object path, read back; the file holds " << Read("Fendra.ini").toStdString();
+    EXPECT_EQ(ctx.Settings.File_Back, path) << "the background path, read back";
+    EXPECT_EQ(ctx.Settings.Obj, 0) << "and both stay chosen";
+    EXPECT_EQ(ctx.Settings.Back, 0) << "and both stay chosen";
+    const QByteArray stored = GetParam().quoted ? "\"" + QByteArray::fromStdString(path) + "\"" : QByteArray::fromStdString(path);
+    EXPECT_TRUE(Read("Fendra.ini").contains("File_Obj=" + stored + "\r\n")) << (GetParam().quoted ? "in quotes" : "as it is");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AwkwardPathName,
+                         ::testing::Values(AwkwardNameCase{"EndsInABlank", "pic.bmp ", true},
+                                           AwkwardNameCase{"EndsInATab", "pic.bmp\t", true},
+                                           AwkwardNameCase{"BlankOnly", " ", true},
+                                           // A whole path begins with "/", so quotes in its last
+                                           // name are inside it.
+                                           AwkwardNameCase{"NameInQuotes", "\"pic.bmp\"", false},
+                                           AwkwardNameCase{"BlanksInside", "my  pic .bmp", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ApplyTest, AByteOrderMarkKeepsTheSectionAndTheHandSetValues)
+{
+    const QByteArray handWritten = "\xEF\xBB\xBF; written by hand\r\n[Section]\r\nObj= 2\r\nBack= 3\r\nMax= 7\r\n"
+                                   "Mine=kept\r\n";
+    Write("Fendra.ini", handWritten);
+    LoadSettings(ctx, ctx.Settings);
+    ASSERT_EQ(ctx.Settings.Obj, 2) << "the settings under the mark are read";
+    ASSERT_EQ(ctx.Settings.Max, 7) << "the settings under the mark are read";
+    Loaded();
+    PressSet();
+    EXPECT_EQ(Read("Fendra.ini"), QByteArray("\xEF\xBB\xBF; written by hand\r\n[Section]\r\nObj= 2\r\nBack= 3\r\n"
+                                             "Max= 7\r\nMine=kept\r\nFile_Obj=\r\nFile_Back=\r\n"))
+        << "one section, the mark and the hand-set lines kept, the missing keys added";
+}
+
+struct LargeFileCase {
+    const char* name;
+    int blankLines; // LF line ends, each of which a rewrite makes CR LF
+    bool applied;
+};
+
+class LargeSettingsFile : public ApplyTest, public ::testing::WithParamInterface<LargeFileCase> {};
+
+// An apply writes all five settings and both pictures, or, for a settings file too large to take
+// them, nothing at all and says so: never settings of one choice with pictures of another.
+TEST_P(LargeSettingsFile, TakesTheWholeApplyOrNoneOfIt)
+{
+    const LargeFileCase& c = GetParam();
+    auto old = WriteOldFiles();
+    old["Fendra.ini"] = "[Section]\nObj= 2\nBack= 3\nMax= 7\n" + QByteArray(c.blankLines, '\n');
+    Write("Fendra.ini", old["Fendra.ini"]);
+    ctx.Settings.Obj = 1;
+    ctx.Settings.Back = 2;
+    ctx.Settings.Max = 7;
+    Fendra_P& d = Loaded();
+    toolkit.calls.clear();
+    PressSet();
+    const auto writes = std::count_if(system.calls.begin(), system.calls.end(),
+                                      [](const std::string& call) { return call.rfind("WritePrivateProfileStringA(", 0) == 0; });
+    const auto messages = std::count_if(toolkit.calls.begin(), toolkit.calls.end(), [&](const std::string& call) {
+        return call.rfind("MsgBox(" + Path("Fendra.ini") + "\n", 0) == 0 && call.ends_with(", 48, Fendra)");
+    });
+    if (c.applied) {
+        const QByteArray ini = Read("Fendra.ini");
+        for (const char* key : {"File_Obj", "File_Back", "Obj", "Back", "Max"})
+            EXPECT_TRUE(ini.contains("\r\n" + QByteArray(key) + "=")) << key << " is written";
+        EXPECT_TRUE(ini.contains("\r\nObj= 1\r\nBack= 2\r\nMax= 7\r\n")) << "with the values chosen";
+        EXPECT_LE(ini.size(), static_cast<qsizetype>(kProfileFileLimit)) << "the file can still be read whole";
+        EXPECT_NE(Read("Fendra_Back.bmp"), old.at("Fendra_Back.bmp")) << "the new background is prepared";
+        EXPECT_EQ(messages, 0) << "nothing to say";
+        EXPECT_FALSE(d.isVisible()) << "the dialog has closed";
+    } else {
+        for (const auto& [name, bytes] : old)
+            EXPECT_TRUE(Read(name) == bytes) << name << " is kept byte for byte";
+        EXPECT_EQ(writes, 0) << "no setting is written";
+        EXPECT_EQ(messages, 1) << "one message box titled Fendra names the settings file";
+        EXPECT_TRUE(d.isVisible()) << "the dialog stays open with the choices made";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LargeSettingsFile,
+                         ::testing::Values(LargeFileCase{"EightMillionBlankLines", 8'000'000, true},
+                                           LargeFileCase{"NineMegabytesOfBlankLines", 9 * 1024 * 1024, false},
+                                           LargeFileCase{"LargerThanTheReaderTakes", 17 * 1024 * 1024, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ApplyTest, AChoiceOutsideItsRangeKeepsThatRowsPicture)

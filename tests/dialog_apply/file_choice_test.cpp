@@ -2,9 +2,14 @@
 
 #include <QImage>
 
+#include <functional>
+#include <map>
 #include <optional>
 
 #include "apply_fixture.h"
+#include "dialog/picture_file.h"
+#include "picture_files.h"
+#include "wmf_builder.h"
 #include "platform/base/error.h"
 
 namespace fendra {
@@ -48,8 +53,9 @@ TEST_F(FileChoiceTest, TheRequestIsFilledAsTheSystemExpects)
     ASSERT_TRUE(seen) << "the file dialog was asked";
     EXPECT_EQ(seen->lStructSize, 76u) << "lStructSize";
     EXPECT_EQ(seen->hwndOwner, d.hWnd()) << "the dialog owns the file dialog";
-    EXPECT_EQ(seen->lpstrFilter, "画像ﾌｧｲﾙ (bmp gif jpg wmf)\0*.bmp;*.gif;*.jpg;*.wmf\0\0"s)
-        << "one file type: its description, its patterns, and the list's end";
+    EXPECT_EQ(seen->lpstrFilter, "画像ﾌｧｲﾙ (bmp gif jpg wmf)\0*.bmp;*.gif;*.jpg;*.wmf\0"
+                                 "読み込める画像ﾌｧｲﾙ (bmp gif jpg jpeg png wmf)\0*.bmp;*.gif;*.jpg;*.jpeg;*.png;*.wmf\0\0"s)
+        << "the four formats first, then every kind the loader reads, and the list's end";
     EXPECT_EQ(seen->lpstrCustomFilter, "") << "no custom filter";
     EXPECT_EQ(seen->nFilterIndex, 0u) << "nFilterIndex";
     EXPECT_EQ(seen->lpstrFile, std::string(255, '\0')) << "a path buffer of 255 NULs";
@@ -66,7 +72,7 @@ struct ChoiceCase {
     const char* name;
     int row;
     int selectedBefore;
-    bool pictureExists;
+    const char* fileName;
 };
 
 class ChoosesAFile : public FileChoiceTest, public ::testing::WithParamInterface<ChoiceCase> {};
@@ -79,7 +85,7 @@ TEST_P(ChoosesAFile, StoresThePathPreviewsItAndSelectsChoiceZero)
     ImageControl* marker0 = c.row == 0 ? d.Img_Obj[0] : d.Img_Back[0];
     Label* label0 = c.row == 0 ? d.lbl_Obj[0] : d.lbl_Back[0];
     ASSERT_FALSE(marker0->Enabled()) << "choice 0 starts disabled: the row has no path";
-    const std::string path = c.pictureExists ? UserPicture(170, 128, "mine.bmp") : userFolder + "/typed name.gif";
+    const std::string path = UserPicture(170, 128, c.fileName);
     Answer(1, path);
     d.Cmd_File[c.row]->click();
     EXPECT_EQ(ctx.Settings.File(c.row), path) << "the path becomes the row's setting";
@@ -88,23 +94,156 @@ TEST_P(ChoosesAFile, StoresThePathPreviewsItAndSelectsChoiceZero)
     EXPECT_EQ(SelectedMarkers(d, c.row), std::vector<int>{0}) << "only choice 0's marker is selected";
     EXPECT_TRUE(marker0->Enabled()) << "choice 0's marker is enabled";
     EXPECT_TRUE(label0->Enabled()) << "choice 0's label is enabled";
-    if (c.pictureExists) {
-        const QImage& preview = (c.row == 0 ? d.Pic_Obj[0] : d.Pic_Back[0])->Image();
-        // The picture's position colours: the preview's centre comes from the picture's centre.
-        const std::uint32_t centre = Pixel(preview, preview.width() / 2, preview.height() / 2);
-        EXPECT_NEAR(static_cast<int>(centre >> 16), 85, 4) << "the preview shows the picture";
-        if (c.row == 1) {
-            EXPECT_EQ(Pixel(preview, 84, 63), 0x000000u) << "the background preview has its raised edge";
-        }
+    const QImage& preview = (c.row == 0 ? d.Pic_Obj[0] : d.Pic_Back[0])->Image();
+    // The picture's position colours: the preview's centre comes from the picture's centre.
+    const std::uint32_t centre = Pixel(preview, preview.width() / 2, preview.height() / 2);
+    EXPECT_NEAR(static_cast<int>(centre >> 16), 85, 4) << "the preview shows the picture";
+    if (c.row == 1) {
+        EXPECT_EQ(Pixel(preview, 84, 63), 0x000000u) << "the background preview has its raised edge";
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ChoosesAFile,
-                         ::testing::Values(ChoiceCase{"ObjectWhileChoice2IsSelected", 0, 2, true},
-                                           ChoiceCase{"BackgroundWithoutAPathBefore", 1, 3, true},
-                                           ChoiceCase{"ObjectNameThatDoesNotExist", 0, 1, false},
-                                           ChoiceCase{"BackgroundNameThatDoesNotExist", 1, 1, false}),
+                         ::testing::Values(ChoiceCase{"ObjectWhileChoice2IsSelected", 0, 2, "mine.bmp"},
+                                           ChoiceCase{"BackgroundWithoutAPathBefore", 1, 3, "mine.bmp"},
+                                           // A name may end in a blank; it is the file's name all the same.
+                                           ChoiceCase{"ObjectNameEndingInABlank", 0, 1, "mine.bmp "}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// What the row shows and holds, to compare before and after a refused choice.
+struct RowState {
+    std::string path;
+    std::string shownPath;
+    QImage preview;
+    std::vector<int> selected;
+    std::int16_t setting;
+    bool choiceZeroEnabled;
+    bool operator==(const RowState&) const = default;
+};
+
+RowState StateOf(Fendra_P& d, Context& ctx, int row)
+{
+    return {ctx.Settings.File(row),
+            d.lbl_Path[row]->Caption(),
+            (row == 0 ? d.Pic_Obj[0] : d.Pic_Back[0])->Image().copy(),
+            SelectedMarkers(d, row),
+            row == 0 ? ctx.Settings.Obj : ctx.Settings.Back,
+            (row == 0 ? d.Img_Obj[0] : d.Img_Back[0])->Enabled() && (row == 0 ? d.lbl_Obj[0] : d.lbl_Back[0])->Enabled()};
+}
+
+struct UnreadableCase {
+    const char* name;
+    int row;
+    bool rowHadAFile; // the row showed a file of the user's before; otherwise a built-in choice
+    const char* fileName;
+    std::optional<QByteArray> bytes; // no file at all when empty
+};
+
+class ChoosesAnUnreadableFile : public FileChoiceTest, public ::testing::WithParamInterface<UnreadableCase> {};
+
+TEST_P(ChoosesAnUnreadableFile, SaysSoAtOnceAndKeepsTheRowAsItWas)
+{
+    const UnreadableCase& c = GetParam();
+    (c.row == 0 ? ctx.Settings.Obj : ctx.Settings.Back) = static_cast<std::int16_t>(c.row == 0 ? 2 : 3);
+    Fendra_P& d = Loaded();
+    if (c.rowHadAFile) {
+        Answer(1, UserPicture(300, 200, "earlier.bmp"));
+        d.Cmd_File[c.row]->click();
+    }
+    const RowState before = StateOf(d, ctx, c.row);
+    const QImage scratch = d.Pic_Orgn->Image().copy();
+    const std::string path = userFolder + "/" + c.fileName;
+    if (c.bytes)
+        WriteFile(path, *c.bytes);
+    toolkit.calls.clear();
+
+    Answer(1, path);
+    d.Cmd_File[c.row]->click();
+    EXPECT_EQ(toolkit.calls, std::vector<std::string>{"MsgBox(" + UnreadablePictureMessage(path) + ", 48, Fendra)"})
+        << "one message box titled Fendra, with the exclamation mark";
+    EXPECT_NE(UnreadablePictureMessage(path).find(path), std::string::npos) << "the message names the file";
+    EXPECT_TRUE(StateOf(d, ctx, c.row) == before) << "path, preview, markers and choice stay as they were";
+    EXPECT_EQ(d.Pic_Orgn->Image(), scratch) << "the scratch box keeps its picture";
+    EXPECT_TRUE(d.isVisible()) << "the dialog is still open";
+
+    PressSet();
+    const QByteArray ini = Read("Fendra.ini");
+    EXPECT_FALSE(ini.contains(QByteArray::fromStdString(c.fileName))) << "the unreadable file is not stored: " << ini.toStdString();
+    EXPECT_TRUE(ini.contains((c.row == 0 ? "File_Obj=" : "File_Back=") + QByteArray::fromStdString(before.path) + "\r\n"))
+        << "the row's earlier path is: " << ini.toStdString();
+    if (c.row == 0) {
+        EXPECT_EQ(QImage::fromData(Read("Fendra_Obj.bmp"), "BMP").convertToFormat(QImage::Format_RGB32),
+                  d.Pic_Obj[before.setting]->Image().convertToFormat(QImage::Format_RGB32))
+            << "the object saved is the one the row had chosen before";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChoosesAnUnreadableFile,
+    ::testing::Values(UnreadableCase{"ObjectRandomBytesNamedBmp", 0, true, "noise.bmp", RandomBytes(4096)},
+                      UnreadableCase{"BackgroundCutOffJpeg", 1, true, "cut.jpg", CutOffJpeg()},
+                      UnreadableCase{"ObjectCutOffJpegWhereABuiltInWasChosen", 0, false, "cut.jpg", CutOffJpeg()},
+                      UnreadableCase{"BackgroundEmptyFile", 1, false, "empty.gif", QByteArray()},
+                      UnreadableCase{"ObjectNameThatDoesNotExist", 0, true, "typed name.gif", std::nullopt},
+                      UnreadableCase{"BackgroundNameThatDoesNotExist", 1, false, "typed name.gif", std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+std::vector<std::string> Split(const std::string& text, char separator)
+{
+    std::vector<std::string> parts;
+    std::size_t at = 0;
+    for (std::size_t end; (end = text.find(separator, at)) != std::string::npos; at = end + 1)
+        parts.push_back(text.substr(at, end - at));
+    parts.push_back(text.substr(at));
+    return parts;
+}
+
+// The patterns of the request's second file type, "*.bmp" and so on: the filter list is
+// description, patterns, description, patterns, each ended by a NUL.
+std::vector<std::string> SecondTypePatterns(const std::string& filter)
+{
+    const std::vector<std::string> texts = Split(filter, '\0');
+    return texts.size() < 4 ? std::vector<std::string>{} : Split(texts[3], ';');
+}
+
+// A file of each kind the second file type offers, named as that kind is.
+const std::map<std::string, std::function<QByteArray()>>& PictureOfEachKind()
+{
+    static const std::map<std::string, std::function<QByteArray()>> kinds{
+        {"*.bmp", [] { return EncodeWithQt(Quarters(80, 60), "bmp"); }},
+        {"*.gif", [] { return EncodeGif(Quarters(80, 60)); }},
+        {"*.jpg", [] { return EncodeWithQt(Quarters(80, 60), "jpeg", 90); }},
+        {"*.jpeg", [] { return EncodeWithQt(Quarters(80, 60), "jpeg", 90); }},
+        {"*.png", [] { return EncodeWithQt(Quarters(80, 60), "png"); }},
+        {"*.wmf", [] {
+             WmfBuilder wmf(0, 0, 800, 600, 960);
+             return wmf.Brush(0, Qt::red).Select(0).Rectangle(0, 0, 800, 600).Bytes();
+         }}};
+    return kinds;
+}
+
+TEST_F(FileChoiceTest, EveryKindTheSecondFileTypeOffersIsTaken)
+{
+    Fendra_P& d = Loaded();
+    Answer(0);
+    d.Cmd_File[0]->click();
+    ASSERT_TRUE(seen) << "the file dialog was asked";
+    const std::vector<std::string> patterns = SecondTypePatterns(seen->lpstrFilter);
+    ASSERT_EQ(patterns.size(), 6u) << "a second file type with a pattern for each kind";
+    for (const std::string& pattern : patterns) {
+        const auto kind = PictureOfEachKind().find(pattern);
+        ASSERT_NE(kind, PictureOfEachKind().end()) << "the test has a picture for " << pattern;
+        const std::string path = userFolder + "/picture" + pattern.substr(1);
+        WriteFile(path, kind->second());
+        ctx.Settings.File_Obj.clear();
+        toolkit.calls.clear();
+        Answer(1, path);
+        d.Cmd_File[0]->click();
+        EXPECT_EQ(ctx.Settings.File_Obj, path) << "a " << pattern << " file is taken";
+        EXPECT_EQ(ctx.Settings.Obj, 0) << "and chosen";
+        EXPECT_TRUE(toolkit.calls.empty()) << "without a message for " << pattern;
+    }
+}
 
 TEST_F(FileChoiceTest, ACancelOrAFailingDialogChangesNothing)
 {

@@ -1,5 +1,7 @@
 #include "file_system_host.h"
 
+#include <filesystem>
+
 namespace fendra::testing {
 
 std::uint32_t FileSystemHost::GetPrivateProfileStringA(std::string_view section, std::string_view key,
@@ -15,6 +17,16 @@ bool FileSystemHost::WritePrivateProfileStringA(std::string_view section, std::s
 {
     FakeSystem::WritePrivateProfileStringA(section, key, value, file);
     return real_.WritePrivateProfileStringA(section, key, value, file);
+}
+
+std::int64_t FileSystemToolkit::FileLen(const std::string& path)
+{
+    calls.push_back("FileLen(" + path + ")");
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    if (error)
+        Fail("FileLen", path + ": file not found");
+    return static_cast<std::int64_t>(size);
 }
 
 } // namespace fendra::testing

@@ -19,4 +19,10 @@ private:
     LinuxSystem real_;
 };
 
+// The recording fake toolkit, but with file sizes from the disk.
+class FileSystemToolkit : public FakeToolkit {
+public:
+    std::int64_t FileLen(const std::string& path) override;
+};
+
 } // namespace fendra::testing

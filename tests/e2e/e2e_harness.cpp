@@ -508,6 +508,19 @@ bool E2eTest::Viewable(std::uint32_t window) const
     return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
 }
 
+bool E2eTest::ShownWindowTitled(const std::string& title) const
+{
+    for (const std::uint32_t window : WindowsTitled(title))
+        if (Viewable(window))
+            return true;
+    return false;
+}
+
+bool E2eTest::WaitForNoShownWindow(const std::string& title, Milliseconds timeout) const
+{
+    return WaitUntil([&] { return !ShownWindowTitled(title); }, timeout);
+}
+
 std::uint32_t E2eTest::WaitForShownWindow(const std::string& title, Milliseconds timeout)
 {
     const auto deadline = std::chrono::steady_clock::now() + timeout;

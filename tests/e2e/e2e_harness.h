@@ -197,6 +197,11 @@ protected:
     std::uint32_t WaitForShownWindow(const std::string& title, Milliseconds timeout = 10s);
     // Whether the window is mapped with every ancestor mapped.
     bool Viewable(std::uint32_t window) const;
+    // Whether a window titled exactly `title` is on the screen. A hidden one does not count: Qt keeps
+    // an unmapped window under the program's name, "Fendra", the title of its message boxes too.
+    bool ShownWindowTitled(const std::string& title) const;
+    // Waits until no window of that title is on the screen; false after the timeout.
+    bool WaitForNoShownWindow(const std::string& title, Milliseconds timeout = 5s) const;
     // The window's geometry relative to the root: {x, y, width, height}; all 0 if it is gone.
     std::vector<int> WindowGeometry(std::uint32_t window) const;
     // Polls `condition` every 50 ms until it holds; false after the timeout.

@@ -294,11 +294,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, ApplyOnBrokenDisk,
                          ::testing::Values(ApplyFault{"ReadOnly", true}, ApplyFault{"Full", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A user picture that cannot be shown: the load fails, and the dialog stays usable.
+// A user picture that may be hard to show: one that cannot be read is refused with a message and
+// never stored, one that can is taken, and either way the dialog stays usable.
 struct UserPictureFault {
     const char* name;
     const char* file;
     void (*makeIt)(Broken&, const std::string& path);
+    bool refused;
 };
 
 class BrokenUserPicture : public Broken, public ::testing::WithParamInterface<UserPictureFault> {};
@@ -315,7 +317,13 @@ TEST_P(BrokenUserPicture, TheDialogStaysUsable)
     // The object row's file button, then the path typed into the file dialog.
     ClickAt(InnerX(g, 8 + 66), InnerY(g, 8 + 12));
     ASSERT_TRUE(ChoosePictureFile(path));
-    std::this_thread::sleep_for(500ms);
+    if (GetParam().refused) {
+        ASSERT_NE(WaitForShownWindow("Fendra"), 0u) << "a message box says the file cannot be used";
+        Key("Return");
+        ASSERT_TRUE(WaitForNoShownWindow("Fendra")) << "Enter closes it";
+    } else {
+        std::this_thread::sleep_for(500ms);
+    }
     ASSERT_TRUE(dialog.Running()) << "the picture did not bring the dialog down";
     ASSERT_NE(WaitForWindow("Fendraの設定", 2s), 0u) << "the dialog is still there";
 
@@ -326,7 +334,10 @@ TEST_P(BrokenUserPicture, TheDialogStaysUsable)
     EXPECT_EQ(dialog.Wait(10s), 0) << "applying closes the dialog";
     const std::string settings = Read("Fendra.ini");
     EXPECT_NE(settings.find("Obj= 1\r\n"), std::string::npos) << "the choice made after the failed load is stored";
-    EXPECT_NE(settings.find("File_Obj=" + path), std::string::npos) << "the chosen path is kept as the user gave it";
+    if (GetParam().refused)
+        EXPECT_NE(settings.find("File_Obj=\r\n"), std::string::npos) << "the unreadable path is not stored";
+    else
+        EXPECT_NE(settings.find("File_Obj=" + path), std::string::npos) << "the chosen path is kept as the user gave it";
     EXPECT_TRUE(std::filesystem::is_regular_file(ProgramDir() / "Fendra_Obj.bmp")) << "the object picture is written";
 }
 
@@ -340,21 +351,25 @@ INSTANTIATE_TEST_SUITE_P(
                              std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
                              const char side[4] = {'\xa0', '\x86', '\x01', '\x00'};
                              f.seekp(18).write(side, 4).seekp(22).write(side, 4);
-                         }},
+                         },
+                         true},
         UserPictureFault{"DecompressionBomb", "bomb.jpg",
                          [](Broken& t, const std::string& path) {
                              // 20 million pixels of black in a small file.
                              t.Tool("convert", {"-size", "10000x2000", "xc:black", "-quality", "10", path});
-                         }},
+                         },
+                         false},
         UserPictureFault{"Truncated", "cut.gif",
                          [](Broken& t, const std::string& path) {
                              t.Tool("convert", {"-size", "300x200", "plasma:", path});
                              std::filesystem::resize_file(path, 100);
-                         }},
+                         },
+                         true},
         UserPictureFault{"TextWithAPictureExtension", "notes.jpg",
                          [](Broken&, const std::string& path) {
                              std::ofstream(path) << "These are not the pixels you are looking for.\n";
-                         }}),
+                         },
+                         true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -219,6 +219,15 @@ void FakeToolkit::Kill(const std::string& path)
     readableFiles.erase(it);
 }
 
+std::int64_t FakeToolkit::FileLen(const std::string& path)
+{
+    calls.push_back("FileLen(" + path + ")");
+    const auto it = fileLengths.find(path);
+    if (it == fileLengths.end())
+        Fail("FileLen", path + ": file not found");
+    return it->second;
+}
+
 void FakeToolkit::MakeAppPath()
 {
     calls.push_back("MakeAppPath()");

@@ -97,6 +97,8 @@ public:
     int randomizeCount = 0;
     // Paths that open for reading; any other path fails as a missing file would.
     std::vector<std::string> readableFiles;
+    // The sizes FileLen reports; a path not listed is a missing file.
+    std::map<std::string, std::int64_t> fileLengths;
     std::function<void(FakeToolkit&)> onDoEvents;
     // What the program wrote for a terminal.
     std::string standardOutput;
@@ -116,6 +118,7 @@ public:
     int OpenForInput(const std::string& path) override;
     void Close(int fileNumber) override;
     void Kill(const std::string& path) override;
+    std::int64_t FileLen(const std::string& path) override;
     void WriteStandardOutput(const std::string& text) override;
     void WriteStandardError(const std::string& text) override;
     int MsgBox(const std::string& prompt, int buttons, const std::string& title) override;

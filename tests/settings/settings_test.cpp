@@ -277,6 +277,24 @@ TEST(RealFile, EveryValueTheDialogWritesReadsBackUnchanged)
             }
 }
 
+// The dialog writes every path through PathValue; whatever the path's ends hold, the next start
+// reads the same path.
+TEST(RealFile, APathReadsBackAsItself)
+{
+    TempDir dir;
+    LinuxSystem system;
+    RealFilesToolkit toolkit(dir);
+    Context ctx(system, toolkit);
+    const std::string file = dir / "Fendra.ini";
+    for (const std::string path : {" leading.bmp", "trailing.bmp ", "\tboth\t", "  ", "\"quoted\"", "'single'",
+                                   "\" half.bmp", "/plain/猫 の絵.bmp", "/a \"b\" c.bmp", ""}) {
+        WriteIni(ctx, "Section", "File_Obj", PathValue(path), file);
+        EXPECT_EQ(ReadIni(ctx, "Section", "File_Obj", file), path) << "the path [" << path << "] read back";
+    }
+    EXPECT_EQ(PathValue("/plain/猫 の絵.bmp"), "/plain/猫 の絵.bmp") << "a path with nothing at its ends stays as it is";
+    EXPECT_EQ(PathValue(""), "") << "no path leaves nothing after the equals sign";
+}
+
 TEST(RealFile, HandEditedFileIsRead)
 {
     TempDir dir;
@@ -287,6 +305,33 @@ TEST(RealFile, HandEditedFileIsRead)
     Context ctx(system, toolkit);
     LoadSettings(ctx, ctx.Settings);
     EXPECT_EQ(ctx.Settings, Record(2, 3, 7)) << "case, blanks, quotes and the first of two keys";
+}
+
+TEST(RealFile, AByteOrderMarkIsReadThrough)
+{
+    TempDir dir;
+    testing::WriteBytes(dir.Path() / "Fendra.ini", "\xEF\xBB\xBF[Section]\r\nObj= 2\r\nBack= 3\r\nMax= 7\r\n");
+    LinuxSystem system;
+    RealFilesToolkit toolkit(dir);
+    Context ctx(system, toolkit);
+    LoadSettings(ctx, ctx.Settings);
+    EXPECT_EQ(ctx.Settings, Record(2, 3, 7)) << "the section after the mark is found";
+}
+
+// The apply's size test over the real file: a file small enough to take the five settings whatever
+// its lines hold, and none larger.
+TEST(RealFile, OnlyAFileThatTakesTheWholeApplyIsRewritten)
+{
+    TempDir dir;
+    LinuxSystem system;
+    QtToolkit toolkit{0, nullptr};
+    Context ctx(system, toolkit);
+    const std::string file = dir / "Fendra.ini";
+    EXPECT_TRUE(SettingsFileTakesApply(ctx, file)) << "a missing file is created";
+    for (const auto& [lines, takes] : {std::pair{8'000'000, true}, std::pair{9 * 1024 * 1024, false}}) {
+        testing::WriteBytes(file, std::string(static_cast<std::size_t>(lines), '\n'));
+        EXPECT_EQ(SettingsFileTakesApply(ctx, file), takes) << lines << " blank lines";
+    }
 }
 
 } // namespace

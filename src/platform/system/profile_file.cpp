@@ -87,6 +87,16 @@ std::string_view Unquote(std::string_view value)
     return value;
 }
 
+// A UTF-8 byte-order mark, which editors may put at the start of a file; it belongs to no line.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+std::string_view WithoutByteOrderMark(std::string_view text)
+{
+    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+        text.remove_prefix(kByteOrderMark.size());
+    return text;
+}
+
 bool HasLineBreak(std::string_view text) { return text.find_first_of(std::string_view("\r\n\0", 3)) != text.npos; }
 
 // The directory part of a path ("." for a bare name) and the name part.
@@ -145,7 +155,7 @@ std::optional<std::string> FindProfileValue(std::string_view text, std::string_v
     section = Trim(section);
     key = Trim(key);
     bool inSection = false;
-    for (const std::string_view raw : SplitLines(text)) {
+    for (const std::string_view raw : SplitLines(WithoutByteOrderMark(text))) {
         const Line line = Classify(raw);
         if (line.kind == Line::Kind::Section)
             inSection = SameName(line.name, section);
@@ -165,7 +175,10 @@ std::optional<std::string> SetProfileValue(std::string_view text, std::string_vi
         section.find(']') != section.npos || key.find('=') != key.npos || key.front() == '[' || key.front() == ';')
         return std::nullopt;
 
-    const std::vector<std::string_view> lines = SplitLines(text);
+    // A byte-order mark stays where it is, ahead of the first line.
+    const std::string_view body = WithoutByteOrderMark(text);
+    const std::string_view mark = text.substr(0, text.size() - body.size());
+    const std::vector<std::string_view> lines = SplitLines(body);
     const std::string pair = std::string(key) + "=" + std::string(value);
     std::optional<std::size_t> replaceAt;   // the line the reader would take the value from
     std::optional<std::size_t> insertAfter; // the last non-blank line of the first such section
@@ -188,7 +201,7 @@ std::optional<std::string> SetProfileValue(std::string_view text, std::string_vi
             insertAfter = i;
     }
 
-    std::string out;
+    std::string out(mark);
     out.reserve(text.size() + pair.size() + section.size() + 8);
     const auto put = [&out](std::string_view line) {
         out.append(line);
@@ -324,7 +337,10 @@ bool WriteProfileString(const std::string& path, std::string_view section, std::
     if (file.state != ProfileFileText::State::Read && file.state != ProfileFileText::State::Missing)
         return false;
     const std::optional<std::string> updated = SetProfileValue(file.text, section, key, value);
-    if (!updated)
+    // Nor may a rewrite make the file larger than the reader takes whole: every later write would
+    // then be refused. Lines are rewritten with CR LF, so a file of many LF lines can grow to twice
+    // its size.
+    if (!updated || updated->size() > kProfileFileLimit)
         return false;
     if (file.state == ProfileFileText::State::Read && *updated == file.text)
         return true;

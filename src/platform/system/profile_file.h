@@ -6,11 +6,13 @@
 // around names and values are trimmed; a line whose first non-blank character is ";" is a comment;
 // a line without "=" that is not a section header is ignored; of duplicate keys the first wins (also
 // across repeated sections of one name); one pair of matching surrounding quotes ("..." or '...') is
-// stripped from a value. Lines end in CR LF or LF.
+// stripped from a value. Lines end in CR LF or LF. A UTF-8 byte-order mark at the start of the text
+// is passed over.
 //
 // Writing: every line is kept as it was except the one whose value changes; lines are written with
 // CR LF. A missing key is added at the end of its section, a missing section at the end of the file,
-// a missing file is created. The file is replaced atomically: the new text goes to a temporary file
+// a missing file is created; a byte-order mark at the start is kept. A rewrite that would make the
+// file larger than kProfileFileLimit is refused. The file is replaced atomically: the new text goes to a temporary file
 // beside it, which is flushed to the disk and renamed over the old one, so a failed write leaves the
 // old file exactly as it was and no temporary file behind.
 
@@ -21,7 +23,8 @@
 
 namespace fendra {
 
-// Files beyond this size are read only up to it, and never rewritten (that would lose their tail).
+// Files beyond this size are read only up to it, and never rewritten (that would lose their tail);
+// no rewrite makes a file larger than this.
 inline constexpr std::size_t kProfileFileLimit = 16 * 1024 * 1024;
 
 // The value of `key` in `section` of the profile text, or nothing when either is missing.

@@ -149,6 +149,14 @@ int QtToolkit::OpenForInput(const std::string& path)
     return number;
 }
 
+std::int64_t QtToolkit::FileLen(const std::string& path)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        Fail("FileLen", path + ": file not found");
+    return static_cast<std::int64_t>(info.st_size);
+}
+
 void QtToolkit::Close(int fileNumber)
 {
     const auto it = files_.find(fileNumber);

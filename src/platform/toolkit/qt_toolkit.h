@@ -33,6 +33,7 @@ public:
     void Randomize() override;
 
     int OpenForInput(const std::string& path) override;
+    std::int64_t FileLen(const std::string& path) override;
     void Close(int fileNumber) override;
     void Kill(const std::string& path) override;
 

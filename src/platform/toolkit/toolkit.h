@@ -2,6 +2,7 @@
 // The forms toolkit's process services that the program relies on (windows live in their own
 // classes). The Qt implementation is built by main; tests use the fake.
 
+#include <cstdint>
 #include <string>
 
 namespace fendra {
@@ -38,6 +39,8 @@ public:
     virtual int OpenForInput(const std::string& path) = 0;
     virtual void Close(int fileNumber) = 0;
     virtual void Kill(const std::string& path) = 0;
+    // The size of a file in bytes; fails with HostError when there is no such file.
+    virtual std::int64_t FileLen(const std::string& path) = 0;
 
     // Text for whoever started the program from a terminal: on standard output, or standard error.
     virtual void WriteStandardOutput(const std::string& text) = 0;

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <random>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -176,6 +177,23 @@ QImage Quarters(int width, int height)
                                         : (right ? qRgb(0, 0, 255) : qRgb(255, 0, 0)));
         }
     return image;
+}
+
+QByteArray RandomBytes(int count)
+{
+    std::mt19937 random(13);
+    QByteArray bytes(count, '\0');
+    for (char& c : bytes)
+        c = static_cast<char>(random());
+    // Whatever the generator gives, the file must not begin as a picture does.
+    bytes[0] = 'x';
+    return bytes;
+}
+
+QByteArray CutOffJpeg()
+{
+    const QByteArray whole = EncodeWithQt(Quarters(160, 120), "jpeg", 90);
+    return whole.left(whole.size() / 2);
 }
 
 QRgb GridColour(int column, int row)

@@ -27,6 +27,11 @@ QByteArray EncodeWithQt(const QImage& image, const char* format, int quality = 1
 // A picture of four coloured quarters, w x h.
 QImage Quarters(int width, int height);
 
+// Files that no picture loader should take: `count` bytes of noise (never a picture's first bytes),
+// and a JPEG cut off half way through its picture data.
+QByteArray RandomBytes(int count);
+QByteArray CutOffJpeg();
+
 // A picture of 8 x 6 cells of distinct colours, w x h: a content whose look at any size is known.
 inline constexpr int kGridColumns = 8, kGridRows = 6;
 QImage Grid(int width, int height);

@@ -67,6 +67,17 @@ std::string UpTo(const std::string& buffer)
     return buffer.substr(0, buffer.find('\0'));
 }
 
+// Whether one of Qt's name filters shows the file name; Qt takes the patterns from the last
+// parentheses.
+bool Shows(const QString& filter, const char* name)
+{
+    const QString list = filter.mid(filter.lastIndexOf(u'(') + 1).chopped(1);
+    for (const QString& p : list.split(u' '))
+        if (QRegularExpression(QRegularExpression::wildcardToRegularExpression(p)).match(QString::fromUtf8(name)).hasMatch())
+            return true;
+    return false;
+}
+
 TEST(GetOpenFileNameA, IsQtsOwnDialogWithTheRequestsTitleAndFilter)
 {
     QWidget owner;
@@ -100,18 +111,35 @@ TEST(GetOpenFileNameA, IsQtsOwnDialogWithTheRequestsTitleAndFilter)
     EXPECT_TRUE(filters[0].startsWith(QStringLiteral("画像ﾌｧｲﾙ (bmp gif jpg wmf) ("))) << filters[0].toStdString();
     EXPECT_EQ(UpTo(request.lpstrFile), "") << "a cancel leaves the buffer empty";
 
-    // Qt's filter takes the patterns from the last parentheses.
-    const QString list = filters[0].mid(filters[0].lastIndexOf(u'(') + 1).chopped(1);
-    const auto matches = [&list](const QString& name) {
-        for (const QString& p : list.split(u' '))
-            if (QRegularExpression(QRegularExpression::wildcardToRegularExpression(p)).match(name).hasMatch())
-                return true;
-        return false;
-    };
     for (const char* name : {"a.bmp", "b.gif", "c.jpg", "d.wmf", "E.BMP", "F.Jpg", "g.GIF", "h.WMF"})
-        EXPECT_TRUE(matches(QString::fromUtf8(name))) << "the filter shows " << name;
+        EXPECT_TRUE(Shows(filters[0], name)) << "the filter shows " << name;
     for (const char* name : {"a.png", "b.jpeg", "c.bmp.txt", "bmp"})
-        EXPECT_FALSE(matches(QString::fromUtf8(name))) << "the filter hides " << name;
+        EXPECT_FALSE(Shows(filters[0], name)) << "the filter hides " << name;
+}
+
+// The settings dialog's list: its first type, chosen when the request names none, then a second.
+TEST(GetOpenFileNameA, OffersEveryTypeOfTheListWithTheFirstChosen)
+{
+    OPENFILENAME request = Request();
+    request.lpstrFilter = "画像ﾌｧｲﾙ (bmp gif jpg wmf)\0*.bmp;*.gif;*.jpg;*.wmf\0"
+                          "読み込める画像ﾌｧｲﾙ (bmp gif jpg jpeg png wmf)\0*.bmp;*.gif;*.jpg;*.jpeg;*.png;*.wmf\0\0"s;
+    QStringList filters;
+    QString chosen;
+    RunDialog(request, [&](QFileDialog& dialog) {
+        filters = dialog.nameFilters();
+        chosen = dialog.selectedNameFilter();
+        dialog.reject();
+    });
+    ASSERT_EQ(filters.size(), 2) << "two file types";
+    EXPECT_EQ(chosen.toStdString(), "画像ﾌｧｲﾙ (bmp gif jpg wmf)") << "the first is chosen, shown without its patterns";
+    EXPECT_TRUE(filters[0].startsWith(QStringLiteral("画像ﾌｧｲﾙ (bmp gif jpg wmf) ("))) << filters[0].toStdString();
+    EXPECT_TRUE(filters[1].startsWith(QStringLiteral("読み込める画像ﾌｧｲﾙ (bmp gif jpg jpeg png wmf) (")))
+        << filters[1].toStdString();
+    for (const char* name : {"a.bmp", "b.gif", "c.jpg", "d.JPEG", "e.png", "F.PNG", "g.wmf"})
+        EXPECT_TRUE(Shows(filters[1], name)) << "the second type shows " << name;
+    for (const char* name : {"a.tif", "b.png.txt", "c.webp"})
+        EXPECT_FALSE(Shows(filters[1], name)) << "the second type hides " << name;
+    EXPECT_FALSE(Shows(filters[0], "e.png")) << "the first type stays as it was";
 }
 
 struct ChoiceCase {

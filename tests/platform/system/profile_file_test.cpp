@@ -68,7 +68,12 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"KeyMissing", "[Section]\nBack=1\n", "Section", "Obj", std::nullopt},
         ReadCase{"PrefixIsNotTheKey", "[Section]\nObject=1\n", "Section", "Obj", std::nullopt},
         ReadCase{"EmptyText", "", "Section", "Obj", std::nullopt},
-        ReadCase{"BlanksAroundTheNamesAsked", "[Section]\nObj=1\n", " Section ", " Obj", "1"}),
+        ReadCase{"BlanksAroundTheNamesAsked", "[Section]\nObj=1\n", " Section ", " Obj", "1"},
+        // Editors that save UTF-8 may put a byte-order mark ahead of the first line.
+        ReadCase{"ByteOrderMarkBeforeTheSection", "\xEF\xBB\xBF[Section]\r\nObj= 2\r\n", "Section", "Obj", "2"},
+        ReadCase{"ByteOrderMarkBeforeAComment", "\xEF\xBB\xBF; mine\n[Section]\nObj=3\n", "Section", "Obj", "3"},
+        ReadCase{"ByteOrderMarkLaterIsNoMark", "[Other]\n\xEF\xBB\xBF[Section]\nObj=3\n", "Section", "Obj",
+                 std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Writing -------------------------------------------------------------------------------------
@@ -103,7 +108,11 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"AddedToAnEmptySection", "[Section]\n", "Obj", " 1", "[Section]\r\nObj= 1\r\n"},
         WriteCase{"SectionAppended", "[Other]\nB=2", "Obj", " 1", "[Other]\r\nB=2\r\n[Section]\r\nObj= 1\r\n"},
         WriteCase{"EmptyValueLeavesNothingAfterEquals", "[Section]\nFile_Obj=/a.bmp\n", "File_Obj", "",
-                  "[Section]\r\nFile_Obj=\r\n"}),
+                  "[Section]\r\nFile_Obj=\r\n"},
+        WriteCase{"ByteOrderMarkKeptAndItsSectionFound", "\xEF\xBB\xBF[Section]\r\nObj= 1\r\nMine=x\r\n", "Obj", " 2",
+                  "\xEF\xBB\xBF[Section]\r\nObj= 2\r\nMine=x\r\n"},
+        WriteCase{"ByteOrderMarkKeptWhenAKeyIsAdded", "\xEF\xBB\xBF[Section]\nMine=x\n", "Max", " 10",
+                  "\xEF\xBB\xBF[Section]\r\nMine=x\r\nMax= 10\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ProfileWrite, RefusesWhatWouldNotStayOneLine)
@@ -253,6 +262,26 @@ TEST(ProfileFile, HugeFileIsNeverRewritten)
     WriteBytes(file, bytes);
     EXPECT_FALSE(WriteProfileString(file, "Section", "Obj", " 1")) << "rewriting from its first part would cut it";
     EXPECT_EQ(ReadBytes(file), bytes) << "the file is left as it was";
+}
+
+// A file of LF lines grows when its lines are rewritten with CR LF; a rewrite that the reader could
+// not take whole again is refused, so the file never reaches a size at which every write fails.
+TEST(ProfileFile, NoRewriteGrowsPastTheLimit)
+{
+    TempDir dir;
+    const std::string file = dir / "Fendra.ini";
+    const std::string blankLines = "[Section]\nObj= 1\n" + std::string(9 * 1024 * 1024, '\n');
+    WriteBytes(file, blankLines);
+    EXPECT_FALSE(WriteProfileString(file, "Section", "Obj", " 2")) << "18 MB of CR LF would not be read whole";
+    EXPECT_EQ(ReadBytes(file), blankLines) << "the file is left as it was";
+
+    const std::string fewerLines = "[Section]\nObj= 1\n" + std::string(7 * 1024 * 1024, '\n');
+    WriteBytes(file, fewerLines);
+    ASSERT_TRUE(WriteProfileString(file, "Section", "Obj", " 2")) << "14 MB of CR LF fits";
+    std::string rewritten = "[Section]\r\nObj= 2\r\n";
+    for (int i = 0; i < 7 * 1024 * 1024; ++i)
+        rewritten += "\r\n";
+    EXPECT_TRUE(ReadBytes(file) == rewritten) << "the value written, every line now ending in CR LF";
 }
 
 // ---- Failed writes -------------------------------------------------------------------------------
