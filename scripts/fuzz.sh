@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds every fuzz target with clang, libFuzzer and the sanitizers, and runs each for the given number
 # of seconds (60 by default) from a copy of its seed corpus, all at once. A crash, a time-out or running
-# out of memory fails the run.
+# out of memory fails the run. The targets run with the program's own limits; any input the program
+# must refuse or read within a second of work gets four here, for the sanitizers' and coverage's
+# slow-down, so that a slow input fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
@@ -22,7 +24,7 @@ for t in $targets; do
   rm -rf "$work" && mkdir -p "$work"
   cp -r fuzz/$name/corpus/. "$work/" 2>/dev/null || true
   echo "fuzzing $name for $seconds s"
-  ASAN_OPTIONS=detect_leaks=1 "$dir/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  ASAN_OPTIONS=detect_leaks=1 "$dir/$t" -max_total_time="$seconds" -timeout=4 -rss_limit_mb=2048 \
     -artifact_prefix="$dir/work/$name-" "$work" >"$dir/work/$name.log" 2>&1 &
   pids+=("$!:$name")
 done

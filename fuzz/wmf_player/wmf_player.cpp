@@ -15,16 +15,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     fendra::fuzz::EnsureOffscreenApplication();
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    // Smaller pictures and less drawing than the program allows keep each run short; the checks are
-    // the same ones.
-    fendra::WmfLimits limits;
-    limits.maxSide = 2048;
-    limits.maxPixels = 1 << 20;
-    limits.maxWork = std::int64_t{1} << 26;
-    limits.maxBitmapPixels = std::int64_t{1} << 22;
+    // The program's own limits, so that an input slow at them shows as a time-out.
+    const fendra::WmfLimits limits;
     try {
         const QImage image = fendra::PlayWmf(bytes, limits);
-        if (image.isNull() || image.width() > limits.maxSide || image.height() > limits.maxSide)
+        if (image.isNull() || image.width() > limits.maxSide || image.height() > limits.maxSide ||
+            static_cast<std::int64_t>(image.width()) * image.height() > limits.maxPixels)
             std::abort();
     } catch (const fendra::HostError&) {
     }

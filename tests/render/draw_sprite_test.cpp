@@ -27,10 +27,11 @@ protected:
     }
     void Fill(std::uint16_t color) { ctx().Render.BackBuffer->BltColorFill(RECT{0, 0, 640, 480}, color); }
     // One sprite as the motion step draws it: the object at (x, y), scaled to size x size.
-    void Sprite(float x, float y, std::int16_t size, float alpha, float angle, bool additive = false)
+    void Sprite(float x, float y, std::int16_t size, float alpha, float angle, bool additive = false,
+                std::int16_t surface = 0)
     {
         ctx().Render.D3DDevice->BeginScene();
-        DrawSprite(ctx(), {.SurfaceIndex = 0,
+        DrawSprite(ctx(), {.SurfaceIndex = surface,
                            .X = x,
                            .Y = y,
                            .SrcWidth = 64,
@@ -118,6 +119,23 @@ TEST_F(Draw, HalfAlphaOverBlue)
     EXPECT_EQ(Back(110, 110), P565(16, 0, 15)) << "red at half opacity over blue";
     EXPECT_EQ(Back(150, 150), P565(16, 32, 31)) << "white at half opacity over blue";
     EXPECT_EQ(Back(131, 131), kBlue) << "black texels stay transparent";
+}
+
+TEST_F(Draw, EveryColourThatIsBlackInSixteenBitsIsSeeThrough)
+{
+    // The object again, its black centre now in the darkest colours a JPEG leaves around black: the
+    // left half (7, 3, 7), which narrows to 0, and the right half (0, 4, 0), the first green step.
+    WriteBmp24(dir / "Fendra_Obj.bmp", 64, 64, [](int x, int y) {
+        if (x >= 28 && x < 36 && y >= 28 && y < 36)
+            return x < 32 ? Rgb{7, 3, 7} : Rgb{0, 4, 0};
+        return ObjectColor(x, y);
+    });
+    LoadSurfaces(ctx()); // the table's entries 2 (this object) and 3
+    Fill(kBlue);
+    Sprite(100, 100, 64, 1, 0, false, 2);
+    EXPECT_EQ(Back(129, 131), kBlue) << "a colour that narrows to 0 is as see-through as black";
+    EXPECT_EQ(Back(134, 131), P565(0, 1, 0)) << "the first green step is drawn";
+    EXPECT_EQ(Back(110, 110), kRed) << "the rest of the object is drawn as before";
 }
 
 TEST_F(Draw, AdditiveAddsAndClamps)

@@ -21,9 +21,10 @@ namespace fendra {
 // No encoder writes more than a few dozen scans (libjpeg's own progression has 10); a file that has
 // more is built to keep the decoder busy.
 inline constexpr int kMaxJpegScans = 64;
-// Blocks of 8 x 8 coefficients decoded, summed over all scans: a 65,535 x 16,384 photo in one scan,
-// or 16 scans over each block of a 6000 x 4000 one, and well under a second of work.
-inline constexpr std::int64_t kMaxJpegWork = std::int64_t{1} << 25;
+// Blocks of 8 x 8 coefficients decoded, summed over all scans, at about 50 ns a block at worst: a
+// 65,535 x 5,000 photo in one scan, or a 6000 x 4000 one in the 10 scans of a progressive file
+// (2.4 million), and under half a second of work.
+inline constexpr std::int64_t kMaxJpegWork = std::int64_t{1} << 23;
 // The decoder's own buffers: a progressive photo keeps every coefficient until its last scan.
 inline constexpr std::int64_t kMaxJpegMemoryBytes = std::int64_t{256} << 20;
 

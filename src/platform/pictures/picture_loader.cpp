@@ -69,8 +69,44 @@ bool BmpComplete(const QByteArray& b)
     }
     if (compression != 0 && compression != 3)
         return true; // compressed rows have no fixed length
+    if (std::abs(width) > kMaxPictureSide || std::abs(height) > kMaxPictureSide || bits > 64)
+        return true; // the size check refuses it
     const std::int64_t stride = ((std::abs(width) * bits + 31) / 32) * 4;
     return offset + stride * std::abs(height) <= b.size();
+}
+
+// Qt's reader takes each run of a run-length bitmap byte by byte: a file of one-pixel runs at the
+// largest size would keep it busy for a second. No encoder writes that many runs (long stretches of
+// differing pixels go in literal runs), so a file that has more is refused.
+constexpr std::int64_t kMaxBmpRuns = std::int64_t{1} << 23;
+
+bool BmpRunsWithinBudget(const QByteArray& b)
+{
+    if (b.size() < 34 || Le(b, 14, 4) < 40)
+        return true;
+    const std::uint32_t compression = Le(b, 30, 4);
+    if (compression != 1 && compression != 2)
+        return true;
+    const bool four = compression == 2;
+    std::int64_t runs = 0;
+    qsizetype at = Le(b, 10, 4);
+    while (at + 2 <= b.size()) {
+        const int count = static_cast<unsigned char>(b[at]);
+        const int value = static_cast<unsigned char>(b[at + 1]);
+        at += 2;
+        if (count != 0) {
+            if (++runs > kMaxBmpRuns)
+                return false;
+        } else if (value == 1) {
+            break; // the end of the bitmap
+        } else if (value == 2) {
+            at += 2; // a move
+        } else if (value > 2) {
+            const qsizetype bytes = four ? (value + 1) / 2 : value;
+            at += bytes + (bytes % 2);
+        }
+    }
+    return true;
 }
 
 // A GIF's first picture ends with an empty data block; a cut file stops before it.
@@ -268,6 +304,8 @@ QImage LoadPictureData(const QByteArray& bytes, const std::string& name, QSize n
         Refuse(name, "not a BMP, GIF, JPEG, PNG or placeable WMF file");
     if (!Complete(bytes, format))
         Refuse(name, "the file is cut short");
+    if (format == PictureFormat::Bmp && !BmpRunsWithinBudget(bytes))
+        Refuse(name, "the bitmap has more runs than any picture needs");
     switch (format) {
     case PictureFormat::Wmf: {
         // A metafile is drawn, not decoded: it is played at the reduced size itself.

@@ -93,6 +93,8 @@ QImage Player::Play(Reader& file)
         if (words < 3 || (words - 3) > (file.Remaining() / 2))
             Malformed("a record runs past the end of the file");
         const std::size_t paramBytes = (static_cast<std::size_t>(words) - 3) * 2;
+        // Reading and dispatching a record costs something, whatever it draws.
+        Pay(kRecordCost);
         Reader params(file.Here(), paramBytes);
         file.Skip(paramBytes);
         if (function == META_EOF)
@@ -147,14 +149,52 @@ QRectF Player::MapBox(int left, int top, int right, int bottom) const
     return QRectF(Map(left, top), Map(right, bottom)).normalized();
 }
 
-// Every drawing record pays for the area it covers; a file that asks for too much is refused.
-void Player::Charge(const QRectF& bounds, std::int64_t extra)
+void Player::Pay(std::int64_t units)
+{
+    work_ += units;
+    if (work_ > limits_.maxWork)
+        Malformed("the file asks for more drawing than any picture needs");
+}
+
+void Player::Charge(const QRectF& bounds)
 {
     const double pad = PenPixels() + 2;
     const QRectF covered = bounds.adjusted(-pad, -pad, pad, pad).intersected(QRectF(canvas_.rect()));
-    work_ += 1 + extra + static_cast<std::int64_t>(std::max(0.0, covered.width() * covered.height()));
-    if (work_ > limits_.maxWork)
-        Malformed("the file asks for more drawing than any picture needs");
+    if (!covered.isEmpty())
+        Pay(static_cast<std::int64_t>(covered.width() * covered.height()));
+}
+
+double Player::RowsCrossed(QPointF a, QPointF b, double pad) const
+{
+    const double top = std::max(0.0, std::min(a.y(), b.y()) - pad);
+    const double bottom = std::min(static_cast<double>(canvas_.height()), std::max(a.y(), b.y()) + pad);
+    return std::max(0.0, bottom - top) + 1;
+}
+
+void Player::ChargeFill(const QPainterPath& path)
+{
+    Charge(path.boundingRect());
+    double rows = 0;
+    for (int i = 1; i < path.elementCount(); ++i)
+        rows += RowsCrossed(path.elementAt(i - 1), path.elementAt(i), 1);
+    Pay(static_cast<std::int64_t>(std::min(rows * kEdgeRowCost, 1e15)));
+}
+
+void Player::ChargeStroke(const QPainterPath& path)
+{
+    if ((state_.pen.style & PS_STYLE_MASK) == PS_NULL)
+        return;
+    const double pen = PenPixels();
+    const double canvas = static_cast<double>(canvas_.width()) * canvas_.height();
+    double units = 0;
+    for (int i = 1; i < path.elementCount(); ++i) {
+        const QPointF a = path.elementAt(i - 1), b = path.elementAt(i);
+        // A segment covers at most the whole picture, however long and wide; the stroke around it
+        // has its two long sides to step through the rows.
+        units += std::min(canvas, (std::hypot(b.x() - a.x(), b.y() - a.y()) + pen) * pen);
+        units += 2 * RowsCrossed(a, b, pen) * kEdgeRowCost;
+    }
+    Pay(static_cast<std::int64_t>(std::min(units, 1e15)));
 }
 
 double Player::PenPixels() const
@@ -215,7 +255,8 @@ void Player::UseBrush()
 // background colour, as the hatch leaves the gaps between its lines to the background.
 void Player::DrawFigure(const QPainterPath& fill, const QPainterPath& outline)
 {
-    Charge(fill.boundingRect());
+    ChargeFill(fill);
+    ChargeStroke(outline);
     if (state_.brush.style == BS_HATCHED && state_.brush.pattern.isNull() && state_.bkMode == OPAQUE)
         painter_.fillPath(fill, state_.bkColor);
     if (HasBrush()) {
@@ -307,7 +348,9 @@ void Player::Draw(std::uint16_t function, std::uint32_t words, Reader& in)
     case META_LINETO: {
         const int y = in.I16();
         const QPointF to = Map(in.I16(), y);
-        Charge(QRectF(state_.position, to).normalized());
+        QPainterPath line(state_.position);
+        line.lineTo(to);
+        ChargeStroke(line);
         UsePen();
         painter_.drawLine(state_.position, to);
         state_.position = to;
@@ -492,7 +535,9 @@ void Player::Poly(bool closed, Reader& in)
         path.closeSubpath();
         DrawClosed(path);
     } else {
-        Charge(points.boundingRect(), points.size());
+        QPainterPath line;
+        line.addPolygon(points);
+        ChargeStroke(line);
         UsePen();
         painter_.drawPolyline(points);
     }
@@ -516,7 +561,7 @@ void Player::PolyPolygon(Reader& in)
             path.closeSubpath();
         }
     }
-    work_ += static_cast<std::int64_t>(total);
+    Pay(static_cast<std::int64_t>(total));
     DrawClosed(path);
 }
 
@@ -555,7 +600,7 @@ void Player::ArcFigure(std::uint16_t function, Reader& in)
     if (function == META_ARC) {
         const double inset = std::min({PenPixels(), box.width(), box.height()}) / 2;
         const QPainterPath path = shape(box.adjusted(inset, inset, -inset, -inset));
-        Charge(path.boundingRect());
+        ChargeStroke(path);
         UsePen();
         if (painter_.pen().style() != Qt::NoPen)
             painter_.strokePath(path, painter_.pen());

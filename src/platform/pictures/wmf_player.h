@@ -22,9 +22,11 @@ struct WmfLimits {
     // The natural size may have sides up to maxSide; the picture played holds at most maxPixels.
     int maxSide = kMaxPictureSide;
     std::int64_t maxPixels = kMaxPicturePixels;
-    // The sum of the areas, in pixels, that the drawing records may cover; a real picture with
-    // thousands of shapes stays far below it, a file of endless page-sized fills does not.
-    std::int64_t maxWork = std::int64_t{1} << 32;
+    // The drawing work the records may ask for, in pixel-sized units: every record a base cost, a
+    // fill its covered pixels plus its edges times the rows it covers, an outline its segments'
+    // lengths times the pen, a text each glyph's own box at the font's size (glyphs cost more per
+    // pixel than fills). About half a second of drawing, at either of the two plays.
+    std::int64_t maxWork = std::int64_t{1} << 29;
     // How deep the saved drawing states may nest.
     int maxSavedStates = 1024;
     // The pixels that the file's bitmaps may hold in all: four pictures of the largest size.

@@ -25,6 +25,12 @@ namespace fendra::wmf {
 inline constexpr double kCoordinateLimit = 1 << 22;
 // Fonts larger than this many pixels are drawn at this size.
 inline constexpr double kMaxFontPixels = 4096;
+// The drawing work every record pays, in the units of WmfLimits::maxWork, whatever it draws.
+inline constexpr std::int64_t kRecordCost = 64;
+// A glyph's pixel costs this many fill pixels: its outline is built and scanned at the font's size.
+inline constexpr std::int64_t kGlyphPixelCost = 8;
+// Stepping one edge through one row of a scan costs this many fill pixels.
+inline constexpr std::int64_t kEdgeRowCost = 64;
 
 struct Pen {
     int style = PS_SOLID;
@@ -92,7 +98,18 @@ private:
     double MapLengthX(int v) const;
     double MapLengthY(int v) const;
     QRectF MapBox(int left, int top, int right, int bottom) const;
-    void Charge(const QRectF& bounds, std::int64_t extra = 0);
+    // The work a drawing costs, paid before it is drawn; a file that asks for too much is refused.
+    void Pay(std::int64_t units);
+    // Filling a box: the pixels covered.
+    void Charge(const QRectF& bounds);
+    // Filling a figure: its box, and for every edge the rows it crosses, each of which the scan
+    // has to step it through.
+    void ChargeFill(const QPainterPath& path);
+    // Outlining with the current pen: each segment covers its length by the pen's width, and its
+    // rows as the edges of a fill do.
+    void ChargeStroke(const QPainterPath& path);
+    // The rows of the picture that the segment from a to b crosses, widened by `pad` each side.
+    double RowsCrossed(QPointF a, QPointF b, double pad) const;
 
     // --- Pens, brushes and fonts.
     double PenPixels() const;

@@ -107,7 +107,17 @@ void Player::DrawText(QPointF at, const QString& text, const std::vector<double>
                             : vertical == TA_BOTTOM ? -metrics.descent()
                                                     : metrics.ascent();
     const QRectF cell(dx, baseline - metrics.ascent(), width, metrics.ascent() + metrics.descent());
-    Charge(cell.translated(at), text.size());
+    if (state_.bkMode == OPAQUE)
+        Charge(cell.translated(at));
+    // Each glyph is drawn in a box of its own at the font's size, wherever the spacing puts it: with
+    // a spacing of 0 every glyph lands on the same spot and each is paid for again.
+    const double canvas = static_cast<double>(canvas_.width()) * canvas_.height();
+    double glyphs = 0;
+    for (const QChar c : text) {
+        const double box = std::max(metrics.horizontalAdvance(c), metrics.height() / 2) * metrics.height();
+        glyphs += std::min(canvas, box);
+    }
+    Pay(static_cast<std::int64_t>(std::min(glyphs * kGlyphPixelCost, 1e15)));
 
     painter_.save();
     painter_.translate(at);

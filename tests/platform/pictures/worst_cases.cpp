@@ -1,0 +1,132 @@
+#include "worst_cases.h"
+
+#include <QColor>
+#include <QImage>
+
+#include "picture_files.h"
+#include "wmf_builder.h"
+
+namespace fendra::testing {
+
+namespace {
+
+constexpr std::uint16_t CreateFontIndirect = 0x02FB;
+constexpr std::uint16_t ExtTextOut = 0x0A32;
+constexpr std::uint16_t Polygon = 0x0324;
+
+} // namespace
+
+QByteArray RepeatedScanJpeg()
+{
+    // A flat picture: its refinement scans are short, so ten thousand of them make a small file.
+    QImage photo(4000, 3000, QImage::Format_RGB32);
+    photo.fill(QColor(90, 120, 150));
+    return RepeatLastScan(ProgressiveJpeg(photo), 10'000);
+}
+
+QByteArray StackedTextWmf()
+{
+    WmfBuilder wmf(0, 0, 4096, 4096, 96);
+    // The tallest font a record can ask for, far past the largest one drawn.
+    QByteArray font = WmfBuilder::Word(-32767) + WmfBuilder::Word(0) + WmfBuilder::Word(0) + WmfBuilder::Word(0) +
+                      WmfBuilder::Word(400) + QByteArray(4, '\0') + QByteArray(4, '\0') + QByteArray("Sans", 4) +
+                      QByteArray(28, '\0');
+    wmf.RecordBytes(CreateFontIndirect, font).Select(0);
+    constexpr int length = 2000;
+    QByteArray text = WmfBuilder::Word(2048) + WmfBuilder::Word(1024) + WmfBuilder::Word(length) + WmfBuilder::Word(0);
+    for (int i = 0; i < length; ++i)
+        text.append(static_cast<char>('A' + i % 26));
+    text += QByteArray(2 * length, '\0'); // every character's spacing 0
+    wmf.RecordBytes(ExtTextOut, text);
+    return wmf.Bytes();
+}
+
+QByteArray CrossingPolygonsWmf()
+{
+    WmfBuilder wmf(0, 0, 4096, 4096, 96);
+    constexpr int points = 2000;
+    for (int polygon = 0; polygon < 8; ++polygon) {
+        QByteArray params = WmfBuilder::Word(points);
+        for (int i = 0; i < points; ++i) {
+            // Each edge runs from the top to the bottom, and far across: every row crosses them all.
+            const int x = (i * 1777 + polygon * 331) % 4096;
+            const int y = i % 2 ? 4095 : 0;
+            params += WmfBuilder::Word(x) + WmfBuilder::Word(y);
+        }
+        wmf.RecordBytes(Polygon, params);
+    }
+    return wmf.Bytes();
+}
+
+QByteArray PngBomb()
+{
+    QImage image(65535, 256, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    return EncodeWithQt(image, "png", 0); // the strongest compression
+}
+
+QByteArray LargestGif()
+{
+    QImage image(65535, 256, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    return EncodeGif(image);
+}
+
+QByteArray ShortRunsBmp()
+{
+    constexpr int width = 65535, height = 256;
+    QByteArray rows;
+    rows.reserve(static_cast<qsizetype>(width) * height * 2 + height * 2 + 2);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            rows.append('\1'); // a run of one pixel
+            rows.append(static_cast<char>(x & 1));
+        }
+        rows.append('\0');
+        rows.append('\0'); // end of the row
+    }
+    rows.append('\0');
+    rows.append('\1'); // end of the bitmap
+    const auto put32 = [](QByteArray& out, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            out.append(static_cast<char>((v >> (8 * i)) & 0xFF));
+    };
+    const auto put16 = [](QByteArray& out, int v) {
+        out.append(static_cast<char>(v & 0xFF));
+        out.append(static_cast<char>((v >> 8) & 0xFF));
+    };
+    const std::uint32_t offset = 14 + 40 + 2 * 4;
+    QByteArray out("BM");
+    put32(out, offset + static_cast<std::uint32_t>(rows.size()));
+    put32(out, 0);
+    put32(out, offset);
+    put32(out, 40);
+    put32(out, width);
+    put32(out, height);
+    put16(out, 1);
+    put16(out, 8);
+    put32(out, 1); // RLE8
+    put32(out, static_cast<std::uint32_t>(rows.size()));
+    put32(out, 2835);
+    put32(out, 2835);
+    put32(out, 2);
+    put32(out, 2);
+    put32(out, 0x000000FF); // two colours, blue and green
+    put32(out, 0x0000FF00);
+    return out + rows;
+}
+
+const std::vector<WorstCase>& WorstCases()
+{
+    static const std::vector<WorstCase> cases = {
+        {"RepeatedScanJpeg", RepeatedScanJpeg, true},
+        {"StackedTextWmf", StackedTextWmf, true},
+        {"CrossingPolygonsWmf", CrossingPolygonsWmf, true},
+        {"PngBomb", PngBomb, false},
+        {"LargestGif", LargestGif, false},
+        {"ShortRunsBmp", ShortRunsBmp, true},
+    };
+    return cases;
+}
+
+} // namespace fendra::testing
