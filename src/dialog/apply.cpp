@@ -16,9 +16,6 @@ namespace fendra {
 
 namespace {
 
-constexpr int kBackWidth = 512;
-constexpr int kBackHeight = 384;
-
 std::string SettingsFileTooLargeMessage(const std::string& iniFile)
 {
     return iniFile + "\n\n設定ﾌｧｲﾙが大きすぎるため、設定を保存できません。\n何も変更していません。";
@@ -56,7 +53,7 @@ void WriteSettingsAndPictures(Fendra_P& dialog, const Context& ctx, const Applie
     Skip([&] {
         if (settings.Back != 0)
             return;
-        dialog.Pic_Dumy->Resize(kBackWidth, kBackHeight);
+        dialog.Pic_Dumy->Resize(kBackPictureWidth, kBackPictureHeight);
         // When the user's background can no longer be loaded, nothing is written for it: the
         // previous prepared background stays rather than a picture of whatever was loaded last.
         dialog.Pic_Orgn->SetPicture(LoadPictureFile(dialog.lbl_Path[1]->Caption(), 1));
@@ -64,8 +61,8 @@ void WriteSettingsAndPictures(Fendra_P& dialog, const Context& ctx, const Applie
         const std::int32_t h = CInt32(dialog.Pic_Orgn->ScaleHeight());
         SetStretchBltMode(dialog.Pic_Dumy->hDC(), COLORONCOLOR);
         // A stretch that did not happen would leave the scratch box's old content to be saved.
-        if (!StretchBlt(dialog.Pic_Dumy->hDC(), 0, 0, kBackWidth, kBackHeight, dialog.Pic_Orgn->hDC(), 0, 0, w, h,
-                        SRCCOPY))
+        if (!StretchBlt(dialog.Pic_Dumy->hDC(), 0, 0, kBackPictureWidth, kBackPictureHeight, dialog.Pic_Orgn->hDC(), 0,
+                        0, w, h, SRCCOPY))
             return;
         dialog.Pic_Dumy->Refresh();
         SavePicture(dialog.Pic_Dumy->Image(), files.backPicture);

@@ -2,6 +2,7 @@
 
 #include "assets/builtin_assets.h"
 #include "platform/pictures/picture_saver.h"
+#include "settings/settings.h"
 
 namespace fendra {
 
@@ -21,7 +22,7 @@ std::map<std::string, std::vector<std::uint8_t>> DefaultPreparedPictures()
         const QByteArray file = EncodeBmp24(DialogPicture(name));
         return std::vector<std::uint8_t>(file.begin(), file.end());
     };
-    return {{"Fendra_Obj.bmp", bytes("object1.bmp")}, {"Fendra_Back.bmp", bytes("background1.jpg")}};
+    return {{kObjPictureFileName, bytes("object1.bmp")}, {kBackPictureFileName, bytes("background1.jpg")}};
 }
 
 QIcon DialogIcon()

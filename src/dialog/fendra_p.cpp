@@ -11,6 +11,7 @@
 #include "platform/base/error.h"
 #include "platform/toolkit/classic_look.h"
 #include "platform/toolkit/toolkit.h"
+#include "settings/settings.h"
 
 namespace fendra {
 
@@ -165,12 +166,12 @@ void Fendra_P::BuildHiddenStores()
     oPic[0] = nullptr;
     sPic[0] = nullptr;
     for (int k = 1; k <= 2; ++k) {
-        oPic[k] = hidden(64, 64, false);
+        oPic[k] = hidden(kObjPictureSide, kObjPictureSide, false);
         oPic[k]->SetPicture(DialogPicture(k == 1 ? "object1.bmp" : "object2.bmp"));
     }
     const char* backgrounds[] = {nullptr, "background1.jpg", "background2.jpg", "background3.jpg"};
     for (int k = 1; k <= 3; ++k) {
-        sPic[k] = hidden(512, 384, true);
+        sPic[k] = hidden(kBackPictureWidth, kBackPictureHeight, true);
         sPic[k]->SetPicture(DialogPicture(backgrounds[k]));
     }
     Pic_Mbl = hidden(563, 21, true);

@@ -10,6 +10,7 @@
 #include "platform/toolkit/gdi.h"
 #include "platform/base/numbers.h"
 #include "platform/toolkit/toolkit.h"
+#include "settings/settings.h"
 
 namespace fendra {
 
@@ -37,7 +38,8 @@ void Fendra_P::Form_Load()
     Skip([&] {
         for (int k = 1; k <= 3; ++k) {
             SetStretchBltMode(Pic_Back[k]->hDC(), COLORONCOLOR);
-            StretchBlt(Pic_Back[k]->hDC(), 0, 0, 85, 64, sPic[k]->hDC(), 0, 0, 512, 384, SRCCOPY);
+            StretchBlt(Pic_Back[k]->hDC(), 0, 0, 85, 64, sPic[k]->hDC(), 0, 0, kBackPictureWidth, kBackPictureHeight,
+                       SRCCOPY);
         }
     });
     Skip([&] { SetMarkers(0, settings.Obj); });
@@ -131,7 +133,8 @@ void Fendra_P::ShowPreview(int row, const QImage& picture)
         Skip([&] { StretchBlt(preview.hDC(), 0, 0, 85, 64, Pic_Orgn->hDC(), 0, 0, CInt32(w), CInt32(h), SRCCOPY); });
         Skip([&] { DrawFrameEdge(preview, EDGE_RAISED); });
     } else {
-        // The largest centred square, scaled to 64 x 64.
+        // The largest centred square, scaled to the object picture's 64 x 64: this preview is what "設定"
+        // saves as the prepared object picture.
         std::int32_t sx = 0, sy = 0, side = 0;
         Skip([&] {
             if (w >= h) {
@@ -143,7 +146,8 @@ void Fendra_P::ShowPreview(int row, const QImage& picture)
             }
         });
         Skip([&] { SetStretchBltMode(preview.hDC(), COLORONCOLOR); });
-        Skip([&] { StretchBlt(preview.hDC(), 0, 0, 64, 64, Pic_Orgn->hDC(), sx, sy, side, side, SRCCOPY); });
+        Skip([&] { StretchBlt(preview.hDC(), 0, 0, kObjPictureSide, kObjPictureSide, Pic_Orgn->hDC(), sx, sy, side, side,
+                              SRCCOPY); });
     }
     Skip([&] { preview.Refresh(); });
     Skip([&] { Marker(row, 0).SetEnabled(true); });

@@ -1,6 +1,7 @@
 #include "dialog/picture_file.h"
 
 #include "platform/pictures/picture_loader.h"
+#include "settings/settings.h"
 
 namespace fendra {
 
@@ -8,7 +9,8 @@ QImage LoadPictureFile(const std::string& path, int row)
 {
     // Transparent parts (a GIF's transparent colour, a PNG's alpha, what a metafile leaves undrawn)
     // are kept: the picture box puts the picture on its back colour.
-    return LoadPicture(path, row == 0 ? QSize(64, 64) : QSize(512, 384));
+    return LoadPicture(path, row == 0 ? QSize(kObjPictureSide, kObjPictureSide)
+                                      : QSize(kBackPictureWidth, kBackPictureHeight));
 }
 
 std::string UnreadablePictureMessage(const std::string& path)

@@ -3,6 +3,7 @@
 
 #include "dialog/dialog_assets.h"
 #include "platform/display/hack_window.h"
+#include "render/render.h"
 #include "render/run_context.h"
 #include "saver/fendra_s.h"
 #include "saver/render_calls.h"
@@ -33,7 +34,7 @@ void RunHack(const Host& host, std::optional<Hwnd> window)
     std::optional<std::uint32_t> target;
     if (window)
         target = static_cast<std::uint32_t>(*window);
-    HackWindow screen(target);
+    HackWindow screen(target, {kScreenWidth, kScreenHeight, kScreenBitsPerPixel});
     // A window that is not there is the first thing a hack reports, before anything of the saver.
     screen.Create();
     HackShell shell(screen);

@@ -32,6 +32,10 @@ struct SettingsRecord {
 inline constexpr const char* kSettingsFileName = "Fendra.ini";
 inline constexpr const char* kObjPictureFileName = "Fendra_Obj.bmp";
 inline constexpr const char* kBackPictureFileName = "Fendra_Back.bmp";
+// Their sizes: the object picture is 64 x 64 pixels, the background 512 x 384.
+inline constexpr int kObjPictureSide = 64;
+inline constexpr int kBackPictureWidth = 512;
+inline constexpr int kBackPictureHeight = 384;
 
 // The settings file's one section and its five keys.
 inline constexpr const char* kSection = "Section";

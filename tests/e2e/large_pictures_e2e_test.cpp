@@ -26,8 +26,8 @@ using namespace std::chrono_literals;
 // the inner panel 16 pixels further in (see the dialog's own end-to-end test).
 int InnerX(int x) { return 61 + 2 + 12 + 2 + x; }
 int InnerY(int y) { return 37 + 2 + 12 + 2 + y; }
-constexpr int SetX = 61 + 2 + 308 + 46;
-constexpr int SetY = 37 + 2 + 356 + 12;
+constexpr int kSetX = 61 + 2 + 308 + 46;
+constexpr int kSetY = 37 + 2 + 356 + 12;
 
 // The grid with every third cell wholly transparent, and one cell half so.
 QImage SeeThroughGrid(int width, int height)
@@ -157,7 +157,7 @@ TEST_P(LargePicture, IsPreviewedAndAppliedAsASmallOneOfTheSameContent)
                        << preview.compared << " pixels differ, first " << preview.first << "; see "
                        << WorkDir() / "dialog.png";
 
-    ClickAt(SetX, SetY);
+    ClickAt(kSetX, kSetY);
     EXPECT_EQ(settings.Wait(10s), 0) << "\"設定\" closes the dialog and the program ends";
     const char* file = c.row == 0 ? "Fendra_Obj.bmp" : "Fendra_Back.bmp";
     const QImage prepared(QString::fromStdString((ProgramDir() / file).string()));

@@ -13,8 +13,8 @@ namespace fendra::e2e {
 namespace {
 
 // Where "設定" is on the 640 x 480 screen (see the dialog's own end-to-end test).
-constexpr int SetX = 61 + 2 + 308 + 46;
-constexpr int SetY = 37 + 2 + 356 + 12;
+constexpr int kSetX = 61 + 2 + 308 + 46;
+constexpr int kSetY = 37 + 2 + 356 + 12;
 
 struct FolderCase {
     const char* name;
@@ -42,7 +42,7 @@ TEST_P(UserSettingsFolder, TakesTheSettingsOfAUserWhoCannotWriteBesideTheProgram
 
     auto dialog = StartAsTheUser({"/c"});
     ASSERT_NE(WaitForShownWindow("Fendraの設定"), 0u) << "the dialog opened: " << dialog.Stderr();
-    ClickAt(SetX, SetY);
+    ClickAt(kSetX, kSetY);
     EXPECT_EQ(dialog.Wait(10s), 0) << "\"設定\" closes the dialog: " << dialog.Stderr();
 
     EXPECT_EQ(ProgramDirListing(), std::vector<std::string>{"Fendra"}) << "nothing beside the program";

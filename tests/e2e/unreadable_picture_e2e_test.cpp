@@ -24,8 +24,8 @@ using namespace std::chrono_literals;
 // the inner panel 16 pixels further in.
 int InnerX(int x) { return 61 + 2 + 12 + 2 + x; }
 int InnerY(int y) { return 37 + 2 + 12 + 2 + y; }
-constexpr int SetX = 61 + 2 + 308 + 46;
-constexpr int SetY = 37 + 2 + 356 + 12;
+constexpr int kSetX = 61 + 2 + 308 + 46;
+constexpr int kSetY = 37 + 2 + 356 + 12;
 const QRect ClientArea(61, 37, 517, 425);
 
 // What a row shows: its path label, its previews and its markers with their labels.
@@ -71,7 +71,7 @@ protected:
     {
         auto first = StartFendra({"/c"});
         ASSERT_NE(WaitForShownWindow("Fendraの設定"), 0u) << "the dialog opened; " << first.Stderr();
-        ClickAt(SetX, SetY);
+        ClickAt(kSetX, kSetY);
         ASSERT_EQ(first.Wait(10s), 0) << "\"設定\" closed the dialog";
     }
 
@@ -126,7 +126,7 @@ TEST_P(ChosenUnreadablePicture, IsRefusedWithAMessageAndLeavesTheRowAndTheFilesA
     after.save(QString::fromStdString((WorkDir() / "row_after.png").string()));
     EXPECT_TRUE(fendra.Running()) << "the dialog is still open";
 
-    ClickAt(SetX, SetY);
+    ClickAt(kSetX, kSetY);
     EXPECT_EQ(fendra.Wait(10s), 0) << "\"設定\" closes the dialog";
     EXPECT_TRUE(StoredFiles() == stored)
         << "the settings file and both prepared pictures are as the first apply left them";
@@ -163,7 +163,7 @@ TEST_F(UnreadablePicture, StoredFilesThatNoLongerReadAreDroppedLikeMissingOnes)
     EXPECT_TRUE(shot == firstStart) << "no path, blank and disabled choices 0, built-in pictures 1 selected; see "
                                     << WorkDir() / "dialog.png";
     EXPECT_FALSE(ShownWindowTitled("Fendra")) << "nothing is said, as for a missing file";
-    ClickAt(SetX, SetY);
+    ClickAt(kSetX, kSetY);
     EXPECT_EQ(fendra.Wait(10s), 0) << "\"設定\" closes the dialog";
     const std::string ini = testing::ReadFile((ProgramDir() / "Fendra.ini").string()).toStdString();
     EXPECT_EQ(ini, "[Section]\r\nFile_Obj=\r\nFile_Back=\r\nObj= 1\r\nBack= 1\r\nMax= 10\r\n")

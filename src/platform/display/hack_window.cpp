@@ -24,8 +24,6 @@ namespace fendra {
 
 namespace {
 
-constexpr int BufferWidth = 640;
-constexpr int BufferHeight = 480;
 
 // A hack that cannot draw where it was asked to says so to whoever started it, as a program started
 // from a terminal or a daemon's log would, and ends with a failure status.
@@ -62,6 +60,7 @@ xcb_window_t RootWindow(xcb_connection_t* c)
 
 struct HackWindow::Impl final : QAbstractNativeEventFilter {
     std::optional<std::uint32_t> asked;
+    DisplayMode mode;
     xcb_connection_t* c = nullptr;
     xcb_window_t window = XCB_WINDOW_NONE;
     int width = 0;
@@ -132,14 +131,14 @@ struct HackWindow::Impl final : QAbstractNativeEventFilter {
     {
         relayout = false;
         repaint = true;
-        frame = FitRect(width, height, BufferWidth, BufferHeight);
+        frame = FitRect(width, height, mode.width, mode.height);
         if (frame.width <= 0 || frame.height <= 0) {
             presenter.Open(c, window, 0, 0);
             return true;
         }
         if (!presenter.Open(c, window, frame.width, frame.height))
             return false;
-        scaler.Configure(BufferWidth, BufferHeight, frame.width, frame.height, presenter.Format(),
+        scaler.Configure(mode.width, mode.height, frame.width, frame.height, presenter.Format(),
                          presenter.Pixels(), presenter.Stride());
         return true;
     }
@@ -155,8 +154,10 @@ struct HackWindow::Impl final : QAbstractNativeEventFilter {
     }
 };
 
-HackWindow::HackWindow(std::optional<std::uint32_t> window) : impl_(std::make_unique<Impl>())
+HackWindow::HackWindow(std::optional<std::uint32_t> window, const DisplayMode& mode)
+    : impl_(std::make_unique<Impl>())
 {
+    impl_->mode = mode;
     impl_->asked = window;
 }
 
@@ -218,7 +219,7 @@ void HackWindow::Close()
         xcb_flush(w.c);
 }
 
-std::vector<DisplayMode> HackWindow::Modes() { return {{BufferWidth, BufferHeight, 16}}; }
+std::vector<DisplayMode> HackWindow::Modes() { return {impl_->mode}; }
 
 bool HackWindow::HasHardwareDevice() { return true; }
 
@@ -235,8 +236,8 @@ void HackWindow::RestoreMode() {}
 
 void HackWindow::Present(const std::uint16_t* pixels, int width, int height, int pitch)
 {
-    if (width != BufferWidth || height != BufferHeight || !pixels)
-        Fail("Flip", "the front buffer is not 640 x 480");
+    if (width != impl_->mode.width || height != impl_->mode.height || !pixels)
+        Fail("Flip", "the front buffer is not the size of the display mode");
     Impl& w = *impl_;
     if (!w.c || w.destroyed)
         return;

@@ -2,10 +2,11 @@
 // The screen of the saver run as a hack of the X screen-saver daemon: a window that another program
 // owns (the daemon's, one per monitor, or its preview pane), or the root window.
 //
-// The 640 x 480 front buffer is scaled into the window with the aspect kept and black bars, and follows
-// the window's size when it changes. Nothing else of the window is touched: no input is taken from it,
-// the pointer is left alone, no window of the program's own is made. SIGTERM, SIGINT and SIGHUP (how
-// the daemon stops its hacks) and the window's destruction are noted as a request to stop.
+// The front buffer, of the one display mode its owner asks for, is scaled into the window with the
+// aspect kept and black bars, and follows the window's size when it changes. Nothing else of the
+// window is touched: no input is taken from it, the pointer is left alone, no window of the program's
+// own is made. SIGTERM, SIGINT and SIGHUP (how the daemon stops its hacks) and the window's
+// destruction are noted as a request to stop.
 
 #include <cstdint>
 #include <memory>
@@ -18,8 +19,9 @@ namespace fendra {
 class HackWindow final : public Screen {
 public:
     // `window` is the window to draw into; without one, the window that XSCREENSAVER_WINDOW names (in
-    // decimal or 0x-hexadecimal), or the root window when that is not set. The toolkit must be up.
-    explicit HackWindow(std::optional<std::uint32_t> window);
+    // decimal or 0x-hexadecimal), or the root window when that is not set. `mode` is the one display
+    // mode it offers. The toolkit must be up.
+    HackWindow(std::optional<std::uint32_t> window, const DisplayMode& mode);
     ~HackWindow() override;
 
     // Finds the window and starts watching it and the stop signals; returns its id. When there is no
