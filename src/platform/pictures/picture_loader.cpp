@@ -72,7 +72,11 @@ bool BmpComplete(const QByteArray& b)
     if (std::abs(width) > kMaxPictureSide || std::abs(height) > kMaxPictureSide || bits > 64)
         return true; // the size check refuses it
     const std::int64_t stride = ((std::abs(width) * bits + 31) / 32) * 4;
-    return offset + stride * std::abs(height) <= b.size();
+    if (offset > b.size())
+        return false;
+    // Divided rather than multiplied: a header's width, bits and height may be anything, and their
+    // product would overflow.
+    return stride == 0 || std::abs(height) <= (b.size() - offset) / stride;
 }
 
 // Qt's reader takes each run of a run-length bitmap byte by byte: a file of one-pixel runs at the

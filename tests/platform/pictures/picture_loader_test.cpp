@@ -171,6 +171,15 @@ INSTANTIATE_TEST_SUITE_P(
                         b[18] = 0; b[19] = 0x30; b[22] = 0; b[23] = 0x30; // 12288 x 12288
                         return b;
                     }},
+        RefusedCase{"BmpWhoseRowsTimesHeightOverflow",
+                    [] {
+                        QByteArray b = EncodeWithQt(Quarters(8, 8), "bmp");
+                        // width and height 2^31 - 1 at 65,535 bits a pixel: their product passes 2^63
+                        for (int at : {18, 22})
+                            b[at] = b[at + 1] = b[at + 2] = '\xFF', b[at + 3] = '\x7F';
+                        b[28] = b[29] = '\xFF';
+                        return b;
+                    }},
         RefusedCase{"Empty", [] { return QByteArray(); }},
         RefusedCase{"TruncatedPng", [] { return Cut(EncodeWithQt(Quarters(40, 40), "png"), 0.8); }},
         RefusedCase{"Text", [] { return QByteArray("BMP? no, plain text"); }},
