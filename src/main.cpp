@@ -49,7 +49,9 @@ private:
 int main(int argc, char** argv)
 {
     fendra::QtToolkit toolkit(argc, argv);
-    fendra::LinuxSystem system;
+    // The single-instance look-ups, the toolkit and every later call share the toolkit's one X
+    // connection, which stays open until the process ends.
+    fendra::LinuxSystem system([&toolkit] { return toolkit.XConnection(); });
     fendra::Context ctx(system, toolkit);
     RealModes modes(ctx, toolkit);
     // Only the preview returns from Main: the program then lives in the event dispatch until its

@@ -51,6 +51,10 @@ void Fendra_S::ShowDefaultPictures()
 
 void Fendra_S::Load()
 {
+    // The window exists, hidden, from the start of its load event: while the message below waits
+    // for its answer, a second start finds "Fendra_Main" and ends at once. Neither the window manager
+    // nor the screen sees anything of it until it is shown.
+    Skip([&] { state_.Window = shell_.Create(); });
     if (!PicturesPresent()) {
         if (hack_) {
             ShowDefaultPictures();
@@ -59,7 +63,6 @@ void Fendra_S::Load()
             ctx_.toolkit.End();
         }
     }
-    Skip([&] { state_.Window = shell_.Create(); });
     if (SystemStarted())
         Skip([&] { ShowPointer(false); });
     ctx_.Running = true;

@@ -10,8 +10,9 @@ class WindowShell {
 public:
     virtual ~WindowShell() = default;
 
-    // Creates the window (hidden) and returns its handle. From here on a request to stop the saver
-    // from outside (the screen-saver host's signal, the window manager closing the window) is noted.
+    // Creates the window, hidden until Show, and returns its handle. Once the saver is on the screen,
+    // a request to stop it from outside (the screen-saver host's signal, the window manager closing
+    // the window) is noted.
     virtual Hwnd Create() = 0;
     virtual void Show() = 0;
     // True once the saver has been asked from outside to stop.

@@ -89,10 +89,40 @@ pid_t Spawn(const std::string& program, const std::vector<std::string>& args, co
     ::_exit(127);
 }
 
+// The harness's own look-ups share one connection to the test's display, opened at the first look-up
+// and kept until the test ends. The servers reset when their last client leaves, as a user's do; a
+// connection of the harness's closed after each look-up would reset an otherwise empty server, and a
+// program connecting just then would meet the reset, a fault of the test and not of the program.
+struct SharedConnection {
+    std::string display;
+    xcb_connection_t* c = nullptr;
+    void Close()
+    {
+        if (c)
+            xcb_disconnect(c);
+        c = nullptr;
+        display.clear();
+    }
+};
+SharedConnection shared;
+
 struct XConnection {
     xcb_connection_t* c = nullptr;
-    explicit XConnection(const std::string& display) : c(xcb_connect(display.c_str(), nullptr)) {}
-    ~XConnection() { xcb_disconnect(c); }
+    explicit XConnection(const std::string& name)
+    {
+        if (shared.c && (shared.display != name || xcb_connection_has_error(shared.c)))
+            shared.Close();
+        if (!shared.c) {
+            xcb_connection_t* opened = xcb_connect(name.c_str(), nullptr);
+            if (xcb_connection_has_error(opened)) {
+                xcb_disconnect(opened);
+                return;
+            }
+            shared.c = opened;
+            shared.display = name;
+        }
+        c = shared.c;
+    }
     bool Ok() const { return c && xcb_connection_has_error(c) == 0; }
 };
 
@@ -247,12 +277,17 @@ std::pair<pid_t, std::string> StartXServer(const std::string& program, std::vect
 
 } // namespace
 
-XServer::XServer(ScreenSize size, int heads, const std::filesystem::path& logFile)
+XServer::XServer(ScreenSize size, int heads, const std::filesystem::path& logFile,
+                 const std::filesystem::path& framebufferDir)
 {
     const auto screen = [](int w, int h, int depth) {
         return std::to_string(w) + "x" + std::to_string(h) + "x" + std::to_string(depth);
     };
-    const std::vector<std::string> common = {"-nolisten", "tcp", "-noreset", "-br"};
+    // No -noreset: the server resets when its last client leaves, as a user's does, so a program that
+    // closed a connection of its own while it starts would meet the reset here too.
+    std::vector<std::string> common = {"-nolisten", "tcp", "-br"};
+    if (!framebufferDir.empty())
+        common.insert(common.end(), {"-fbdir", framebufferDir.string()});
     if (heads <= 1) {
         std::vector<std::string> args = {"-screen", "0", screen(size.width, size.height, size.depth)};
         args.insert(args.end(), common.begin(), common.end());
@@ -320,7 +355,8 @@ void E2eTest::SetUp()
     std::filesystem::copy_file(FENDRA_PROGRAM, ProgramFile());
 
     try {
-        xServer_ = std::make_unique<XServer>(Screen(), Heads(), workDir_ / "xvfb.log");
+        xServer_ = std::make_unique<XServer>(Screen(), Heads(), workDir_ / "xvfb.log",
+                                             ScreenInFile() ? FramebufferDir() : std::filesystem::path());
     } catch (const std::exception& e) {
         FAIL() << e.what();
     }
@@ -358,6 +394,7 @@ void E2eTest::StartWindowManager()
 void E2eTest::TearDown()
 {
     windowManager_ = Process();
+    shared.Close();
     xServer_.reset();
     if (previousDisplay_)
         ::setenv("DISPLAY", previousDisplay_->c_str(), 1);
@@ -446,6 +483,9 @@ std::optional<int> E2eTest::RunFendra(const std::vector<std::string>& args, Mill
 
 std::string E2eTest::Tool(const std::string& program, const std::vector<std::string>& args)
 {
+    // The harness's connection is open while the tool runs, so that a tool leaving the server does
+    // not reset it: the pointer stays where xdotool put it, a property where xprop set it.
+    const XConnection hold(Display());
     Process tool = Start(program, args);
     const auto status = tool.Wait(20s);
     EXPECT_EQ(status, 0) << program << " failed: " << tool.Stderr();
@@ -572,6 +612,55 @@ void E2eTest::SaveScreenshot(const std::filesystem::path& pngFile)
     Tool("import", {"-display", Display(), "-window", "root", "png:" + pngFile.string()});
 }
 
+std::filesystem::path E2eTest::FramebufferDir() const
+{
+    const auto dir = root_ / "framebuffer";
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+QImage E2eTest::FramebufferScreenshot()
+{
+    if (!ScreenInFile())
+        return {};
+    // The file is the server's screen in XWD form: a header of 32-bit big-endian words, the window
+    // name, a colour table of 12-byte entries, then the pixels in the server's own byte order.
+    const std::string file = ReadFile(FramebufferDir() / "Xvfb_screen0");
+    const auto word = [&](std::size_t i) -> std::uint32_t {
+        if (file.size() < 4 * (i + 1))
+            return 0;
+        const auto* b = reinterpret_cast<const unsigned char*>(file.data()) + 4 * i;
+        return std::uint32_t{b[0]} << 24 | std::uint32_t{b[1]} << 16 | std::uint32_t{b[2]} << 8 | b[3];
+    };
+    const std::uint32_t headerSize = word(0), width = word(4), height = word(5), lsbFirst = word(7) == 0,
+                        bitsPerPixel = word(11), bytesPerLine = word(12), redMask = word(14),
+                        greenMask = word(15), blueMask = word(16), colours = word(19);
+    const std::size_t start = std::size_t{headerSize} + std::size_t{colours} * 12;
+    if (width == 0 || height == 0 || (bitsPerPixel != 16 && bitsPerPixel != 32) ||
+        file.size() < start + std::size_t{bytesPerLine} * height)
+        return {};
+    // A channel's value scaled to 0..255 from wherever its mask puts it.
+    const auto channel = [](std::uint32_t pixel, std::uint32_t mask) {
+        if (mask == 0)
+            return 0;
+        const int shift = __builtin_ctz(mask);
+        const std::uint32_t top = mask >> shift;
+        return static_cast<int>(((pixel & mask) >> shift) * 255 / top);
+    };
+    QImage image(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB32);
+    const std::uint32_t bytes = bitsPerPixel / 8;
+    for (std::uint32_t y = 0; y < height; ++y)
+        for (std::uint32_t x = 0; x < width; ++x) {
+            const auto* p = reinterpret_cast<const unsigned char*>(file.data()) + start + y * bytesPerLine + x * bytes;
+            std::uint32_t pixel = 0;
+            for (std::uint32_t i = 0; i < bytes; ++i)
+                pixel |= std::uint32_t{p[lsbFirst ? i : bytes - 1 - i]} << (8 * i);
+            image.setPixel(static_cast<int>(x), static_cast<int>(y),
+                           qRgb(channel(pixel, redMask), channel(pixel, greenMask), channel(pixel, blueMask)));
+        }
+    return image;
+}
+
 QImage E2eTest::Screenshot()
 {
     const auto file = workDir_ / ("screen-" + std::to_string(++processCount_) + ".png");
@@ -610,11 +699,10 @@ bool E2eTest::ChoosePictureFile(const std::string& path)
 
 bool E2eTest::CloseAsWindowManager(std::uint32_t window)
 {
-    xcb_connection_t* c = xcb_connect(Display().c_str(), nullptr);
-    if (xcb_connection_has_error(c)) {
-        xcb_disconnect(c);
+    XConnection x(Display());
+    if (!x.Ok())
         return false;
-    }
+    xcb_connection_t* c = x.c;
     auto atom = [c](const char* name) {
         xcb_intern_atom_reply_t* reply =
             xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
@@ -629,13 +717,12 @@ bool E2eTest::CloseAsWindowManager(std::uint32_t window)
     event.type = atom("WM_PROTOCOLS");
     event.data.data32[0] = atom("WM_DELETE_WINDOW");
     event.data.data32[1] = XCB_CURRENT_TIME;
-    // A checked request waits for the server's answer: a connection closed straight after a bare send
-    // can lose the request with it.
+    // A checked request waits for the server's answer, so the request has been carried out when this
+    // returns.
     xcb_generic_error_t* error = xcb_request_check(
         c, xcb_send_event_checked(c, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event)));
     const bool sent = error == nullptr;
     std::free(error);
-    xcb_disconnect(c);
     return sent;
 }
 

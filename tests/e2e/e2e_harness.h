@@ -29,6 +29,14 @@
 //
 // A desktop's window manager: override WithWindowManager() to return true.
 //
+// The server resets whenever its last client leaves, as a user's X server does (no -noreset). The
+// harness's own look-ups (WindowsTitled, Viewable, WindowGeometry, ...) share one connection, opened
+// at the first look-up or Tool() and kept until the test ends, so that neither they nor the tools
+// reset the server under a program that is starting (nor forget where xdotool put the pointer); a
+// program started before that has the server to itself. A test that must leave the program alone on
+// the server throughout uses Start() for its tools, overrides ScreenInFile() to return true and reads
+// the screen with FramebufferScreenshot(), which is no client of the server.
+//
 // Two monitors side by side: override Heads() to return 2; the display is then a nested Xephyr
 // server with Xinerama, whose desktop is two screens of Screen()'s size wide.
 //
@@ -110,7 +118,9 @@ private:
 // side as one desktop, the way Xinerama joins a desktop's monitors.
 class XServer {
 public:
-    XServer(ScreenSize size, int heads, const std::filesystem::path& logFile);
+    // With a `framebufferDir` (single head only) the server also keeps its screen in a file there.
+    XServer(ScreenSize size, int heads, const std::filesystem::path& logFile,
+            const std::filesystem::path& framebufferDir = {});
     ~XServer();
     XServer(const XServer&) = delete;
     XServer& operator=(const XServer&) = delete;
@@ -144,6 +154,9 @@ protected:
     // A fixture that returns true gets a window manager (openbox, with its stock settings) on the
     // display before the test starts, as on a desktop.
     virtual bool WithWindowManager() const { return false; }
+    // A fixture that returns true gets a server (single head) that also keeps its screen in a file,
+    // for FramebufferScreenshot().
+    virtual bool ScreenInFile() const { return false; }
 
     const std::string& Display() const;
     // The fresh program directory holding the copy of the program, "Fendra".
@@ -212,6 +225,9 @@ protected:
     QImage Screenshot();
     // The whole screen as a PNG file.
     void SaveScreenshot(const std::filesystem::path& pngFile);
+    // The whole screen (RGB32) read from the server's screen file, without connecting to the server;
+    // a null image unless the fixture's ScreenInFile() is true.
+    QImage FramebufferScreenshot();
 
     // Input through xdotool (the XTEST extension, so it looks like real input to the program).
     void Key(const std::string& keys);   // "Escape", "ctrl+s", "a"
@@ -231,6 +247,7 @@ protected:
 
 private:
     void StartWindowManager();
+    std::filesystem::path FramebufferDir() const;
 
     std::filesystem::path root_;
     std::filesystem::path programDir_;

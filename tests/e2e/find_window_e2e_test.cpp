@@ -51,13 +51,13 @@ TEST_F(E2eTest, FindWindowByClassAloneComparesNoTitle)
 TEST_F(E2eTest, FindWindowLooksInsideAWindowManagersFrame)
 {
     const auto frame = OpenWindow("Frame", 300, 200);
-    const auto client = OpenWindow(kDialogCaption, 200, 100, frame.id);
+    const auto client = OpenWindow(kDialogCaption, 200, 100, frame.id, {"--managed"});
     EXPECT_EQ(Find(kDialogCaption), static_cast<Hwnd>(client.id)) << "the client inside the frame";
 
     // Some window managers put a second frame inside the first.
     const auto outer = OpenWindow("Outer", 300, 200);
     const auto inner = OpenWindow("Inner", 300, 200, outer.id);
-    const auto nested = OpenWindow("Fendra_Main", 200, 100, inner.id);
+    const auto nested = OpenWindow("Fendra_Main", 200, 100, inner.id, {"--managed"});
     EXPECT_EQ(Find("Fendra_Main"), static_cast<Hwnd>(nested.id)) << "the client inside two frames";
 }
 
@@ -73,6 +73,50 @@ TEST_F(E2eTest, FindWindowIgnoresWindowsDeepInsideAnotherProgram)
     EXPECT_EQ(Find(kDialogCaption), 0) << "a control four levels down is no top-level window";
 }
 
+TEST_F(E2eTest, FindWindowIgnoresAProgramsControlsWhateverTheirTitle)
+{
+    // A control of another program's top-level window, and one inside a managed client in a frame.
+    const auto program = OpenWindow("Program", 300, 200);
+    const auto control = OpenWindow("Fendra_Main", 100, 50, program.id);
+    const auto frame = OpenWindow("Frame", 300, 200);
+    const auto client = OpenWindow("Client", 200, 100, frame.id, {"--managed"});
+    const auto inner = OpenWindow(kDialogCaption, 100, 50, client.id);
+    ASSERT_NE(control.id, 0u) << "the first control opened";
+    ASSERT_NE(inner.id, 0u) << "the second control opened";
+    EXPECT_EQ(Find("Fendra_Main"), 0) << "a child of a top-level window is no top-level window";
+    EXPECT_EQ(Find(kDialogCaption), 0) << "nor is a child of a client inside a frame";
+}
+
+struct CaseCase {
+    const char* name;
+    const char* windowTitle;
+    const char* lookedFor;
+    bool found;
+};
+
+class FindWindowCase : public E2eTest, public ::testing::WithParamInterface<CaseCase> {};
+
+TEST_P(FindWindowCase, ComparesTitlesWithoutRegardToCase)
+{
+    const auto window = OpenWindow(GetParam().windowTitle);
+    ASSERT_NE(window.id, 0u) << "the window opened";
+    EXPECT_EQ(Find(GetParam().lookedFor), GetParam().found ? static_cast<Hwnd>(window.id) : 0)
+        << "\"" << GetParam().lookedFor << "\" against the title \"" << GetParam().windowTitle << "\"";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Titles, FindWindowCase,
+    ::testing::Values(CaseCase{"LowerCaseSaver", "fendra_main", "Fendra_Main", true},
+                      CaseCase{"UpperCaseSaver", "FENDRA_MAIN", "Fendra_Main", true},
+                      CaseCase{"LowerCaseDialog", "fendraの設定", kDialogCaption, true},
+                      CaseCase{"UpperCaseDialog", "FENDRAの設定", kDialogCaption, true},
+                      // Letters beyond ASCII fold too; widths do not.
+                      CaseCase{"AccentedLetters", "ÉCRAN DE VEILLE", "écran de veille", true},
+                      CaseCase{"FullWidthLettersInBothCases", "ＦＥＮＤＲＡの設定", "ｆｅｎｄｒａの設定", true},
+                      CaseCase{"FullWidthIsNotAscii", "Ｆｅｎｄｒａの設定", kDialogCaption, false},
+                      CaseCase{"AnotherWord", "Fendra_Mains", "Fendra_Main", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(E2eTest, FindWindowDoesNotFindAClosedWindow)
 {
     auto window = OpenWindow(kDialogCaption);
@@ -81,7 +125,7 @@ TEST_F(E2eTest, FindWindowDoesNotFindAClosedWindow)
     EXPECT_EQ(Find(kDialogCaption), 0) << "not found once closed";
 
     auto frame = OpenWindow("Frame", 300, 200);
-    auto client = OpenWindow(kDialogCaption, 200, 100, frame.id);
+    auto client = OpenWindow(kDialogCaption, 200, 100, frame.id, {"--managed"});
     ASSERT_EQ(Find(kDialogCaption), static_cast<Hwnd>(client.id)) << "found inside the frame";
     frame.Close();
     EXPECT_EQ(client.process.Wait(5s), 0) << "the client's helper ends when its window goes with the frame";

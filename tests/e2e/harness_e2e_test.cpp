@@ -30,6 +30,39 @@ TEST_P(Harness, ScreenshotShowsAWindowWhereItIs)
     EXPECT_EQ(shot.pixel(60, 60), qRgb(0, 0, 0)) << "the root window beside it is black";
 }
 
+class ScreenFile : public Harness {
+protected:
+    bool ScreenInFile() const override { return true; }
+};
+
+TEST_P(ScreenFile, ReadsTheSameScreenAsAScreenshot)
+{
+    const auto window = OpenWindow("White", 50, 40, 0, {"--position", "10x20"});
+    ASSERT_NE(window.id, 0u) << "the helper window opened";
+    ASSERT_TRUE(WaitUntil([&] { return FramebufferScreenshot().pixel(10, 20) == qRgb(255, 255, 255); }))
+        << "the window shows in the screen file";
+    const QImage fromFile = FramebufferScreenshot();
+    EXPECT_EQ(fromFile.size(), QSize(GetParam().width, GetParam().height)) << "the screen's size";
+    const QImage shot = Screenshot();
+    ASSERT_EQ(fromFile.size(), shot.size()) << "both are of the screen's size";
+    int differing = 0;
+    QPoint first;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if (fromFile.pixel(x, y) != shot.pixel(x, y) && differing++ == 0)
+                first = QPoint(x, y);
+    EXPECT_EQ(differing, 0) << "the screen file holds what a screenshot shows; first difference at (" << first.x()
+                            << ", " << first.y() << "): " << std::hex << fromFile.pixel(first) << " against "
+                            << shot.pixel(first);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenFile,
+                         ::testing::Values(ScreenSize{640, 480, 16}, ScreenSize{1024, 768, 24}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) + "x" +
+                                    std::to_string(info.param.depth);
+                         });
+
 INSTANTIATE_TEST_SUITE_P(Screens, Harness,
                          ::testing::Values(ScreenSize{640, 480, 16}, ScreenSize{1024, 768, 24}),
                          [](const auto& info) {

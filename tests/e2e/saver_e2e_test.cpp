@@ -91,8 +91,18 @@ TEST_P(MissingPicture, AsksToOpenTheSettingsOnceAndNeverTakesTheScreen)
     auto fendra = StartFendra({"/s"});
     const auto box = WaitForShownWindow("Fendra");
     ASSERT_NE(box, 0u) << "the message box titled \"Fendra\" appears";
-    EXPECT_TRUE(WindowsTitled("Fendra_Main").empty()) << "no saver window while the message is shown";
+    const auto hidden = WindowsTitled("Fendra_Main");
+    ASSERT_EQ(hidden.size(), 1u) << "the saver window exists from the start of its load, while the message waits";
+    EXPECT_FALSE(Viewable(hidden.front())) << "but it is not on the screen";
     EXPECT_TRUE(fendra.Running()) << "the program waits for the user";
+    // Another start while the message waits finds that window and ends at once, without a second box.
+    const std::size_t titledFendra = WindowsTitled("Fendra").size();
+    for (const char* commandLine : {"/s", "/c"}) {
+        auto second = StartFendra({commandLine});
+        EXPECT_EQ(second.Wait(10s), 0) << commandLine << " beside the waiting message ended at once";
+        EXPECT_EQ(WindowsTitled("Fendra").size(), titledFendra) << "no second message box after " << commandLine;
+        EXPECT_TRUE(WindowsTitled("Fendraの設定").empty()) << "no dialog opened beside it";
+    }
     // The box takes the focus itself once it is on screen.
     Key("Return");
     const auto status = fendra.Wait(5s);

@@ -3,12 +3,14 @@
 // without help, and the saver still covers the whole screen, above what was open, and ends on a key.
 
 #include "e2e_harness.h"
+#include "platform/system/linux_system.h"
 
 #include <QImage>
 
 #include <xcb/xcb.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -82,6 +84,23 @@ TEST_F(UnderAWindowManager, TheDialogComesBackWhenTheWindowManagerMinimisesIt)
     EXPECT_NE(WaitForShownWindow("Fendraの設定"), 0u) << "and painted";
     Key("Escape");
     EXPECT_EQ(fendra.Wait(10s), 0) << "and still takes keys";
+}
+
+TEST_F(UnderAWindowManager, TheSaverWindowStaysUnseenWhileTheMessageWaits)
+{
+    // No prepared pictures: the saver asks for the settings dialog first.
+    auto fendra = StartFendra({"/s"});
+    ASSERT_NE(WaitForShownWindow("Fendra"), 0u) << "the message box appeared: " << fendra.Stderr();
+    const auto hidden = WindowsTitled("Fendra_Main");
+    ASSERT_EQ(hidden.size(), 1u) << "the saver window exists while the message waits";
+    EXPECT_FALSE(Viewable(hidden.front())) << "it is not on the screen";
+    EXPECT_TRUE(FrameExtents(hidden.front()).empty()) << "the window manager has not framed it";
+    char id[16];
+    std::snprintf(id, sizeof id, "0x%x", hidden.front());
+    const std::string clients = Tool("xprop", {"-root", "_NET_CLIENT_LIST"});
+    EXPECT_EQ(clients.find(id), std::string::npos) << "nor counted it among its windows: " << clients;
+    Key("Return");
+    EXPECT_EQ(fendra.Wait(5s), 0) << "Return closed the message and ended the program";
 }
 
 TEST_F(UnderAWindowManager, TheSaverCoversWhatWasOpenAndAKeyEndsIt)

@@ -1,8 +1,10 @@
 // Opens one X window for the end-to-end tests and keeps it open.
 //
 //   x_window_helper --title TEXT [--size WxH] [--position XxY] [--parent ID] [--unmapped]
-//                   [--only-wm-name | --only-net-wm-name]
+//                   [--only-wm-name | --only-net-wm-name] [--managed]
 //
+// --managed marks the window with WM_STATE, as a window manager marks each client window it has put
+// into a frame.
 // The title is set as UTF-8 in both WM_NAME and _NET_WM_NAME (or only the one named). With --parent
 // the window is a child of that window (as a window manager's frame holds a client). Once the window
 // exists on the server its id is printed in decimal on one line. The helper lives until it is killed,
@@ -29,6 +31,7 @@ struct Options {
     bool mapped = true;
     bool wmName = true;
     bool netWmName = true;
+    bool managed = false;
 };
 
 [[noreturn]] void Usage(const char* why)
@@ -73,6 +76,8 @@ Options Parse(int argc, char** argv)
             o.netWmName = false;
         } else if (arg == "--only-net-wm-name") {
             o.wmName = false;
+        } else if (arg == "--managed") {
+            o.managed = true;
         } else {
             Usage(("bad argument " + arg).c_str());
         }
@@ -126,6 +131,11 @@ int main(int argc, char** argv)
     static const char wmClass[] = "x_window_helper\0XWindowHelper";
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, sizeof wmClass,
                         wmClass);
+    if (o.managed) {
+        const xcb_atom_t wmState = Atom(c, "WM_STATE");
+        const std::uint32_t normalState[] = {1, XCB_WINDOW_NONE};
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, wmState, wmState, 32, 2, normalState);
+    }
     if (o.mapped)
         xcb_map_window(c, window);
     // A round trip: once it returns, the server has the window, its title and its mapping.

@@ -273,7 +273,9 @@ TEST_P(MissingPicture, ShowsTheMessageAndEndsWithoutTouchingTheDisplay)
     EXPECT_EQ(tk[tk.size() - 2], "MsgBox(１度、設定画面を開いて下さい！, 48, Fendra)")
         << "the message, with one OK button and the exclamation icon";
     EXPECT_EQ(tk.back(), "End()") << "then the program ends";
-    EXPECT_TRUE(h.calls().empty()) << "no window, no pointer change, no display set-up";
+    EXPECT_EQ(h.calls(), std::vector<std::string>{"CreateWindow()"})
+        << "the hidden window exists from the start, a second start finds it; no pointer change, no display "
+           "set-up, the window never shown";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MissingPicture,

@@ -1,5 +1,6 @@
 #pragma once
-// The X server as the platform layer reaches it: the toolkit's own connection, and atoms by name.
+// The X server as the platform layer reaches it: the toolkit's own connection, which is the program's
+// one connection for its whole life, and atoms by name.
 
 #include <xcb/xcb.h>
 

@@ -223,7 +223,6 @@ FullScreenWindow::~FullScreenWindow() = default;
 
 Hwnd FullScreenWindow::Create()
 {
-    InstallStopSignals();
     const WId id = impl_->widget->winId();
     SkipTaskBar(id);
     impl_->Layout();
@@ -232,6 +231,9 @@ Hwnd FullScreenWindow::Create()
 
 void FullScreenWindow::Show()
 {
+    // Only a saver on the screen has anything to give back when it is asked to stop; before that
+    // (while the message about missing pictures waits, say) a stop signal ends the program at once.
+    InstallStopSignals();
     SaverWidget& w = *impl_->widget;
     if (!w.isVisible())
         w.showFullScreen();

@@ -29,10 +29,12 @@ public:
     FullScreenWindow(const std::string& title, const DisplayMode& mode, Input input);
     ~FullScreenWindow() override;
 
-    // Creates the window, still hidden, and returns its X window id. From here on SIGTERM, SIGINT and
-    // SIGHUP (how a screen-saver host stops a saver) and the window manager closing the window are
-    // noted as a request to stop, instead of ending the process on the spot.
+    // Creates the window, still hidden (nothing of it reaches the window manager or the screen), and
+    // returns its X window id.
     Hwnd Create();
+    // Shows it full screen. From the first showing on, SIGTERM, SIGINT and SIGHUP (how a screen-saver
+    // host stops a saver) and the window manager closing the window are noted as a request to stop,
+    // instead of ending the process on the spot.
     void Show();
     bool StopRequested();
     // Lets go of the keyboard and the pointer, leaves full screen and closes every window.

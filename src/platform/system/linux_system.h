@@ -1,14 +1,27 @@
 #pragma once
 // The named system calls on Linux with X11. Each group of calls lives in its own file.
 
+#include <functional>
+
 #include "platform/system/system.h"
+
+struct xcb_connection_t;
 
 namespace fendra {
 
+// Where the calls reach the X server: a function that gives the program's one connection (the
+// window toolkit's, which it brings up on first use), null when there is no display.
+using XConnectionSource = std::function<xcb_connection_t*()>;
+
 class LinuxSystem final : public System {
 public:
-    LinuxSystem();
+    // Without a source the calls use the toolkit's connection once the toolkit is up, and before
+    // that a connection of this object's own, kept open for as long as the object lives: a
+    // connection closed after each call would reset a server that has no other client.
+    explicit LinuxSystem(XConnectionSource connection = {});
     ~LinuxSystem() override;
+    LinuxSystem(const LinuxSystem&) = delete;
+    LinuxSystem& operator=(const LinuxSystem&) = delete;
 
     // linux_system_find.cpp
     Hwnd FindWindowA(const char* className, const char* windowName) override;
@@ -50,6 +63,13 @@ public:
 
     // linux_system_file_dialog.cpp
     std::int32_t GetOpenFileNameA(OPENFILENAME& request) override;
+
+private:
+    // The connection every call of this object uses; null without a display.
+    xcb_connection_t* Connection();
+
+    XConnectionSource source_;
+    xcb_connection_t* own_ = nullptr;
 };
 
 } // namespace fendra

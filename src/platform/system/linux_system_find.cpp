@@ -1,6 +1,8 @@
 #include "platform/system/linux_system.h"
 #include "platform/base/x11_connection.h"
 
+#include <QString>
+
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -14,8 +16,8 @@ namespace fendra {
 namespace {
 
 // A window manager puts each top-level window into a frame of its own, and some nest frames two
-// deep; three levels below the root reach the program's windows under every common window manager.
-constexpr int kLevels = 3;
+// deep; three levels below a frame reach the client windows under every common window manager.
+constexpr int kFrameLevels = 3;
 // A bound on the windows looked at, so that a pathological tree cannot stall the program.
 constexpr std::size_t kMaxWindows = 20000;
 
@@ -24,10 +26,6 @@ struct Free {
 };
 template <class T>
 using Reply = std::unique_ptr<T, Free>;
-
-struct Disconnect {
-    void operator()(xcb_connection_t* c) const { xcb_disconnect(c); }
-};
 
 // Old clients set WM_NAME as Latin-1 text; everything else is compared as the UTF-8 it is.
 std::string Latin1ToUtf8(std::string_view text)
@@ -64,6 +62,15 @@ std::string WindowClass(xcb_get_property_reply_t* reply)
     return rest.substr(0, rest.find('\0'));
 }
 
+// Titles are compared as the system call does, without regard to case: every letter that Unicode
+// gives a lower case (ASCII, Latin, Greek, Cyrillic, full-width Latin...) is folded. Widths and kana
+// are not: "Ｆｅｎｄｒａ" is no "Fendra", as it is not on the old platform either.
+bool SameTitle(const std::string& title, const char* wanted)
+{
+    return QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size()))
+               .compare(QString::fromUtf8(wanted), Qt::CaseInsensitive) == 0;
+}
+
 bool SameClass(const std::string& a, const char* b)
 {
     return a.size() == std::strlen(b) && strncasecmp(a.c_str(), b, a.size()) == 0;
@@ -72,6 +79,7 @@ bool SameClass(const std::string& a, const char* b)
 struct Searcher {
     xcb_connection_t* c;
     xcb_atom_t netWmName;
+    xcb_atom_t wmState;
     const char* className;
     const char* windowName;
     // Enough of a property to tell a longer title from an equal one.
@@ -86,7 +94,7 @@ struct Searcher {
     {
         const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(c, cookie, nullptr));
         // Without a title to look for (any title will do) there is nothing to compare with.
-        return windowName && reply && reply->bytes_after == 0 && PropertyText(reply.get()) == windowName;
+        return windowName && reply && reply->bytes_after == 0 && SameTitle(PropertyText(reply.get()), windowName);
     }
 
     // Asks for the titles (and the class) of one level of windows at once, then looks at the answers.
@@ -113,6 +121,25 @@ struct Searcher {
         return found;
     }
 
+    // Which of the windows a window manager manages: it marks each client window with WM_STATE.
+    std::vector<bool> Managed(const std::vector<xcb_window_t>& level) const
+    {
+        // Without the atom on the server, no window manager has marked any window.
+        if (wmState == XCB_ATOM_NONE)
+            return std::vector<bool>(level.size(), false);
+        std::vector<xcb_get_property_cookie_t> cookies;
+        cookies.reserve(level.size());
+        for (const xcb_window_t w : level)
+            cookies.push_back(xcb_get_property(c, 0, w, wmState, XCB_GET_PROPERTY_TYPE_ANY, 0, 1));
+        std::vector<bool> managed;
+        managed.reserve(level.size());
+        for (const auto cookie : cookies) {
+            const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(c, cookie, nullptr));
+            managed.push_back(reply && reply->type != XCB_ATOM_NONE);
+        }
+        return managed;
+    }
+
     std::vector<xcb_window_t> Children(const std::vector<xcb_window_t>& level) const
     {
         std::vector<xcb_query_tree_cookie_t> cookies;
@@ -137,28 +164,49 @@ struct Searcher {
 // display there are no windows, so nothing is found.
 Hwnd LinuxSystem::FindWindowA(const char* className, const char* windowName)
 {
-    const std::unique_ptr<xcb_connection_t, Disconnect> connection(xcb_connect(nullptr, nullptr));
-    xcb_connection_t* c = connection.get();
-    if (!c || xcb_connection_has_error(c))
+    xcb_connection_t* c = Connection();
+    if (!c)
         return 0;
 
     const std::size_t nameLength = windowName ? std::strlen(windowName) : 0;
-    const Searcher searcher{c, InternAtom(c, "_NET_WM_NAME", true), className, windowName,
-                            static_cast<std::uint32_t>(nameLength / 4 + 2)};
+    // A title equal but for case can take more bytes than the one looked for (a folded letter may
+    // be longer in UTF-8); four times as many are read, enough for any of them.
+    const Searcher searcher{c, InternAtom(c, "_NET_WM_NAME", true), InternAtom(c, "WM_STATE", true), className,
+                            windowName, static_cast<std::uint32_t>(nameLength + 2)};
     std::vector<xcb_window_t> roots;
     for (auto it = xcb_setup_roots_iterator(xcb_get_setup(c)); it.rem; xcb_screen_next(&it))
         roots.push_back(it.data->root);
 
+    // Top-level windows are the children of the root, and the client windows that a window manager
+    // has put into its frames (the windows it marks with WM_STATE). A window inside a client is one
+    // of that program's controls, never a top-level window, whatever its title.
     std::vector<xcb_window_t> level = searcher.Children(roots);
-    std::size_t seen = 0;
-    for (int depth = 0; depth < kLevels && !level.empty() && seen < kMaxWindows; ++depth) {
+    if (level.size() > kMaxWindows)
+        level.resize(kMaxWindows);
+    std::size_t seen = level.size();
+    if (const xcb_window_t found = searcher.Match(level); found != XCB_WINDOW_NONE)
+        return static_cast<Hwnd>(found);
+    const auto unmanaged = [&](const std::vector<xcb_window_t>& windows) {
+        const std::vector<bool> managed = searcher.Managed(windows);
+        std::vector<xcb_window_t> frames;
+        for (std::size_t i = 0; i < windows.size(); ++i)
+            if (!managed[i])
+                frames.push_back(windows[i]);
+        return frames;
+    };
+    std::vector<xcb_window_t> frames = unmanaged(level);
+    for (int depth = 0; depth < kFrameLevels && !frames.empty() && seen < kMaxWindows; ++depth) {
+        level = searcher.Children(frames);
         if (level.size() > kMaxWindows - seen)
             level.resize(kMaxWindows - seen);
         seen += level.size();
-        if (const xcb_window_t found = searcher.Match(level); found != XCB_WINDOW_NONE)
+        const std::vector<bool> managed = searcher.Managed(level);
+        std::vector<xcb_window_t> clients;
+        frames.clear();
+        for (std::size_t i = 0; i < level.size(); ++i)
+            (managed[i] ? clients : frames).push_back(level[i]);
+        if (const xcb_window_t found = searcher.Match(clients); found != XCB_WINDOW_NONE)
             return static_cast<Hwnd>(found);
-        if (depth + 1 < kLevels)
-            level = searcher.Children(level);
     }
     return 0;
 }

@@ -7,7 +7,6 @@
 
 #include "platform/base/error.h"
 #include "platform/system/linux_system.h"
-#include "platform/base/x11_connection.h"
 
 namespace fendra {
 
@@ -41,7 +40,7 @@ bool LinuxSystem::SystemParametersInfoA(std::uint32_t action, std::uint32_t para
         // Screen saving on: the X server's own screen saver is reset, so its idle time starts
         // again from now, as it does when the user comes back. Off has no counterpart we would want
         // to force on the desktop.
-        xcb_connection_t* c = ToolkitXConnection();
+        xcb_connection_t* c = Connection();
         if (!c)
             Fail("SystemParametersInfoA", "no X display");
         if (param != 0) {

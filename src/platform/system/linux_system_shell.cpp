@@ -22,7 +22,6 @@
 #include <unistd.h>
 
 #include "platform/base/error.h"
-#include "platform/base/x11_connection.h"
 
 namespace fendra {
 
@@ -137,12 +136,10 @@ std::string FindOnPath(const char* name)
     }
 }
 
-// The pointer's position on the root window of the given screen.
-bool PointerPosition(xcb_connection_t* connection, int screenNumber, POINT& point)
+// The pointer's position on the first screen's root window.
+bool PointerPosition(xcb_connection_t* connection, POINT& point)
 {
-    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection));
-    for (int i = 0; i < screenNumber && it.rem; ++i)
-        xcb_screen_next(&it);
+    const xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection));
     if (!it.rem)
         return false;
     xcb_query_pointer_reply_t* reply =
@@ -159,16 +156,10 @@ bool PointerPosition(xcb_connection_t* connection, int screenNumber, POINT& poin
 
 bool LinuxSystem::GetCursorPos(POINT& point)
 {
-    // The toolkit's own connection where the program has one; a connection of our own otherwise.
-    xcb_connection_t* shared = ToolkitXConnection();
-    int screenNumber = 0;
-    xcb_connection_t* connection = shared ? shared : xcb_connect(nullptr, &screenNumber);
-    // On the toolkit's connection the pointer is asked of the first screen's root; every root of a
-    // display reports the same pointer.
-    const bool ok = connection && !xcb_connection_has_error(connection) && PointerPosition(connection, screenNumber, point);
-    if (connection && !shared)
-        xcb_disconnect(connection);
-    return ok;
+    // The pointer is asked of the first screen's root; every root of a display reports the same
+    // pointer.
+    xcb_connection_t* connection = Connection();
+    return connection && PointerPosition(connection, point);
 }
 
 bool LinuxSystem::DrawAnimatedRects(Hwnd window, std::int32_t animation, const RECT& from, const RECT& to)

@@ -11,10 +11,14 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/base/error.h"
@@ -22,8 +26,30 @@
 
 namespace fendra {
 
-LinuxSystem::LinuxSystem() = default;
-LinuxSystem::~LinuxSystem() = default;
+LinuxSystem::LinuxSystem(XConnectionSource connection) : source_(std::move(connection)) {}
+
+LinuxSystem::~LinuxSystem()
+{
+    if (own_)
+        xcb_disconnect(own_);
+}
+
+xcb_connection_t* LinuxSystem::Connection()
+{
+    if (source_)
+        return source_();
+    if (xcb_connection_t* toolkit = ToolkitXConnection())
+        return toolkit;
+    if (!own_) {
+        xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(c)) {
+            xcb_disconnect(c);
+            return nullptr;
+        }
+        own_ = c;
+    }
+    return own_;
+}
 
 namespace {
 
@@ -108,9 +134,40 @@ std::int32_t DerivedStyle(xcb_connection_t* c, xcb_window_t window, const xcb_ge
 
 } // namespace
 
+// The frame a window manager will put around a window that is not shown yet: asked for with
+// _NET_REQUEST_FRAME_EXTENTS, which the window manager answers by setting _NET_FRAME_EXTENTS on the
+// window. Nothing when no window manager offers it, or when it does not answer within a short while.
+std::optional<std::vector<std::uint32_t>> FrameToBe(xcb_connection_t* c, xcb_window_t window, xcb_window_t root)
+{
+    auto attributes = Own(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr));
+    if (!attributes || attributes->map_state != XCB_MAP_STATE_UNMAPPED || attributes->override_redirect)
+        return std::nullopt;
+    const xcb_atom_t request = InternAtom(c, "_NET_REQUEST_FRAME_EXTENTS", true);
+    const auto supported = Property32(c, root, InternAtom(c, "_NET_SUPPORTED", true), XCB_ATOM_ATOM, 1024);
+    if (request == XCB_ATOM_NONE || !supported ||
+        std::find(supported->begin(), supported->end(), request) == supported->end())
+        return std::nullopt;
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = request;
+    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&event));
+    xcb_flush(c);
+    const xcb_atom_t extents = InternAtom(c, "_NET_FRAME_EXTENTS");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    do {
+        if (auto frame = Property32(c, window, extents, XCB_ATOM_CARDINAL, 4); frame && frame->size() == 4)
+            return frame;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    } while (std::chrono::steady_clock::now() < deadline);
+    return std::nullopt;
+}
+
 bool LinuxSystem::GetWindowRect(Hwnd window, RECT& rect)
 {
-    xcb_connection_t* c = ToolkitXConnection();
+    xcb_connection_t* c = Connection();
     const auto id = Id(window);
     if (!c || !id)
         return false;
@@ -126,8 +183,12 @@ bool LinuxSystem::GetWindowRect(Hwnd window, RECT& rect)
     std::int32_t top = origin->dst_y - geometry->border_width;
     std::int32_t right = left + geometry->width + 2 * geometry->border_width;
     std::int32_t bottom = top + geometry->height + 2 * geometry->border_width;
-    if (const auto frame = Property32(c, *id, InternAtom(c, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 4);
-        frame && frame->size() == 4) {
+    // A window not shown yet has no frame so far; the frame it will get counts all the same, so that
+    // the rectangle is the one the window will have on the screen.
+    auto frame = Property32(c, *id, InternAtom(c, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 4);
+    if (!frame || frame->size() != 4)
+        frame = FrameToBe(c, *id, geometry->root);
+    if (frame && frame->size() == 4) {
         left -= static_cast<std::int32_t>((*frame)[0]);
         right += static_cast<std::int32_t>((*frame)[1]);
         top -= static_cast<std::int32_t>((*frame)[2]);
@@ -139,7 +200,7 @@ bool LinuxSystem::GetWindowRect(Hwnd window, RECT& rect)
 
 std::int32_t LinuxSystem::GetWindowLongA(Hwnd window, std::int32_t index)
 {
-    xcb_connection_t* c = ToolkitXConnection();
+    xcb_connection_t* c = Connection();
     const auto id = Id(window);
     // Only the style word is kept; any other index, like any missing window, reads as 0.
     if (!c || !id || index != GWL_STYLE)
@@ -154,7 +215,7 @@ std::int32_t LinuxSystem::GetWindowLongA(Hwnd window, std::int32_t index)
 
 std::int32_t LinuxSystem::SetWindowLongA(Hwnd window, std::int32_t index, std::int32_t value)
 {
-    xcb_connection_t* c = ToolkitXConnection();
+    xcb_connection_t* c = Connection();
     const auto id = Id(window);
     if (!c || !id || index != GWL_STYLE || !Exists(c, *id))
         return 0;
@@ -168,7 +229,7 @@ std::int32_t LinuxSystem::SetWindowLongA(Hwnd window, std::int32_t index, std::i
 
 Hwnd LinuxSystem::SetParent(Hwnd child, Hwnd parent)
 {
-    xcb_connection_t* c = ToolkitXConnection();
+    xcb_connection_t* c = Connection();
     const auto childId = Id(child);
     if (!c || !childId || parent < 0)
         return 0;
@@ -197,7 +258,7 @@ Hwnd LinuxSystem::SetParent(Hwnd child, Hwnd parent)
 
 Hwnd LinuxSystem::GetWindow(Hwnd window, std::uint32_t command)
 {
-    xcb_connection_t* c = ToolkitXConnection();
+    xcb_connection_t* c = Connection();
     const auto id = Id(window);
     // The owner is what X calls the window a window is transient for; no other relation is asked for.
     if (!c || !id || command != GW_OWNER || !Exists(c, *id))
@@ -210,7 +271,7 @@ Hwnd LinuxSystem::GetWindow(Hwnd window, std::uint32_t command)
 
 bool LinuxSystem::PostMessageA(Hwnd window, std::uint32_t message, std::uintptr_t, std::intptr_t)
 {
-    xcb_connection_t* c = ToolkitXConnection();
+    xcb_connection_t* c = Connection();
     const auto id = Id(window);
     // Closing is the one message there is a use for.
     if (!c || !id || message != WM_CLOSE)

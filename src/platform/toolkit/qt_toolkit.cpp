@@ -16,10 +16,12 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
-#include <xcb/xcb.h>
+#include <vector>
 
 #include "platform/base/error.h"
+#include "platform/base/x11_connection.h"
 #include "platform/toolkit/settings_folder.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -37,19 +39,87 @@ namespace fendra {
 
 namespace {
 
-bool DisplayReachable()
+// What the toolkit says while it comes up is held back until it is known whether it reached the
+// display: "could not connect" chatter is no use to a user who gets the program's own line instead.
+struct HeldMessage {
+    QtMsgType type;
+    std::string category;
+    QString text;
+};
+std::vector<HeldMessage>* heldMessages = nullptr;
+QtMessageHandler previousHandler = nullptr;
+
+void Emit(const HeldMessage& message)
 {
-    // Qt's own platform plugins other than xcb (offscreen in tests) need no X server.
-    const char* platform = std::getenv("QT_QPA_PLATFORM");
-    if (platform && std::string(platform) != "xcb")
-        return true;
-    int screen = 0;
-    xcb_connection_t* connection = xcb_connect(nullptr, &screen);
-    const bool ok = connection && xcb_connection_has_error(connection) == 0;
-    if (connection)
-        xcb_disconnect(connection);
-    return ok;
+    const QMessageLogContext context(nullptr, 0, nullptr, message.category.c_str());
+    if (previousHandler)
+        previousHandler(message.type, context, message.text);
 }
+
+void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    HeldMessage message{type, context.category ? context.category : "", text};
+    if (type == QtFatalMsg || !heldMessages) {
+        // The toolkit ends the process after a fatal message: whatever was held goes out first.
+        if (heldMessages)
+            for (const HeldMessage& held : *heldMessages)
+                Emit(held);
+        Emit(message);
+        return;
+    }
+    heldMessages->push_back(std::move(message));
+}
+
+class MessagesHeld {
+public:
+    MessagesHeld()
+    {
+        heldMessages = &messages_;
+        previousHandler = qInstallMessageHandler(HoldMessage);
+    }
+    ~MessagesHeld()
+    {
+        qInstallMessageHandler(previousHandler);
+        heldMessages = nullptr;
+    }
+    void PassOn() const
+    {
+        for (const HeldMessage& held : messages_)
+            Emit(held);
+    }
+
+private:
+    std::vector<HeldMessage> messages_;
+};
+
+// The platform the user asked the toolkit for, if any ("" for its default).
+std::string ChosenPlatform()
+{
+    const char* chosen = std::getenv("QT_QPA_PLATFORM");
+    return chosen ? chosen : "";
+}
+
+// Sets QT_QPA_PLATFORM while the toolkit comes up and puts the user's value back afterwards, so that
+// the programs the saver starts (the web browser of the home-page link) see the user's own.
+class PlatformChoice {
+public:
+    explicit PlatformChoice(const char* platforms) : hadOne_(std::getenv("QT_QPA_PLATFORM") != nullptr),
+                                                     previous_(ChosenPlatform())
+    {
+        ::setenv("QT_QPA_PLATFORM", platforms, 1);
+    }
+    ~PlatformChoice()
+    {
+        if (hadOne_)
+            ::setenv("QT_QPA_PLATFORM", previous_.c_str(), 1);
+        else
+            ::unsetenv("QT_QPA_PLATFORM");
+    }
+
+private:
+    bool hadOne_;
+    std::string previous_;
+};
 
 } // namespace
 
@@ -235,21 +305,64 @@ std::unique_ptr<QTranslator> ToolkitTranslation(const QLocale& locale)
     return translation;
 }
 
+void QtToolkit::BringUp()
+{
+    if (app_)
+        return;
+    const std::string chosen = ChosenPlatform();
+    if (!chosen.empty() && chosen != "xcb") {
+        // Another of the toolkit's platforms (offscreen in the tests) needs no X server.
+        app_ = std::make_unique<QApplication>(toolkitArgc_, toolkitArgv_);
+        onDisplay_ = true;
+    } else {
+        // The toolkit's own connection is the program's one connection to the X server, and it is
+        // also the test whether the display can be reached: no connection is opened beside it, since
+        // closing one would reset a server that has no other client, just as the toolkit connects.
+        // The minimal platform stands behind X so that a display that cannot be reached ends the
+        // program with its own line rather than the toolkit's abort.
+        const char* display = std::getenv("DISPLAY");
+        const bool displayNamed = display && *display;
+        // A connection can still be cut while the server resets after another program's last
+        // client left; the connection is then tried again, a few times in a short while.
+        constexpr int kTries = 5;
+        for (int attempt = 1; attempt <= kTries && !onDisplay_; ++attempt) {
+            if (attempt > 1) {
+                app_.reset();
+                std::this_thread::sleep_for(std::chrono::milliseconds(20 * attempt));
+            }
+            MessagesHeld held;
+            {
+                const PlatformChoice platforms("xcb;minimal");
+                app_ = std::make_unique<QApplication>(toolkitArgc_, toolkitArgv_);
+            }
+            onDisplay_ = QGuiApplication::platformName() == QLatin1String("xcb");
+            if (onDisplay_)
+                held.PassOn();
+            if (!displayNamed)
+                break;
+        }
+    }
+    // The user's language for what the toolkit itself shows, as the system's own dialogs would.
+    translation_ = ToolkitTranslation(QLocale());
+    if (translation_)
+        QCoreApplication::installTranslator(translation_.get());
+}
+
+xcb_connection_t* QtToolkit::XConnection()
+{
+    BringUp();
+    return onDisplay_ ? ToolkitXConnection() : nullptr;
+}
+
 QApplication& QtToolkit::Application()
 {
-    if (!app_) {
-        if (!DisplayReachable()) {
-            const char* display = std::getenv("DISPLAY");
-            std::fprintf(stderr, "Fendra: cannot open the X display \"%s\"; a window needs one.\n",
-                         display ? display : "");
-            std::fflush(nullptr);
-            _exit(1);
-        }
-        app_ = std::make_unique<QApplication>(toolkitArgc_, toolkitArgv_);
-        // The user's language for what the toolkit itself shows, as the system's own dialogs would.
-        translation_ = ToolkitTranslation(QLocale());
-        if (translation_)
-            QCoreApplication::installTranslator(translation_.get());
+    BringUp();
+    if (!onDisplay_) {
+        const char* display = std::getenv("DISPLAY");
+        std::fprintf(stderr, "Fendra: cannot open the X display \"%s\"; a window needs one.\n",
+                     display ? display : "");
+        std::fflush(nullptr);
+        _exit(1);
     }
     return *app_;
 }

@@ -12,6 +12,7 @@
 class QApplication;
 class QLocale;
 class QTranslator;
+struct xcb_connection_t;
 
 namespace fendra {
 
@@ -52,10 +53,16 @@ public:
     // The window toolkit comes up on first use. Without a display to talk to, the program cannot show
     // any window: it says so in one line on stderr and ends with status 1.
     QApplication& Application();
+    // The toolkit's connection to the X server, the one the whole program shares; it brings the
+    // toolkit up if need be. Null without a display (nothing is said then: a look-up finds nothing).
+    xcb_connection_t* XConnection();
     // Runs the event dispatch until the last window has gone; returns the exit status.
     int RunEventLoop();
 
 private:
+    // Brings the toolkit up on the display if it can be reached, on no display otherwise.
+    void BringUp();
+
     int argc_;
     char** argv_;
     // The toolkit is given the program's name alone, so that no argument of the program is ever taken
@@ -63,6 +70,7 @@ private:
     int toolkitArgc_ = 1;
     char* toolkitArgv_[2] = {nullptr, nullptr};
     std::unique_ptr<QApplication> app_;
+    bool onDisplay_ = false;
     std::unique_ptr<QTranslator> translation_; // goes before the application
     std::mt19937 random_;
     std::map<int, int> files_; // file number -> descriptor
