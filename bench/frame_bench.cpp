@@ -19,6 +19,7 @@
 #include "platform/dx/headless_screen.h"
 #include "platform/display/window_scaler.h"
 #include "render/render.h"
+#include "render/run_context.h"
 #include "scene.h"
 
 namespace fendra::bench {
@@ -41,33 +42,32 @@ public:
         WritePicture(dir_ / "Fendra_Obj.bmp", ObjectPicture(), 64, 64);
         WritePicture(dir_ / "Fendra_Back.bmp", BackgroundPicture(), 512, 384);
         host_.toolkit.appPath = dir_.string();
-        host_.ctx.screen = &screen_;
-        host_.ctx.Running = true;
-        InitDraw(host_.ctx, 1);
-        if (!host_.ctx.Running || !host_.ctx.Render.Surfaces[0].IsTexture || !host_.ctx.Render.Surfaces[1].Surface) {
+        run_.Running = true;
+        InitDraw(run_, 1);
+        if (!run_.Running || !run_.Render.Surfaces[0].IsTexture || !run_.Render.Surfaces[1].Surface) {
             std::fprintf(stderr, "the display could not be set up\n");
             std::exit(1);
         }
     }
     ~FendraFrame()
     {
-        TermDraw(host_.ctx, 1);
+        TermDraw(run_, 1);
         std::filesystem::remove_all(dir_);
     }
-    void Clear() { ClearBackBuffer(host_.ctx); }
+    void Clear() { ClearBackBuffer(run_); }
     void Background()
     {
-        const SurfaceEntry& back = host_.ctx.Render.Surfaces[1];
+        const SurfaceEntry& back = run_.Render.Surfaces[1];
         DrawSprite(
-            host_.ctx,
+            run_,
             {.SurfaceIndex = 1, .SrcWidth = back.Width, .SrcHeight = back.Height, .DestWidth = 640, .DestHeight = 480});
     }
     // The sprites, `shift` pixels to the right of their places.
     void Sprites(float shift = 0)
     {
-        host_.ctx.Render.D3DDevice->BeginScene();
+        run_.Render.D3DDevice->BeginScene();
         for (const SpriteDraw& s : sprites_)
-            DrawSprite(host_.ctx, {.SurfaceIndex = 0,
+            DrawSprite(run_, {.SurfaceIndex = 0,
                                    .X = s.x + shift,
                                    .Y = s.y,
                                    .SrcWidth = 64,
@@ -79,14 +79,15 @@ public:
                                    .Green = 1,
                                    .Blue = 1,
                                    .Angle = s.angle});
-        host_.ctx.Render.D3DDevice->EndScene();
+        run_.Render.D3DDevice->EndScene();
     }
-    const std::uint16_t* Pixels() const { return host_.ctx.Render.BackBuffer->Pixels(); }
+    const std::uint16_t* Pixels() const { return run_.Render.BackBuffer->Pixels(); }
 
 private:
     std::filesystem::path dir_;
     HeadlessScreen screen_;
     testing::FakeHost host_;
+    RunContext run_{host_.ctx, screen_};
     std::vector<SpriteDraw> sprites_ = HeaviestSprites();
 };
 

@@ -1,33 +1,23 @@
 #pragma once
-// What the program holds process-wide, owned by one context that every procedure is given, so that
-// each test starts fresh.
+// What the program holds process-wide beside its host: the settings, which every role but the
+// preview loads, and the settings dialog's zoom point. main owns one; Main, the settings procedures
+// and the dialog are given it (or only its host), so each test starts fresh. The saver's run holds
+// its own state (RunContext, render/run_context.h).
 
 #include <cstdint>
 
-#include "render/render_state.h"
+#include "host.h"
 #include "settings/settings.h"
 
 namespace fendra {
 
-class System;
-class Toolkit;
-class Screen;
-
-struct Context {
-    Context(System& system_, Toolkit& toolkit_) : system(system_), toolkit(toolkit_) {}
-
-    System& system;
-    Toolkit& toolkit;
+struct Context : Host {
+    Context(System& system_, Toolkit& toolkit_) : Host{system_, toolkit_} {}
 
     SettingsRecord Settings;
-    // The frame loop runs while this is true.
-    bool Running = false;
     // The settings dialog's zoom point.
     std::int16_t CursorX = 0;
     std::int16_t CursorY = 0;
-    RenderObjects Render;
-    // The screen the rendering back end draws on; set by whoever starts the saver.
-    Screen* screen = nullptr;
 };
 
 } // namespace fendra

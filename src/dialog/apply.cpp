@@ -28,9 +28,9 @@ struct AppliedFiles {
     std::string backPicture;
 };
 
-void WriteSettingsAndPictures(Fendra_P& dialog, Context& ctx, const AppliedFiles& files)
+void WriteSettingsAndPictures(Fendra_P& dialog, const Context& ctx, const AppliedFiles& files)
 {
-    SettingsRecord& settings = ctx.Settings;
+    const SettingsRecord& settings = ctx.Settings;
     const std::string& iniFile = files.settings;
 
     // A path is written so that it reads back as itself, blanks at its ends included.

@@ -18,17 +18,17 @@ RECT ZoomPoint(const Context& ctx)
     return RECT{x, y, x, y};
 }
 
-RECT WindowRect(Context& ctx, Hwnd window)
+RECT WindowRect(const Host& host, Hwnd window)
 {
     RECT rect;
-    if (!ctx.system.GetWindowRect(window, rect))
+    if (!host.system.GetWindowRect(window, rect))
         Fail("GetWindowRect", "no rectangle for the window");
     return rect;
 }
 
 } // namespace
 
-void ZoomOpen(Context& ctx, Hwnd window)
+void ZoomOpen(const Context& ctx, Hwnd window)
 {
     RECT from, to;
     bool haveTo = false;
@@ -40,7 +40,7 @@ void ZoomOpen(Context& ctx, Hwnd window)
         Skip([&] { ctx.system.DrawAnimatedRects(window, IDANI_CAPTION, from, to); });
 }
 
-void ZoomClose(Context& ctx, Hwnd window)
+void ZoomClose(const Context& ctx, Hwnd window)
 {
     RECT from, to;
     bool haveFrom = false;
@@ -90,11 +90,11 @@ void TileTexture(PictureBox& box, PictureBox& strip, const BitBltCall& blit)
     }
 }
 
-void OpenLink(Context& ctx, Hwnd owner, const std::string& address)
+void OpenLink(const Host& host, Hwnd owner, const std::string& address)
 {
-    Skip([&] { ctx.toolkit.SetScreenPointer(ScreenPointer::Wait); });
-    Skip([&] { ctx.system.ShellExecuteA(owner, "open", address, "", "", SW_SHOWNORMAL); });
-    Skip([&] { ctx.toolkit.SetScreenPointer(ScreenPointer::Default); });
+    Skip([&] { host.toolkit.SetScreenPointer(ScreenPointer::Wait); });
+    Skip([&] { host.system.ShellExecuteA(owner, "open", address, "", "", SW_SHOWNORMAL); });
+    Skip([&] { host.toolkit.SetScreenPointer(ScreenPointer::Default); });
 }
 
 } // namespace fendra

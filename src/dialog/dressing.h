@@ -12,11 +12,12 @@
 namespace fendra {
 
 struct Context;
+struct Host;
 class PictureBox;
 
 // The caption grows from the zoom point (CursorX, CursorY) to the window's rectangle, and back.
-void ZoomOpen(Context& ctx, Hwnd window);
-void ZoomClose(Context& ctx, Hwnd window);
+void ZoomOpen(const Context& ctx, Hwnd window);
+void ZoomClose(const Context& ctx, Hwnd window);
 
 // Draws the 3D edge `edge` around the box's client area into its persistent image.
 void DrawFrameEdge(PictureBox& box, std::int32_t edge);
@@ -29,6 +30,6 @@ using BitBltCall = std::function<bool(Hdc, std::int32_t, std::int32_t, std::int3
 void TileTexture(PictureBox& box, PictureBox& strip, const BitBltCall& blit = BitBlt);
 
 // Opens the web address with the user's browser, showing the wait pointer meanwhile.
-void OpenLink(Context& ctx, Hwnd owner, const std::string& address);
+void OpenLink(const Host& host, Hwnd owner, const std::string& address);
 
 } // namespace fendra

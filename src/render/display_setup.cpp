@@ -1,17 +1,17 @@
 // Display, device and keyboard: set-up, clear, flip and teardown.
 
-#include "context.h"
-#include "platform/dx/dx.h"
 #include "platform/base/error.h"
+#include "platform/dx/dx.h"
 #include "render/render.h"
 #include "render/render_objects.h"
+#include "render/run_context.h"
 
 namespace fendra {
 
 using render_detail::Need;
 using render_detail::Root;
 
-void InitDraw(Context& ctx, Hwnd window)
+void InitDraw(RunContext& ctx, Hwnd window)
 {
     RenderObjects& r = ctx.Render;
     // The first step that fails ends set-up; what was made stays for TermDraw to release.
@@ -39,7 +39,7 @@ void InitDraw(Context& ctx, Hwnd window)
     }
 }
 
-void TermDraw(Context& ctx, Hwnd window)
+void TermDraw(RunContext& ctx, Hwnd window)
 {
     RenderObjects& r = ctx.Render;
     r.Primary.reset();
@@ -57,18 +57,18 @@ void TermDraw(Context& ctx, Hwnd window)
     r.Dx.reset();
 }
 
-void ClearBackBuffer(Context& ctx)
+void ClearBackBuffer(RunContext& ctx)
 {
     // The fill's status is not examined: a lost surface shows up at the next flip.
     Need(ctx.Render.BackBuffer, "BackBuffer.BltColorFill").BltColorFill(RECT{0, 0, kScreenWidth, kScreenHeight}, 0);
 }
 
-void FlipScreen(Context& ctx)
+void FlipScreen(RunContext& ctx)
 {
     Need(ctx.Render.Primary, "Primary.Flip").Flip(nullptr, DDFLIP_WAIT);
 }
 
-void InitKeyboard(Context& ctx, Hwnd window)
+void InitKeyboard(RunContext& ctx, Hwnd window)
 {
     RenderObjects& r = ctx.Render;
     r.DInput = Root(ctx, r.DxInput).DirectInputCreate();
@@ -78,7 +78,7 @@ void InitKeyboard(Context& ctx, Hwnd window)
     r.KeyboardDevice->Acquire();
 }
 
-void TermKeyboard(Context& ctx)
+void TermKeyboard(RunContext& ctx)
 {
     if (ctx.Render.KeyboardDevice)
         ctx.Render.KeyboardDevice->Unacquire();

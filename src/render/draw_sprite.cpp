@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "context.h"
-#include "platform/dx/dx.h"
 #include "platform/base/error.h"
 #include "platform/base/numbers.h"
+#include "platform/dx/dx.h"
 #include "render/render.h"
 #include "render/render_objects.h"
+#include "render/run_context.h"
 
 namespace fendra {
 
@@ -21,7 +21,7 @@ constexpr std::uint32_t kTrue = 0xFFFFFFFF; // -1, all bits set
 // The nearest whole pixel, halves to even, of a position or a sum taken in 32-bit floating point.
 std::int32_t NearestPixel(float value) { return CInt32(value); }
 
-void DrawTexturedQuad(Context& ctx, const SurfaceEntry& entry, const DrawCall& call, const RECT& SrcRect,
+void DrawTexturedQuad(RunContext& ctx, const SurfaceEntry& entry, const DrawCall& call, const RECT& SrcRect,
                       const RECT& DestRect)
 {
     D3DTLVERTEX Vertices[4] = {};
@@ -45,7 +45,7 @@ void DrawTexturedQuad(Context& ctx, const SurfaceEntry& entry, const DrawCall& c
 
 } // namespace
 
-void DrawSprite(Context& ctx, const DrawCall& call)
+void DrawSprite(RunContext& ctx, const DrawCall& call)
 {
     // Any failure ends this one draw silently; the frame goes on.
     try {
@@ -68,7 +68,7 @@ void DrawSprite(Context& ctx, const DrawCall& call)
     }
 }
 
-void BuildQuad(Context& ctx, D3DTLVERTEX (&Vertices)[4], std::int16_t SurfaceIndex, const RECT& SrcRect,
+void BuildQuad(RunContext& ctx, D3DTLVERTEX (&Vertices)[4], std::int16_t SurfaceIndex, const RECT& SrcRect,
                const RECT& DestRect, float Red, float Green, float Blue, float Alpha, float Angle)
 {
     const SurfaceEntry& entry = SurfaceAt(ctx.Render, SurfaceIndex);

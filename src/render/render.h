@@ -10,7 +10,7 @@
 
 namespace fendra {
 
-struct Context;
+struct RunContext;
 struct D3DTLVERTEX;
 struct RenderObjects;
 struct SurfaceEntry;
@@ -22,20 +22,20 @@ inline constexpr std::int16_t kScreenHeight = 480;
 inline constexpr std::int16_t kScreenBitsPerPixel = 16;
 
 // `window` is the saver window's handle throughout.
-void InitDraw(Context& ctx, Hwnd window);
-void TermDraw(Context& ctx, Hwnd window);
-void LoadSurfaces(Context& ctx);
-void LoadSurface(Context& ctx, const std::string& FileName, bool AsTexture);
+void InitDraw(RunContext& ctx, Hwnd window);
+void TermDraw(RunContext& ctx, Hwnd window);
+void LoadSurfaces(RunContext& ctx);
+void LoadSurface(RunContext& ctx, const std::string& FileName, bool AsTexture);
 // The entry at `index` of the surface table. The table's own bounds are the rule: an index below 0 or
 // past its last entry is an error, as a subscript out of range is.
 const SurfaceEntry& SurfaceAt(const RenderObjects& render, std::int32_t index);
-void ClearBackBuffer(Context& ctx);
-void FlipScreen(Context& ctx);
-void InitKeyboard(Context& ctx, Hwnd window);
-void TermKeyboard(Context& ctx);
+void ClearBackBuffer(RunContext& ctx);
+void FlipScreen(RunContext& ctx);
+void InitKeyboard(RunContext& ctx, Hwnd window);
+void TermKeyboard(RunContext& ctx);
 
-void DrawSprite(Context& ctx, const DrawCall& call);
-void BuildQuad(Context& ctx, D3DTLVERTEX (&Vertices)[4], std::int16_t SurfaceIndex, const RECT& SrcRect,
+void DrawSprite(RunContext& ctx, const DrawCall& call);
+void BuildQuad(RunContext& ctx, D3DTLVERTEX (&Vertices)[4], std::int16_t SurfaceIndex, const RECT& SrcRect,
                const RECT& DestRect, float Red, float Green, float Blue, float Alpha, float Angle);
 
 } // namespace fendra

@@ -4,20 +4,17 @@
 
 #include <memory>
 
-#include "context.h"
+#include "render/run_context.h"
 #include "platform/dx/dx.h"
 #include "platform/base/error.h"
 
 namespace fendra::render_detail {
 
-// Dx (or DxInput) is made over the context's screen the first time it is needed.
-inline DirectX7& Root(Context& ctx, std::shared_ptr<DirectX7>& root)
+// Dx (or DxInput) is made over the run's screen the first time it is needed.
+inline DirectX7& Root(RunContext& ctx, std::shared_ptr<DirectX7>& root)
 {
-    if (!root) {
-        if (!ctx.screen)
-            Fail("DirectX7", "there is no screen to draw on");
-        root = std::make_shared<DirectX7>(*ctx.screen);
-    }
+    if (!root)
+        root = std::make_shared<DirectX7>(ctx.screen);
     return *root;
 }
 

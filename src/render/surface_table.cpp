@@ -1,11 +1,11 @@
 // The surface table: the object texture (entry 0) and the background surface (entry 1).
 
-#include "context.h"
-#include "platform/dx/dx.h"
 #include "platform/base/error.h"
 #include "platform/base/numbers.h"
+#include "platform/dx/dx.h"
 #include "render/render.h"
 #include "render/render_objects.h"
+#include "render/run_context.h"
 #include "settings/settings.h"
 
 namespace fendra {
@@ -33,7 +33,7 @@ struct PictureSource {
     }
 };
 
-void LoadInto(Context& ctx, SurfaceEntry& entry, const PictureSource& picture, bool AsTexture)
+void LoadInto(RunContext& ctx, SurfaceEntry& entry, const PictureSource& picture, bool AsTexture)
 {
     DirectDraw7& ddraw = render_detail::Need(ctx.Render.DDraw, "DDraw.CreateSurfaceFromFile");
     DDSURFACEDESC2 desc;
@@ -59,7 +59,7 @@ void LoadInto(Context& ctx, SurfaceEntry& entry, const PictureSource& picture, b
 
 // One statement of LoadSurfaces. Without the program directory the picture cannot be found, but its
 // entry is still added, so that the table always holds the object and the background.
-void LoadPrepared(Context& ctx, const char* name, bool asTexture)
+void LoadPrepared(RunContext& ctx, const char* name, bool asTexture)
 {
     const auto inMemory = ctx.Render.PicturesInMemory.find(name);
     if (inMemory != ctx.Render.PicturesInMemory.end()) {
@@ -76,7 +76,7 @@ void LoadPrepared(Context& ctx, const char* name, bool asTexture)
 
 } // namespace
 
-void LoadSurfaces(Context& ctx)
+void LoadSurfaces(RunContext& ctx)
 {
     Skip([&] { LoadPrepared(ctx, kObjPictureFileName, true); });
     Skip([&] { LoadPrepared(ctx, kBackPictureFileName, false); });
@@ -89,7 +89,7 @@ const SurfaceEntry& SurfaceAt(const RenderObjects& render, std::int32_t index)
     return render.Surfaces[static_cast<std::size_t>(index)];
 }
 
-void LoadSurface(Context& ctx, const std::string& FileName, bool AsTexture)
+void LoadSurface(RunContext& ctx, const std::string& FileName, bool AsTexture)
 {
     SurfaceEntry& entry = AppendEntry(ctx.Render);
     // A failed load ends silently and keeps what was set before the failure.

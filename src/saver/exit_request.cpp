@@ -1,10 +1,10 @@
 // Ending the saver: keys, buttons and movements, the password check, the pointer and the system's
 // screen-saver state.
 
-#include "context.h"
 #include "platform/base/error.h"
 #include "platform/system/system.h"
 #include "platform/toolkit/toolkit.h"
+#include "render/run_context.h"
 #include "saver/fendra_s.h"
 #include "startup/command_line.h"
 #include "startup/is_win_nt.h"
@@ -100,13 +100,13 @@ void Fendra_S::EndRunState()
     Skip([&] { ctx_.system.SystemParametersInfoA(SPI_SETSCREENSAVEACTIVE, 1, nullptr, 0); });
 }
 
-void SetSaverRunning(Context& ctx, bool flag)
+void SetSaverRunning(const Host& host, bool flag)
 {
     // The flag is a 16-bit boolean (true is all bits set); its complement, widened with its sign,
     // is what the system is told.
     const std::int16_t bits = flag ? -1 : 0;
     const auto complement = static_cast<std::int32_t>(static_cast<std::int16_t>(~bits));
-    ctx.system.SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, static_cast<std::uint32_t>(complement), nullptr, 0);
+    host.system.SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, static_cast<std::uint32_t>(complement), nullptr, 0);
 }
 
 } // namespace fendra

@@ -14,7 +14,8 @@
 
 namespace fendra {
 
-struct Context;
+struct Host;
+struct RunContext;
 struct SurfaceEntry;
 class RenderCalls;
 class WindowShell;
@@ -58,7 +59,7 @@ struct HackRole {
 class Fendra_S {
 public:
     // Without a hack role, the saver is the program's own full-screen saver.
-    Fendra_S(Context& ctx, RenderCalls& render, WindowShell& shell, const HackRole* hack = nullptr)
+    Fendra_S(RunContext& ctx, RenderCalls& render, WindowShell& shell, const HackRole* hack = nullptr)
         : ctx_(ctx), render_(render), shell_(shell), hack_(hack)
     {
     }
@@ -97,7 +98,7 @@ private:
     bool PicturesPresent();
     void ShowDefaultPictures();
 
-    Context& ctx_;
+    RunContext& ctx_;
     RenderCalls& render_;
     WindowShell& shell_;
     const HackRole* hack_;
@@ -105,6 +106,6 @@ private:
 };
 
 // Tells the system whether a screen saver is running: a true (all bits set) flag sends 0, "none is".
-void SetSaverRunning(Context& ctx, bool flag);
+void SetSaverRunning(const Host& host, bool flag);
 
 } // namespace fendra

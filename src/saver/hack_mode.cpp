@@ -1,10 +1,10 @@
 // The saver as a hack of the X screen-saver daemon: Fendra_S, as the full-screen saver has it, drawing
 // into a window that the daemon owns.
 
-#include "context.h"
 #include "dialog/dialog_assets.h"
 #include "platform/display/hack_window.h"
 #include "render/render.h"
+#include "render/run_context.h"
 #include "saver/fendra_s.h"
 #include "saver/render_calls.h"
 #include "saver/saver_window.h"
@@ -29,7 +29,7 @@ private:
 
 } // namespace
 
-void RunHack(Context& ctx, std::optional<Hwnd> window)
+void RunHack(const Host& host, std::optional<Hwnd> window)
 {
     std::optional<std::uint32_t> target;
     if (window)
@@ -39,18 +39,9 @@ void RunHack(Context& ctx, std::optional<Hwnd> window)
     screen.Create();
     HackShell shell(screen);
     const HackRole role{[] { return DefaultPreparedPictures(); }};
-    Fendra_S form(ctx, RealRenderCalls(), shell, &role);
-    ctx.screen = &screen;
-    // The render objects made over the window must go before it does. Only a bug unwinds through
-    // here: every other end of the run ends the process at once.
-    struct ReleaseScreen {
-        Context& ctx;
-        ~ReleaseScreen()
-        {
-            ctx.Render = RenderObjects{};
-            ctx.screen = nullptr;
-        }
-    } release{ctx};
+    // The run's render objects are made over the daemon's window and go before it.
+    RunContext run(host, screen);
+    Fendra_S form(run, RealRenderCalls(), shell, &role);
     form.Load();
 }
 

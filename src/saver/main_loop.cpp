@@ -3,12 +3,12 @@
 #include <cassert>
 #include <cstdlib>
 
-#include "context.h"
 #include "platform/base/error.h"
-#include "platform/system/system.h"
 #include "platform/base/numbers.h"
+#include "platform/system/system.h"
 #include "platform/toolkit/toolkit.h"
 #include "render/render.h"
+#include "render/run_context.h"
 #include "saver/fendra_s.h"
 #include "saver/render_calls.h"
 #include "saver/window_shell.h"

@@ -1,9 +1,9 @@
 // The saver's calls into the renderer, as they are.
 
-#include "context.h"
-#include "platform/dx/dx.h"
 #include "platform/base/error.h"
+#include "platform/dx/dx.h"
 #include "render/render.h"
+#include "render/run_context.h"
 #include "saver/render_calls.h"
 
 namespace fendra {
@@ -11,7 +11,7 @@ namespace fendra {
 namespace {
 
 // The device set up by InitDraw; without one, the call fails as a call on an empty reference does.
-Direct3DDevice7& Device(Context& ctx, const char* call)
+Direct3DDevice7& Device(RunContext& ctx, const char* call)
 {
     if (!ctx.Render.D3DDevice)
         Fail(call, "object variable not set");
@@ -20,15 +20,15 @@ Direct3DDevice7& Device(Context& ctx, const char* call)
 
 class Renderer final : public RenderCalls {
 public:
-    void InitDraw(Context& ctx, Hwnd window) override { fendra::InitDraw(ctx, window); }
-    void TermDraw(Context& ctx, Hwnd window) override { fendra::TermDraw(ctx, window); }
-    void InitKeyboard(Context& ctx, Hwnd window) override { fendra::InitKeyboard(ctx, window); }
-    void TermKeyboard(Context& ctx) override { fendra::TermKeyboard(ctx); }
-    void ClearBackBuffer(Context& ctx) override { fendra::ClearBackBuffer(ctx); }
-    void FlipScreen(Context& ctx) override { fendra::FlipScreen(ctx); }
-    void BeginScene(Context& ctx) override { Device(ctx, "BeginScene").BeginScene(); }
-    void EndScene(Context& ctx) override { Device(ctx, "EndScene").EndScene(); }
-    void DrawSprite(Context& ctx, const DrawCall& call) override { fendra::DrawSprite(ctx, call); }
+    void InitDraw(RunContext& ctx, Hwnd window) override { fendra::InitDraw(ctx, window); }
+    void TermDraw(RunContext& ctx, Hwnd window) override { fendra::TermDraw(ctx, window); }
+    void InitKeyboard(RunContext& ctx, Hwnd window) override { fendra::InitKeyboard(ctx, window); }
+    void TermKeyboard(RunContext& ctx) override { fendra::TermKeyboard(ctx); }
+    void ClearBackBuffer(RunContext& ctx) override { fendra::ClearBackBuffer(ctx); }
+    void FlipScreen(RunContext& ctx) override { fendra::FlipScreen(ctx); }
+    void BeginScene(RunContext& ctx) override { Device(ctx, "BeginScene").BeginScene(); }
+    void EndScene(RunContext& ctx) override { Device(ctx, "EndScene").EndScene(); }
+    void DrawSprite(RunContext& ctx, const DrawCall& call) override { fendra::DrawSprite(ctx, call); }
 };
 
 } // namespace

@@ -9,22 +9,22 @@
 
 namespace fendra {
 
-struct Context;
+struct RunContext;
 
 class RenderCalls {
 public:
     virtual ~RenderCalls() = default;
 
-    virtual void InitDraw(Context& ctx, Hwnd window) = 0;
-    virtual void TermDraw(Context& ctx, Hwnd window) = 0;
-    virtual void InitKeyboard(Context& ctx, Hwnd window) = 0;
-    virtual void TermKeyboard(Context& ctx) = 0;
-    virtual void ClearBackBuffer(Context& ctx) = 0;
-    virtual void FlipScreen(Context& ctx) = 0;
+    virtual void InitDraw(RunContext& ctx, Hwnd window) = 0;
+    virtual void TermDraw(RunContext& ctx, Hwnd window) = 0;
+    virtual void InitKeyboard(RunContext& ctx, Hwnd window) = 0;
+    virtual void TermKeyboard(RunContext& ctx) = 0;
+    virtual void ClearBackBuffer(RunContext& ctx) = 0;
+    virtual void FlipScreen(RunContext& ctx) = 0;
     // The scene brackets of the Direct3D device around the sprites of a frame.
-    virtual void BeginScene(Context& ctx) = 0;
-    virtual void EndScene(Context& ctx) = 0;
-    virtual void DrawSprite(Context& ctx, const DrawCall& call) = 0;
+    virtual void BeginScene(RunContext& ctx) = 0;
+    virtual void EndScene(RunContext& ctx) = 0;
+    virtual void DrawSprite(RunContext& ctx, const DrawCall& call) = 0;
 };
 
 // The renderer itself.

@@ -2,10 +2,10 @@
 
 #include <cassert>
 
-#include "context.h"
 #include "instance_captions.h"
 #include "platform/display/full_screen_window.h"
 #include "render/render.h"
+#include "render/run_context.h"
 #include "saver/fendra_s.h"
 #include "saver/render_calls.h"
 #include "saver/saver_window.h"
@@ -29,7 +29,7 @@ private:
 
 } // namespace
 
-void LoadSaverWindow(Context& ctx)
+void LoadSaverWindow(const Host& host)
 {
     // The window's events reach the saver only inside its frame loop, long after `saver` is set.
     Fendra_S* saver = nullptr;
@@ -41,19 +41,10 @@ void LoadSaverWindow(Context& ctx)
                             {[&] { theSaver().KeyDown(); }, [&] { theSaver().MouseDown(); },
                              [&](float x, float y) { theSaver().MouseMove(x, y); }});
     FullScreenShell shell(window);
-    Fendra_S form(ctx, RealRenderCalls(), shell);
+    // The run's render objects are made over the window and go before it.
+    RunContext run(host, window);
+    Fendra_S form(run, RealRenderCalls(), shell);
     saver = &form;
-    ctx.screen = &window;
-    // The render objects made over the window must go before it does. Only a bug unwinds through
-    // here: every other end of the run ends the process at once.
-    struct ReleaseScreen {
-        Context& ctx;
-        ~ReleaseScreen()
-        {
-            ctx.Render = RenderObjects{};
-            ctx.screen = nullptr;
-        }
-    } release{ctx};
     form.Load();
 }
 

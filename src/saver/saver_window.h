@@ -5,10 +5,10 @@
 #include "platform/system/system.h"
 
 namespace fendra {
-struct Context;
+struct Host;
 // Loads the saver window; its load handler runs the saver and ends the program.
-void LoadSaverWindow(Context& ctx);
+void LoadSaverWindow(const Host& host);
 // Runs the saver as a hack of the X screen-saver daemon inside `window` (or, without one, the daemon's
 // window or the root window); the same load handler and frame loop run it and end the program.
-void RunHack(Context& ctx, std::optional<Hwnd> window);
+void RunHack(const Host& host, std::optional<Hwnd> window);
 } // namespace fendra

@@ -2,11 +2,11 @@
 
 #include <cassert>
 
-#include "context.h"
 #include "platform/base/error.h"
 #include "platform/base/numbers.h"
 #include "platform/toolkit/toolkit.h"
 #include "render/render.h"
+#include "render/run_context.h"
 #include "saver/fendra_s.h"
 #include "saver/render_calls.h"
 

@@ -3,13 +3,13 @@
 #include <cstring>
 #include <string_view>
 
-#include "context.h"
+#include "host.h"
 #include "platform/base/error.h"
 #include "platform/system/profile_file.h"
-#include "platform/system/system.h"
 #include "platform/base/numbers.h"
-#include "platform/toolkit/toolkit.h"
 #include "platform/base/utf8.h"
+#include "platform/system/system.h"
+#include "platform/toolkit/toolkit.h"
 
 namespace fendra {
 
@@ -32,10 +32,10 @@ bool IsValueBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 std::int16_t StoredNumber(const std::string& text) { return CInt16(Floor(StrictNumber(text))); }
 
 // Reads one number setting: an empty value gives the default.
-void LoadNumber(Context& ctx, const std::string& file, const char* key, std::int16_t fallback, std::int16_t& field)
+void LoadNumber(const Host& host, const std::string& file, const char* key, std::int16_t fallback, std::int16_t& field)
 {
     Skip([&] {
-        const std::string v = ReadIni(ctx, kSection, key, file);
+        const std::string v = ReadIni(host, kSection, key, file);
         field = v.empty() ? fallback : StoredNumber(v);
     });
 }
@@ -43,11 +43,11 @@ void LoadNumber(Context& ctx, const std::string& file, const char* key, std::int
 // Reads one user file path; a path whose file cannot be opened is dropped. A row whose user file is
 // gone falls back from the user's picture (0) to the first built-in one (1). The fallback is checked
 // after the read, also when the read failed, so that a choice of 0 never stands without its file.
-void LoadUserFile(Context& ctx, const std::string& file, const char* key, std::string& path, std::int16_t& choice)
+void LoadUserFile(const Host& host, const std::string& file, const char* key, std::string& path, std::int16_t& choice)
 {
     Skip([&] {
-        const std::string v = ReadIni(ctx, kSection, key, file);
-        path = !v.empty() && FileExists(ctx, v) ? v : std::string();
+        const std::string v = ReadIni(host, kSection, key, file);
+        path = !v.empty() && FileExists(host, v) ? v : std::string();
     });
     if (path.empty() && choice == 0)
         choice = 1;
@@ -55,38 +55,37 @@ void LoadUserFile(Context& ctx, const std::string& file, const char* key, std::s
 
 } // namespace
 
-std::string ProgramFilePath(Context& ctx, std::string_view name)
+std::string ProgramFilePath(const Host& host, std::string_view name)
 {
-    return ctx.toolkit.AppPath() + ctx.toolkit.PathSeparator() + std::string(name);
+    return host.toolkit.AppPath() + host.toolkit.PathSeparator() + std::string(name);
 }
 
-std::string SettingsFilePath(Context& ctx) { return ProgramFilePath(ctx, kSettingsFileName); }
+std::string SettingsFilePath(const Host& host) { return ProgramFilePath(host, kSettingsFileName); }
 
-std::string ReadIni(Context& ctx, const std::string& section, const std::string& key, const std::string& file)
+std::string ReadIni(const Host& host, const std::string& section, const std::string& key, const std::string& file)
 {
     char buffer[kValueBuffer] = {};
-    ctx.system.GetPrivateProfileStringA(section, key, "", buffer, kValueBuffer, file);
+    host.system.GetPrivateProfileStringA(section, key, "", buffer, kValueBuffer, file);
     return std::string(buffer, ::strnlen(buffer, kValueBuffer));
 }
 
-void WriteIni(Context& ctx, const std::string& section, const std::string& key, const std::string& value,
+void WriteIni(const Host& host, const std::string& section, const std::string& key, const std::string& value,
               const std::string& file)
 {
     // The names travel in fields of 128 characters; a failed write is not reported.
-    ctx.system.WritePrivateProfileStringA(Utf8FirstCharacters(section, kNameField),
+    host.system.WritePrivateProfileStringA(Utf8FirstCharacters(section, kNameField),
                                           Utf8FirstCharacters(key, kNameField), value, file);
 }
 
-void LoadSettings(Context& ctx)
+void LoadSettings(const Host& host, SettingsRecord& settings)
 {
-    SettingsRecord& s = ctx.Settings;
     std::string file;
-    Skip([&] { file = SettingsFilePath(ctx); });
-    LoadNumber(ctx, file, kObjKey, 1, s.Obj);
-    LoadNumber(ctx, file, kBackKey, 1, s.Back);
-    LoadUserFile(ctx, file, kFileObjKey, s.File_Obj, s.Obj);
-    LoadUserFile(ctx, file, kFileBackKey, s.File_Back, s.Back);
-    LoadNumber(ctx, file, kMaxKey, 10, s.Max);
+    Skip([&] { file = SettingsFilePath(host); });
+    LoadNumber(host, file, kObjKey, 1, settings.Obj);
+    LoadNumber(host, file, kBackKey, 1, settings.Back);
+    LoadUserFile(host, file, kFileObjKey, settings.File_Obj, settings.Obj);
+    LoadUserFile(host, file, kFileBackKey, settings.File_Back, settings.Back);
+    LoadNumber(host, file, kMaxKey, 10, settings.Max);
 }
 
 std::string PathValue(const std::string& path)
@@ -99,24 +98,24 @@ std::string PathValue(const std::string& path)
     return blankAtAnEnd || quoted ? '"' + path + '"' : path;
 }
 
-bool SettingsFileTakesApply(Context& ctx, const std::string& file)
+bool SettingsFileTakesApply(const Host& host, const std::string& file)
 {
     std::int64_t size = 0;
     // A file whose size cannot be had is not there yet; the writes create it.
-    if (!Skip([&] { size = ctx.toolkit.FileLen(file); }))
+    if (!Skip([&] { size = host.toolkit.FileLen(file); }))
         return true;
     return size <= kLargestSettingsFileApplied;
 }
 
-bool FileExists(Context& ctx, const std::string& path)
+bool FileExists(const Host& host, const std::string& path)
 {
     std::string name = path;
-    if (!name.empty() && name.back() == ctx.toolkit.PathSeparator())
+    if (!name.empty() && name.back() == host.toolkit.PathSeparator())
         name.pop_back();
     int fileNumber = 0;
-    if (!Skip([&] { fileNumber = ctx.toolkit.OpenForInput(name); }))
+    if (!Skip([&] { fileNumber = host.toolkit.OpenForInput(name); }))
         return false;
-    Skip([&] { ctx.toolkit.Close(fileNumber); });
+    Skip([&] { host.toolkit.Close(fileNumber); });
     return true;
 }
 

@@ -8,7 +8,7 @@
 
 namespace fendra {
 
-struct Context;
+struct Host;
 
 struct SettingsRecord {
     std::int16_t Obj = 0;
@@ -46,27 +46,27 @@ inline constexpr const char* kBackKey = "Back";
 inline constexpr const char* kMaxKey = "Max";
 
 // The path of the file `name` in the program's folder.
-std::string ProgramFilePath(Context& ctx, std::string_view name);
+std::string ProgramFilePath(const Host& host, std::string_view name);
 // The settings file: the program's folder followed by "Fendra.ini".
-std::string SettingsFilePath(Context& ctx);
+std::string SettingsFilePath(const Host& host);
 
 // The value of `key` in `section` of the profile file `file`, at most 255 bytes; empty when the file,
 // the section or the key is missing.
-std::string ReadIni(Context& ctx, const std::string& section, const std::string& key, const std::string& file);
+std::string ReadIni(const Host& host, const std::string& section, const std::string& key, const std::string& file);
 // Sets `key` in `section` of `file`, creating what is missing; names are cut to 128 characters. A
 // failed write is not reported (and leaves the file as it was).
-void WriteIni(Context& ctx, const std::string& section, const std::string& key, const std::string& value,
+void WriteIni(const Host& host, const std::string& section, const std::string& key, const std::string& value,
               const std::string& file);
 // The value under which a path is written, so that ReadIni gives back the path itself: in double
 // quotes where the profile reader would otherwise take blanks or quotes off its ends.
 std::string PathValue(const std::string& path);
 // Whether the settings file is small enough for an apply to rewrite it with all five settings; a
 // missing file is. An apply writes all five settings or, where this is false, none.
-bool SettingsFileTakesApply(Context& ctx, const std::string& file);
-// Fills ctx.Settings from the settings file, each step on its own, with the defaults and fallbacks.
-void LoadSettings(Context& ctx);
+bool SettingsFileTakesApply(const Host& host, const std::string& file);
+// Fills `settings` from the settings file, each step on its own, with the defaults and fallbacks.
+void LoadSettings(const Host& host, SettingsRecord& settings);
 // Whether `path` (one trailing separator ignored) names a file that opens for reading; a directory
 // does not. Nothing stays open and no error remains.
-bool FileExists(Context& ctx, const std::string& path);
+bool FileExists(const Host& host, const std::string& path);
 
 } // namespace fendra

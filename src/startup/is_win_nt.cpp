@@ -1,18 +1,18 @@
 #include "startup/is_win_nt.h"
 
-#include "context.h"
+#include "host.h"
 #include "platform/base/error.h"
 #include "platform/system/system.h"
 
 namespace fendra {
 
-bool IsWinNT(Context& ctx)
+bool IsWinNT(const Host& host)
 {
     bool nt = false;
     Skip([&] {
         OSVERSIONINFO info{};
         info.dwOSVersionInfoSize = sizeof(OSVERSIONINFO);
-        nt = ctx.system.GetVersionExA(info) == 1 && info.dwPlatformId == VER_PLATFORM_WIN32_NT;
+        nt = host.system.GetVersionExA(info) == 1 && info.dwPlatformId == VER_PLATFORM_WIN32_NT;
     });
     return nt;
 }

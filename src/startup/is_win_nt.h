@@ -4,10 +4,10 @@
 
 namespace fendra {
 
-struct Context;
+struct Host;
 
 // True on the NT family, whose own locker owns the screen-saver password. A question that cannot be
 // asked answers false.
-bool IsWinNT(Context& ctx);
+bool IsWinNT(const Host& host);
 
 } // namespace fendra

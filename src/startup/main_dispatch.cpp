@@ -63,7 +63,7 @@ void Dispatch(Context& ctx, Modes& modes)
 
     // The hack's command lines are ones that the table below would end at once.
     if (const auto hack = ParseHackCommand(commandLine)) {
-        LoadSettings(ctx);
+        LoadSettings(ctx, ctx.Settings);
         modes.RunHack(hack->window);
         ctx.toolkit.End();
     }
@@ -74,7 +74,7 @@ void Dispatch(Context& ctx, Modes& modes)
         return;
     }
 
-    LoadSettings(ctx);
+    LoadSettings(ctx, ctx.Settings);
     if (switchCharacter == "A") {
         if (!IsWinNT(ctx))
             ctx.system.PwdChangePasswordA("SCRSAVE", PasswordParent(commandLine), 0, 0);

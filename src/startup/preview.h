@@ -2,7 +2,7 @@
 #include "platform/system/system.h"
 
 namespace fendra {
-struct Context;
+struct Host;
 // Shows the still preview as a child of `parent`; returns once it is shown.
-void ShowPreview(Context& ctx, Hwnd parent);
+void ShowPreview(const Host& host, Hwnd parent);
 } // namespace fendra

@@ -12,7 +12,7 @@
 #include <cmath>
 
 #include "assets/builtin_assets.h"
-#include "context.h"
+#include "host.h"
 #include "platform/base/error.h"
 #include "platform/toolkit/toolkit.h"
 
@@ -27,7 +27,7 @@ int Pixels(double value) { return static_cast<int>(std::lround(value)); }
 
 class Fendra_R final : public QWidget, public PreviewWindow {
 public:
-    explicit Fendra_R(Context& ctx) : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), ctx_(ctx)
+    explicit Fendra_R(const Host& host) : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), host_(host)
     {
         setObjectName("Fendra_R");
         setWindowTitle("Preview Window");
@@ -51,8 +51,8 @@ public:
 
     void Move(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) override
     {
-        const double x = ctx_.toolkit.TwipsPerPixelX();
-        const double y = ctx_.toolkit.TwipsPerPixelY();
+        const double x = host_.toolkit.TwipsPerPixelX();
+        const double y = host_.toolkit.TwipsPerPixelY();
         setGeometry(Pixels(left / x), Pixels(top / y), Pixels(width / x), Pixels(height / y));
     }
 
@@ -78,9 +78,9 @@ public:
         QObject::connect(timer, &QTimer::timeout, this, [this, host] {
             RECT rect;
             bool alive = false;
-            Skip([&] { alive = ctx_.system.GetWindowRect(host, rect); });
+            Skip([&] { alive = host_.system.GetWindowRect(host, rect); });
             if (!alive)
-                Skip([&] { ctx_.system.PostMessageA(Handle(), WM_CLOSE, 0, 0); });
+                Skip([&] { host_.system.PostMessageA(Handle(), WM_CLOSE, 0, 0); });
         });
         timer->start(kHostCheckMilliseconds);
     }
@@ -89,7 +89,7 @@ public:
     {
         // No window of the program remains: the program ends. Nothing is posted on the way out, as
         // the window is already closing.
-        ctx_.toolkit.End();
+        host_.toolkit.End();
     }
 
 protected:
@@ -100,13 +100,13 @@ protected:
     }
 
 private:
-    Context& ctx_;
+    Host host_;
     QPixmap picture_;
     QLabel* Img_Prev = nullptr;
 };
 
 } // namespace
 
-PreviewWindow& LoadPreviewWindow(Context& ctx) { return *new Fendra_R(ctx); }
+PreviewWindow& LoadPreviewWindow(const Host& host) { return *new Fendra_R(host); }
 
 } // namespace fendra

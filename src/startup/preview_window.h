@@ -6,7 +6,7 @@
 
 namespace fendra {
 
-struct Context;
+struct Host;
 
 class PreviewWindow {
 public:
@@ -27,6 +27,6 @@ public:
 
 // Loads Fendra_R without showing it. The window belongs to the toolkit and lives until it is
 // unloaded.
-PreviewWindow& LoadPreviewWindow(Context& ctx);
+PreviewWindow& LoadPreviewWindow(const Host& host);
 
 } // namespace fendra

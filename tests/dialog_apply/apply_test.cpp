@@ -120,7 +120,7 @@ TEST_F(ApplyTest, PressingSetTwiceWithoutChangesWritesTheSameBytes)
         first[name] = Read(name);
     // The next start reads the settings back and opens the dialog again.
     ctx.Settings = {};
-    LoadSettings(ctx);
+    LoadSettings(ctx, ctx.Settings);
     Loaded();
     PressSet();
     for (const auto& name : kThreeFiles)
@@ -192,7 +192,7 @@ TEST_P(AwkwardPathName, ReadsBackAsItselfAtTheNextStart)
     Loaded();
     PressSet();
     ctx.Settings = {};
-    LoadSettings(ctx);
+    LoadSettings(ctx, ctx.Settings);
     EXPECT_EQ(ctx.Settings.File_Obj, path) << "the object path, read back; the file holds " << Read("Fendra.ini").toStdString();
     EXPECT_EQ(ctx.Settings.File_Back, path) << "the background path, read back";
     EXPECT_EQ(ctx.Settings.Obj, 0) << "and both stay chosen";
@@ -216,7 +216,7 @@ TEST_F(ApplyTest, AByteOrderMarkKeepsTheSectionAndTheHandSetValues)
     const QByteArray handWritten = "\xEF\xBB\xBF; written by hand\r\n[Section]\r\nObj= 2\r\nBack= 3\r\nMax= 7\r\n"
                                    "Mine=kept\r\n";
     Write("Fendra.ini", handWritten);
-    LoadSettings(ctx);
+    LoadSettings(ctx, ctx.Settings);
     ASSERT_EQ(ctx.Settings.Obj, 2) << "the settings under the mark are read";
     ASSERT_EQ(ctx.Settings.Max, 7) << "the settings under the mark are read";
     Loaded();

@@ -40,7 +40,7 @@ TEST_F(InitDraw_, TakesTheScreenAndLoadsBothPictures)
 
 struct FailureCase {
     const char* name;
-    std::function<void(HeadlessScreen&, Context&)> inject;
+    std::function<void(HeadlessScreen&, RunContext&)> inject;
     bool modeSet;     // step 3 ran
     bool chainMade;   // steps 5 and 6 ran
     bool direct3D;    // step 8 ran
@@ -80,12 +80,11 @@ TEST_P(InitDrawFailure, TermDrawGivesBackWhatWasTaken)
 }
 
 const FailureCase kFailures[] = {
-    {"NoScreen", [](HeadlessScreen&, Context& ctx) { ctx.screen = nullptr; }, false, false, false},
-    {"ScreenHeldByAnotherWindow", [](HeadlessScreen& s, Context&) { s.exclusiveWindow = 0x777; }, false, false, false},
+    {"ScreenHeldByAnotherWindow", [](HeadlessScreen& s, RunContext&) { s.exclusiveWindow = 0x777; }, false, false, false},
     {"No640x480x16Mode",
-     [](HeadlessScreen& s, Context&) { std::erase(s.modes, DisplayMode{640, 480, 16}); }, false, false, false},
-    {"DisplayMemoryShortForTheChain", [](HeadlessScreen& s, Context&) { s.videoMemory = 1000000; }, true, false, false},
-    {"NoHardwareDevice", [](HeadlessScreen& s, Context&) { s.hardwareDevice = false; }, true, true, true},
+     [](HeadlessScreen& s, RunContext&) { std::erase(s.modes, DisplayMode{640, 480, 16}); }, false, false, false},
+    {"DisplayMemoryShortForTheChain", [](HeadlessScreen& s, RunContext&) { s.videoMemory = 1000000; }, true, false, false},
+    {"NoHardwareDevice", [](HeadlessScreen& s, RunContext&) { s.hardwareDevice = false; }, true, true, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Steps, InitDrawFailure, ::testing::ValuesIn(kFailures),
@@ -161,9 +160,10 @@ TEST_F(Keyboard, IsAcquiredUntilTermKeyboard)
 
 TEST_F(Keyboard, FailuresPassToTheCallerAndTermKeyboardThenDoesNothing)
 {
-    ctx().screen = nullptr;
-    EXPECT_THROW(InitKeyboard(ctx(), kSaverWindow), HostError) << "without a screen there is no root object";
-    EXPECT_NO_THROW(TermKeyboard(ctx())) << "without a keyboard device TermKeyboard does nothing";
+    EXPECT_THROW(InitKeyboard(ctx(), 0), HostError) << "without a window the keyboard cannot be shared with it";
+    ASSERT_TRUE(ctx().Render.KeyboardDevice) << "the device was made before the failing step";
+    EXPECT_FALSE(ctx().Render.KeyboardDevice->Acquired()) << "the steps after the failure did not run";
+    EXPECT_NO_THROW(TermKeyboard(ctx())) << "giving up a device never acquired does nothing";
 }
 
 } // namespace

@@ -7,8 +7,7 @@ namespace fendra::testing {
 void RenderFixture::SetUp()
 {
     host.toolkit.appPath = dir.string();
-    host.ctx.screen = &screen;
-    host.ctx.Running = true;
+    run.Running = true;
 }
 
 Rgb RenderFixture::ObjectColor(int x, int y)
@@ -35,8 +34,8 @@ void RenderFixture::SetUpDisplay()
 {
     WriteObject();
     WriteBack();
-    InitDraw(host.ctx, kSaverWindow);
-    ASSERT_TRUE(host.ctx.Running) << "the display set-up succeeded";
+    InitDraw(run, kSaverWindow);
+    ASSERT_TRUE(run.Running) << "the display set-up succeeded";
 }
 
 } // namespace fendra::testing

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "context.h"
 #include "fake_host.h"
 #include "platform/dx/dx.h"
 #include "platform/dx/headless_screen.h"
+#include "render/run_context.h"
 #include "bmp_writer.h"
 #include "temp_dir.h"
 
@@ -37,12 +37,13 @@ protected:
     // Writes both pictures, sets up the display and checks it worked.
     void SetUpDisplay();
 
-    std::uint16_t Back(int x, int y) const { return ctx().Render.BackBuffer->Pixel(x, y); }
-    Context& ctx() const { return const_cast<FakeHost&>(host).ctx; }
+    std::uint16_t Back(int x, int y) const { return run.Render.BackBuffer->Pixel(x, y); }
+    RunContext& ctx() { return run; }
 
-    // The screen outlives the context, whose objects refer to it.
+    // The screen outlives the run, whose objects refer to it.
     HeadlessScreen screen;
     FakeHost host;
+    RunContext run{host.ctx, screen};
     TempDir temp;
     std::filesystem::path dir = temp.Path();
 };

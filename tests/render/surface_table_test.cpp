@@ -127,8 +127,7 @@ public:
 TEST_F(SurfaceTable, WithoutTheProgramDirectoryBothEntriesAreStillAdded)
 {
     NoDirectoryToolkit toolkit;
-    Context other(host.system, toolkit);
-    other.screen = &screen;
+    RunContext other(Host{host.system, toolkit}, screen);
     other.Running = true;
     InitDraw(other, kSaverWindow);
     EXPECT_TRUE(other.Running) << "set-up went on";

@@ -35,7 +35,7 @@ TEST_P(ExitPaths, EndOnlyWhenTheyShould)
 {
     const ExitCase& c = GetParam();
     SaverHarness h;
-    h.host.ctx.Running = true;
+    h.run.Running = true;
     h.state().Window = 4242;
     h.host.toolkit.commandLine = c.commandLine;
     if (c.nonNt) {
@@ -58,7 +58,7 @@ TEST_P(ExitPaths, EndOnlyWhenTheyShould)
         case Event::Move: h.form.MouseMove(e.x, e.y); break;
         }
     }
-    EXPECT_EQ(h.host.ctx.Running, c.runningAfter) << "whether the saver goes on";
+    EXPECT_EQ(h.run.Running, c.runningAfter) << "whether the saver goes on";
     std::vector<std::string> seen;
     for (const std::string& call : h.calls()) {
         if (call.rfind("ShowCursor", 0) == 0 || call.rfind("SystemParametersInfoA", 0) == 0 ||
@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ExitPaths, ABrokenPasswordCheckLetsTheSaverEnd)
 {
     SaverHarness h;
-    h.host.ctx.Running = true;
+    h.run.Running = true;
     h.host.toolkit.commandLine = "/s";
     h.host.system.onGetVersionExA = [](OSVERSIONINFO& info) {
         info.dwPlatformId = 1;
@@ -122,7 +122,7 @@ TEST(ExitPaths, ABrokenPasswordCheckLetsTheSaverEnd)
     };
     h.host.system.onVerifyScreenSavePwd = [](Hwnd) -> std::int32_t { throw HostError("VerifyScreenSavePwd", "missing"); };
     h.form.KeyDown();
-    EXPECT_FALSE(h.host.ctx.Running) << "a check that cannot be made never locks the user in";
+    EXPECT_FALSE(h.run.Running) << "a check that cannot be made never locks the user in";
 }
 
 TEST(SetSaverRunning, SendsTheComplementOfTheSixteenBitFlag)
@@ -138,7 +138,7 @@ TEST(SetSaverRunning, SendsTheComplementOfTheSixteenBitFlag)
 TEST(MouseMove, TheLatchKeepsItsPositionUntilAMovementCounts)
 {
     SaverHarness h;
-    h.host.ctx.Running = true;
+    h.run.Running = true;
     h.host.toolkit.commandLine = "/s";
     h.form.MouseMove(10, 10);
     h.form.MouseMove(25, 10);

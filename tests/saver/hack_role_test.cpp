@@ -63,6 +63,8 @@ protected:
     }
 
     FakeHost host;
+    HeadlessScreen screen;
+    RunContext run{host.ctx, screen};
     RecordingRender render{host.system.calls};
     FakeShell shell{host.system.calls};
     int defaultsMade = 0;
@@ -70,7 +72,7 @@ protected:
         ++defaultsMade;
         return kDefaults;
     }};
-    Fendra_S form{host.ctx, render, shell, &role};
+    Fendra_S form{run, render, shell, &role};
 };
 
 TEST_P(HackRun, RunsTheSaversFramesUntilTheDaemonStopsItAndTouchesNothingOfTheSystem)
@@ -86,7 +88,7 @@ TEST_P(HackRun, RunsTheSaversFramesUntilTheDaemonStopsItAndTouchesNothingOfTheSy
         << "no pointer change, no password, no screen-saver state";
     EXPECT_EQ(host.toolkit.calls.back(), "End()") << "the program ends last";
     EXPECT_EQ(defaultsMade, 0) << "with prepared pictures, the defaults are not made";
-    EXPECT_TRUE(host.ctx.Render.PicturesInMemory.empty()) << "the prepared pictures are read from their files";
+    EXPECT_TRUE(run.Render.PicturesInMemory.empty()) << "the prepared pictures are read from their files";
     EXPECT_EQ(host.toolkit.standardError, "") << "nothing is said";
 }
 
@@ -117,7 +119,7 @@ TEST_P(HackRun, BeforeAnyPictureWasPreparedShowsTheDialogsDefaultsAndSaysSoOnce)
               0)
         << "no message box, which no one could answer under a locked screen";
     EXPECT_EQ(defaultsMade, 1) << "the defaults were made once";
-    EXPECT_EQ(host.ctx.Render.PicturesInMemory, kDefaults) << "the surface table takes the defaults";
+    EXPECT_EQ(run.Render.PicturesInMemory, kDefaults) << "the surface table takes the defaults";
     const std::string& said = host.toolkit.standardError;
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << "one line on standard error: " << said;
     EXPECT_NE(said.find("fendra /c"), std::string::npos) << "saying how to choose the pictures: " << said;

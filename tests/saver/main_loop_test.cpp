@@ -38,8 +38,8 @@ class Frame : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        LoadPictures(h.host.ctx);
-        h.host.ctx.Running = true;
+        LoadPictures(h.run);
+        h.run.Running = true;
         h.state().Sprites.assign(1, Sprite{});
         h.form.AddSprite();
         h.host.toolkit.calls.clear();
@@ -80,7 +80,7 @@ TEST_F(Frame, AnExitRequestInTheEventStepStillLetsTimeAndPopulationRun)
 {
     h.host.toolkit.onDoEvents = [this](FakeToolkit&) { h.form.KeyDown(); };
     h.form.RunFrame(cycle);
-    EXPECT_FALSE(h.host.ctx.Running) << "the key cleared Running";
+    EXPECT_FALSE(h.run.Running) << "the key cleared Running";
     EXPECT_GT(h.state().FrameTime, 0.0) << "step 7 measured the frame";
     EXPECT_EQ(LiveCount(h.state().Sprites), 2) << "step 8 still added a sprite";
 }
@@ -287,7 +287,7 @@ TEST_F(Run, AFailedDisplaySetUpDrawsNoFrameAndStillGivesEverythingBack)
 {
     h.host.toolkit.commandLine = "/s";
     h.render.loadSurfaces = false;
-    h.render.onInitDraw = [this] { h.host.ctx.Running = false; };
+    h.render.onInitDraw = [this] { h.run.Running = false; };
     ASSERT_TRUE(h.Ends([this] { h.form.Load(); }));
     const std::vector<std::string> expected = {"ShowCursor(FALSE)", "ShowWindow()", "TermDraw(4242)",
                                                "TermKeyboard()", "CloseWindow()", "ShowCursor(TRUE)"};

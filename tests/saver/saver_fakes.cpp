@@ -18,7 +18,7 @@ void RecordingRender::Record(const std::string& call)
         throw std::logic_error(name + ": a bug");
 }
 
-void RecordingRender::InitDraw(Context& ctx, Hwnd window)
+void RecordingRender::InitDraw(RunContext& ctx, Hwnd window)
 {
     Record("InitDraw(" + std::to_string(window) + ")");
     if (loadSurfaces)
@@ -27,15 +27,15 @@ void RecordingRender::InitDraw(Context& ctx, Hwnd window)
         onInitDraw();
 }
 
-void RecordingRender::TermDraw(Context&, Hwnd window) { Record("TermDraw(" + std::to_string(window) + ")"); }
-void RecordingRender::InitKeyboard(Context&, Hwnd window) { Record("InitKeyboard(" + std::to_string(window) + ")"); }
-void RecordingRender::TermKeyboard(Context&) { Record("TermKeyboard()"); }
-void RecordingRender::ClearBackBuffer(Context&) { Record("ClearBackBuffer()"); }
-void RecordingRender::FlipScreen(Context&) { Record("FlipScreen()"); }
-void RecordingRender::BeginScene(Context&) { Record("BeginScene()"); }
-void RecordingRender::EndScene(Context&) { Record("EndScene()"); }
+void RecordingRender::TermDraw(RunContext&, Hwnd window) { Record("TermDraw(" + std::to_string(window) + ")"); }
+void RecordingRender::InitKeyboard(RunContext&, Hwnd window) { Record("InitKeyboard(" + std::to_string(window) + ")"); }
+void RecordingRender::TermKeyboard(RunContext&) { Record("TermKeyboard()"); }
+void RecordingRender::ClearBackBuffer(RunContext&) { Record("ClearBackBuffer()"); }
+void RecordingRender::FlipScreen(RunContext&) { Record("FlipScreen()"); }
+void RecordingRender::BeginScene(RunContext&) { Record("BeginScene()"); }
+void RecordingRender::EndScene(RunContext&) { Record("EndScene()"); }
 
-void RecordingRender::DrawSprite(Context&, const DrawCall& call)
+void RecordingRender::DrawSprite(RunContext&, const DrawCall& call)
 {
     draws.push_back(call);
     Record("DrawSprite(" + std::to_string(call.SurfaceIndex) + ")");
@@ -50,7 +50,7 @@ Hwnd FakeShell::Create()
 void FakeShell::Show() { journal_.push_back("ShowWindow()"); }
 void FakeShell::Close() { journal_.push_back("CloseWindow()"); }
 
-void LoadPictures(Context& ctx)
+void LoadPictures(RunContext& ctx)
 {
     ctx.Render.Surfaces.assign(2, SurfaceEntry{});
     ctx.Render.Surfaces[0].Width = 64;

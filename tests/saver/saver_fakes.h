@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "fake_host.h"
-#include "render/render_state.h"
+#include "platform/dx/headless_screen.h"
+#include "render/run_context.h"
 #include "saver/fendra_s.h"
 #include "saver/render_calls.h"
 #include "saver/window_shell.h"
@@ -30,15 +31,15 @@ public:
     // Runs inside InitDraw, after the call is recorded (a failed set-up clears Running here).
     std::function<void()> onInitDraw;
 
-    void InitDraw(Context& ctx, Hwnd window) override;
-    void TermDraw(Context& ctx, Hwnd window) override;
-    void InitKeyboard(Context& ctx, Hwnd window) override;
-    void TermKeyboard(Context& ctx) override;
-    void ClearBackBuffer(Context& ctx) override;
-    void FlipScreen(Context& ctx) override;
-    void BeginScene(Context& ctx) override;
-    void EndScene(Context& ctx) override;
-    void DrawSprite(Context& ctx, const DrawCall& call) override;
+    void InitDraw(RunContext& ctx, Hwnd window) override;
+    void TermDraw(RunContext& ctx, Hwnd window) override;
+    void InitKeyboard(RunContext& ctx, Hwnd window) override;
+    void TermKeyboard(RunContext& ctx) override;
+    void ClearBackBuffer(RunContext& ctx) override;
+    void FlipScreen(RunContext& ctx) override;
+    void BeginScene(RunContext& ctx) override;
+    void EndScene(RunContext& ctx) override;
+    void DrawSprite(RunContext& ctx, const DrawCall& call) override;
 
 private:
     void Record(const std::string& call);
@@ -62,13 +63,16 @@ private:
 };
 
 // The object picture (64 x 64) and the background (512 x 384), as the prepared pictures give them.
-void LoadPictures(Context& ctx);
+void LoadPictures(RunContext& ctx);
 
 struct SaverHarness {
     FakeHost host;
+    // The screen of the run; the recording renderer never draws on it.
+    HeadlessScreen screen;
+    RunContext run{host.ctx, screen};
     RecordingRender render{host.system.calls};
     FakeShell shell{host.system.calls};
-    Fendra_S form{host.ctx, render, shell};
+    Fendra_S form{run, render, shell};
 
     SaverState& state() { return form.State(); }
     std::vector<std::string>& calls() { return host.system.calls; }

@@ -9,6 +9,7 @@
 #include "fake_host.h"
 #include "platform/dx/headless_screen.h"
 #include "platform/base/error.h"
+#include "render/run_context.h"
 #include "saver/fendra_s.h"
 #include "saver/render_calls.h"
 #include "saver/window_shell.h"
@@ -41,13 +42,13 @@ protected:
         host.toolkit.appPath = dir.string();
         host.toolkit.readableFiles = {(dir / "Fendra_Obj.bmp").string(), (dir / "Fendra_Back.bmp").string()};
         host.toolkit.commandLine = "/s";
-        host.ctx.screen = &screen;
         // The counter follows the screen's clock, so each frame lasts one refresh.
         screen.onWaitForRefresh = [this] { host.system.counter = static_cast<std::int64_t>(screen.clockMs * 1000.0); };
     }
 
     HeadlessScreen screen;
     FakeHost host;
+    RunContext run{host.ctx, screen};
     QuietShell shell;
     TempDir temp;
     std::filesystem::path dir = temp.Path();
@@ -55,7 +56,7 @@ protected:
 
 TEST_F(SaverOnHeadlessScreen, ShowsTheBackgroundAndTheSpritesAndGivesTheScreenBack)
 {
-    Fendra_S form(host.ctx, RealRenderCalls(), shell);
+    Fendra_S form(run, RealRenderCalls(), shell);
     // Every random number is 0.5: the sprites start half transparent and fade out over 0.5 s, so the
     // key comes after 10 frames while they still show.
     int frames = 0;

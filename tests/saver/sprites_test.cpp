@@ -54,7 +54,7 @@ TEST_P(AddSpriteSlot, TakesTheLowestFreeSlotOrGrowsAtTheEnd)
 {
     const SlotCase& c = GetParam();
     SaverHarness h;
-    LoadPictures(h.host.ctx);
+    LoadPictures(h.run);
     h.state().Sprites = c.before;
     h.host.toolkit.randoms = kDraws;
 
@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(AddSprite, ReseedsOnceThenDrawsExactlyEightNumbers)
 {
     SaverHarness h;
-    LoadPictures(h.host.ctx);
+    LoadPictures(h.run);
     h.state().Sprites.assign(1, Sprite{});
     h.form.AddSprite();
     const std::vector<std::string> expected = {"Randomize()", "Rnd()", "Rnd()", "Rnd()", "Rnd()",
@@ -119,7 +119,7 @@ TEST_P(AddSpriteRange, EveryDrawEqualGivesTheEndsOfTheRanges)
 {
     const RangeCase& c = GetParam();
     SaverHarness h;
-    LoadPictures(h.host.ctx);
+    LoadPictures(h.run);
     h.state().Sprites.assign(1, Sprite{});
     h.host.toolkit.randoms = std::deque<float>(8, c.r);
     h.form.AddSprite();

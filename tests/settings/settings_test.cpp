@@ -60,7 +60,7 @@ TEST_P(Load, FillsTheRecordWithItsDefaultsAndFallbacks)
     if (!GetParam().keys.empty())
         host.system.profiles[kFile]["Section"] = GetParam().keys;
     host.toolkit.readableFiles = GetParam().readable;
-    LoadSettings(host.ctx);
+    LoadSettings(host.ctx, host.ctx.Settings);
     EXPECT_EQ(host.ctx.Settings, GetParam().expected) << "the record after loading";
 }
 
@@ -103,7 +103,7 @@ TEST(Load, ReadsTheKeysInOrderAndClosesWhatItOpens)
     host.toolkit.appPath = "/fendra";
     host.system.profiles[kFile]["Section"] = {{"Obj", " 0"}, {"File_Obj", "/pics/cat.bmp"}};
     host.toolkit.readableFiles = kCat;
-    LoadSettings(host.ctx);
+    LoadSettings(host.ctx, host.ctx.Settings);
     const std::string read = "GetPrivateProfileStringA(Section, ";
     const std::string tail = ", \"\", 256, /fendra/Fendra.ini)";
     const std::vector<std::string> expected = {read + "Obj" + tail,      read + "Back" + tail,
@@ -145,7 +145,7 @@ TEST_P(LoadStep, ThatFailsHasNoEffectAndTheNextRuns)
     system.profiles[kFile]["Section"] = {{"Obj", " 0"},  {"Back", " 0"},  {"Max", " 12"},
                                          {"File_Obj", "/pics/cat.bmp"}, {"File_Back", "/pics/cat.bmp"}};
     toolkit.readableFiles = kCat;
-    LoadSettings(ctx);
+    LoadSettings(ctx, ctx.Settings);
     EXPECT_EQ(ctx.Settings, GetParam().expected) << "the record when reading " << GetParam().failingKey << " fails";
 }
 
@@ -271,7 +271,7 @@ TEST(RealFile, EveryValueTheDialogWritesReadsBackUnchanged)
                 WriteIni(writer, "Section", "Back", NumberText(back), file);
                 WriteIni(writer, "Section", "Max", NumberText(max), file);
                 Context reader(system, toolkit);
-                LoadSettings(reader);
+                LoadSettings(reader, reader.Settings);
                 ASSERT_EQ(reader.Settings, Record(obj, back, max, userFile, userFile))
                     << "written as Obj " << obj << ", Back " << back << ", Max " << max;
             }
@@ -303,7 +303,7 @@ TEST(RealFile, HandEditedFileIsRead)
     LinuxSystem system;
     RealFilesToolkit toolkit(dir);
     Context ctx(system, toolkit);
-    LoadSettings(ctx);
+    LoadSettings(ctx, ctx.Settings);
     EXPECT_EQ(ctx.Settings, Record(2, 3, 7)) << "case, blanks, quotes and the first of two keys";
 }
 
@@ -314,7 +314,7 @@ TEST(RealFile, AByteOrderMarkIsReadThrough)
     LinuxSystem system;
     RealFilesToolkit toolkit(dir);
     Context ctx(system, toolkit);
-    LoadSettings(ctx);
+    LoadSettings(ctx, ctx.Settings);
     EXPECT_EQ(ctx.Settings, Record(2, 3, 7)) << "the section after the mark is found";
 }
 
