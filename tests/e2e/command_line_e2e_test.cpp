@@ -73,7 +73,7 @@ TEST_F(E2eTest, AToolkitStyleOptionStartsTheSaverAsTheTableSays)
     WriteProgramFile("Fendra_Obj.bmp", pictures::ObjectPicture());
     WriteProgramFile("Fendra_Back.bmp", pictures::BackgroundPicture());
     auto fendra = StartFendra({"-style", "1"});
-    EXPECT_NE(WaitForWindow("Fendra_Main"), 0u) << "the saver runs: " << fendra.Stderr();
+    EXPECT_NE(WaitForViewableWindow("Fendra_Main"), 0u) << "the saver runs: " << fendra.Stderr();
     EXPECT_EQ(fendra.Kill(SIGTERM), 0) << "and ends cleanly";
     EXPECT_EQ(fendra.Stderr(), "") << "the toolkit said nothing about a style";
 }

@@ -42,7 +42,7 @@ TEST_F(E2eTest, TheDialogOfAFirstStartAndTheSaverItSetsUp)
     ASSERT_EQ(dialog.Wait(10s), 0) << "applying ends the program";
 
     auto saver = StartFendra({"/s"});
-    ASSERT_NE(WaitForWindow("Fendra_Main"), 0u) << "the saver took the screen";
+    ASSERT_NE(WaitForViewableWindow("Fendra_Main"), 0u) << "the saver took the screen";
     std::this_thread::sleep_for(docs ? 31s : 1500ms);
     const QImage saverShot = Screenshot();
     EXPECT_GT(Colours(saverShot), 200) << "the saver shows the background and the sprites";

@@ -561,14 +561,10 @@ bool E2eTest::WaitForNoShownWindow(const std::string& title, Milliseconds timeou
     return WaitUntil([&] { return !ShownWindowTitled(title); }, timeout);
 }
 
-std::uint32_t E2eTest::WaitForShownWindow(const std::string& title, Milliseconds timeout)
+std::uint32_t E2eTest::WaitForViewableWindow(const std::string& title, Milliseconds timeout) const
 {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    const auto left = [&] {
-        return std::chrono::duration_cast<Milliseconds>(deadline - std::chrono::steady_clock::now());
-    };
     std::uint32_t window = 0;
-    const bool shown = WaitUntil(
+    WaitUntil(
         [&] {
             for (const std::uint32_t candidate : WindowsTitled(title))
                 if (Viewable(candidate)) {
@@ -578,7 +574,17 @@ std::uint32_t E2eTest::WaitForShownWindow(const std::string& title, Milliseconds
             return false;
         },
         timeout);
-    if (!shown)
+    return window;
+}
+
+std::uint32_t E2eTest::WaitForShownWindow(const std::string& title, Milliseconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    const auto left = [&] {
+        return std::chrono::duration_cast<Milliseconds>(deadline - std::chrono::steady_clock::now());
+    };
+    const std::uint32_t window = WaitForViewableWindow(title, timeout);
+    if (window == 0)
         return 0;
     QImage previous;
     const bool settled = WaitUntil(

@@ -208,6 +208,10 @@ protected:
     // timeout. A window can carry its title before it is shown (the settings dialog plays its opening
     // zoom first), so input meant for a dialog waits for this rather than for a fixed time.
     std::uint32_t WaitForShownWindow(const std::string& title, Milliseconds timeout = 10s);
+    // Waits for such a window to be on the screen, without waiting for its picture to settle (the
+    // saver's never does). Its id, 0 after the timeout. The saver's window exists, hidden, from the
+    // start of its load, so a test that stops a running saver waits for this rather than for the title.
+    std::uint32_t WaitForViewableWindow(const std::string& title, Milliseconds timeout = 10s) const;
     // Whether the window is mapped with every ancestor mapped.
     bool Viewable(std::uint32_t window) const;
     // Whether a window titled exactly `title` is on the screen. A hidden one does not count: Qt keeps

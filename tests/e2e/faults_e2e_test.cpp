@@ -111,7 +111,7 @@ TEST_P(BrokenPictures, TheSaverStillRunsAndShowsWhatItCan)
     GoodBackground();
     GetParam().breakIt(*this);
     auto fendra = StartFendra({"/s"});
-    ASSERT_NE(WaitForWindow("Fendra_Main"), 0u) << "the saver took the screen";
+    ASSERT_NE(WaitForViewableWindow("Fendra_Main"), 0u) << "the saver took the screen";
     // Long enough for the population to grow and several frames to pass.
     std::this_thread::sleep_for(2500ms);
     ASSERT_TRUE(fendra.Running()) << "the saver is still running with broken pictures";

@@ -102,7 +102,7 @@ TEST_F(Installed, AUserInstallsItThenSetsItUpAndRunsTheSaver)
     }
 
     auto saver = AsUser({"env", home, runtime, command.string(), "/s"});
-    EXPECT_NE(WaitForWindow("Fendra_Main"), 0u) << "fendra /s runs the saver: " << saver.Stderr();
+    EXPECT_NE(WaitForViewableWindow("Fendra_Main"), 0u) << "fendra /s runs the saver: " << saver.Stderr();
     std::this_thread::sleep_for(500ms);
     EXPECT_EQ(saver.Kill(SIGTERM), 0) << "the saver ends cleanly";
 }

@@ -148,7 +148,7 @@ TEST_P(FirstStart, TheUsersPicturesReachTheSaver)
     EXPECT_TRUE(Near(prepared.pixel(32, 32), Magenta)) << "the object's middle is the user's magenta";
 
     auto saver = StartFendra({"/s"});
-    ASSERT_NE(WaitForWindow("Fendra_Main"), 0u) << "the saver starts now";
+    ASSERT_NE(WaitForViewableWindow("Fendra_Main"), 0u) << "the saver starts now";
     QImage shot;
     for (int i = 0; i < 15; ++i) {
         std::this_thread::sleep_for(200ms);
