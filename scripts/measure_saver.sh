@@ -52,9 +52,9 @@ free_display() {
 start_server() {
   local geometry=$1
   display=$(free_display)
-  # On a desktop other clients stay connected, so the server never resets between the program's
-  # short look-up connections; -noreset gives the bare Xvfb the same behaviour.
-  Xvfb ":$display" -screen 0 "$geometry" -nolisten tcp -noreset >/dev/null 2>&1 &
+  # A bare Xvfb resets when its last client leaves, as a user's server does; the program keeps one
+  # connection for its whole life, so a reset between runs costs it nothing.
+  Xvfb ":$display" -screen 0 "$geometry" -nolisten tcp >/dev/null 2>&1 &
   xvfb=$!
   for _ in $(seq 100); do [[ -e /tmp/.X11-unix/X$display ]] && break; sleep 0.05; done
   sleep 0.3
