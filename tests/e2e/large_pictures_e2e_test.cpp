@@ -20,14 +20,9 @@ namespace fendra {
 namespace {
 
 using e2e::E2eTest;
+using namespace e2e;
 using namespace std::chrono_literals;
 
-// Where the dialog's controls are on the 640 x 480 screen: the client area at (61, 37), controls of
-// the inner panel 16 pixels further in (see the dialog's own end-to-end test).
-int InnerX(int x) { return 61 + 2 + 12 + 2 + x; }
-int InnerY(int y) { return 37 + 2 + 12 + 2 + y; }
-constexpr int kSetX = 61 + 2 + 308 + 46;
-constexpr int kSetY = 37 + 2 + 356 + 12;
 
 // The grid with every third cell wholly transparent, and one cell half so.
 QImage SeeThroughGrid(int width, int height)
@@ -135,11 +130,11 @@ TEST_P(LargePicture, IsPreviewedAndAppliedAsASmallOneOfTheSameContent)
 
     auto settings = StartFendra({"/c"});
     ASSERT_NE(WaitForShownWindow("Fendraの設定"), 0u) << "the settings dialog opened; " << settings.Stderr();
-    ClickAt(InnerX(8 + 66), InnerY((c.row == 0 ? 8 : 168) + 12));
+    ClickAt(DialogInnerX(8 + 66), DialogInnerY((c.row == 0 ? 8 : 168) + 12));
     ASSERT_TRUE(ChoosePictureFile(path)) << "the file dialog took " << path;
 
     // The preview shows the picture as the user sees it on the 16-bit screen: wait for it.
-    const QPoint previewAt(InnerX(8), InnerY(c.row == 0 ? 76 : 236));
+    const QPoint previewAt(DialogInnerX(8), DialogInnerY(c.row == 0 ? 76 : 236));
     Comparison preview;
     const bool shown = WaitUntil(
         [&] {
@@ -157,7 +152,7 @@ TEST_P(LargePicture, IsPreviewedAndAppliedAsASmallOneOfTheSameContent)
                        << preview.compared << " pixels differ, first " << preview.first << "; see "
                        << WorkDir() / "dialog.png";
 
-    ClickAt(kSetX, kSetY);
+    ClickAt(kDialogSetX, kDialogSetY);
     EXPECT_EQ(settings.Wait(10s), 0) << "\"設定\" closes the dialog and the program ends";
     const char* file = c.row == 0 ? "Fendra_Obj.bmp" : "Fendra_Back.bmp";
     const QImage prepared(QString::fromStdString((ProgramDir() / file).string()));

@@ -25,11 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Where "設定" is on the 640 x 480 screen: the dialog is centred, the button at (308, 356) inside the
-// outer panel's 2-pixel border.
-constexpr int kSetX = 61 + 2 + 308 + 46;
-constexpr int kSetY = 37 + 2 + 356 + 12;
-
 // A window id as xwininfo prints it.
 std::string Hex(std::uint32_t id)
 {
@@ -165,7 +160,7 @@ TEST_F(Package, KeepsTheUsersSettingsInTheirOwnFolderAndDrawsIntoTheDaemonsWindo
 {
     auto dialog = AsUser({"/c"});
     ASSERT_NE(WaitForShownWindow("Fendraの設定"), 0u) << "fendra /c opened the dialog: " << dialog.Stderr();
-    ClickAt(kSetX, kSetY);
+    ClickAt(kDialogSetX, kDialogSetY);
     EXPECT_EQ(dialog.Wait(10s), 0) << "\"設定\" applies and closes the dialog: " << dialog.Stderr();
 
     const fs::path folder = NobodysHome() / ".config" / "fendra";

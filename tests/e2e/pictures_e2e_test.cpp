@@ -21,14 +21,9 @@ namespace fendra {
 namespace {
 
 using e2e::E2eTest;
+using namespace e2e;
 using namespace std::chrono_literals;
 
-// Where the dialog's controls are on the 640 x 480 screen (see the dialog's own end-to-end test):
-// the client area at (61, 37), controls of the inner panel 16 pixels further in.
-int InnerX(int x) { return 61 + 2 + 12 + 2 + x; }
-int InnerY(int y) { return 37 + 2 + 12 + 2 + y; }
-constexpr int kSetX = 61 + 2 + 308 + 46;
-constexpr int kSetY = 37 + 2 + 356 + 12;
 
 const QColor Magenta(255, 0, 255);
 const QColor Green(0, 160, 0);
@@ -87,7 +82,7 @@ protected:
     // Presses a file button of the dialog and types the picture's path into the file dialog.
     void ChooseFile(int buttonY, const std::string& path)
     {
-        ClickAt(InnerX(8 + 66), InnerY(buttonY + 12));
+        ClickAt(DialogInnerX(8 + 66), DialogInnerY(buttonY + 12));
         ASSERT_TRUE(ChoosePictureFile(path));
         std::this_thread::sleep_for(300ms);
     }
@@ -139,7 +134,7 @@ TEST_P(FirstStart, TheUsersPicturesReachTheSaver)
     ASSERT_NE(WaitForShownWindow("Fendraの設定"), 0u) << "the settings dialog opened; " << settings.Stderr();
     ChooseFile(8, object);
     ChooseFile(168, background);
-    ClickAt(kSetX, kSetY);
+    ClickAt(kDialogSetX, kDialogSetY);
     EXPECT_EQ(settings.Wait(10s), 0) << "\"設定\" closes the dialog and the program ends";
     EXPECT_EQ(ProgramDirListing(), (std::vector<std::string>{"Fendra", "Fendra.ini", "Fendra_Back.bmp", "Fendra_Obj.bmp"}))
         << "the settings file and the two prepared pictures, nothing else";

@@ -12,10 +12,6 @@
 namespace fendra::e2e {
 namespace {
 
-// Where "設定" is on the 640 x 480 screen (see the dialog's own end-to-end test).
-constexpr int kSetX = 61 + 2 + 308 + 46;
-constexpr int kSetY = 37 + 2 + 356 + 12;
-
 struct FolderCase {
     const char* name;
     const char* configHome; // XDG_CONFIG_HOME inside the user's home, or nullptr for unset
@@ -42,7 +38,7 @@ TEST_P(UserSettingsFolder, TakesTheSettingsOfAUserWhoCannotWriteBesideTheProgram
 
     auto dialog = StartAsTheUser({"/c"});
     ASSERT_NE(WaitForShownWindow("Fendraの設定"), 0u) << "the dialog opened: " << dialog.Stderr();
-    ClickAt(kSetX, kSetY);
+    ClickAt(kDialogSetX, kDialogSetY);
     EXPECT_EQ(dialog.Wait(10s), 0) << "\"設定\" closes the dialog: " << dialog.Stderr();
 
     EXPECT_EQ(ProgramDirListing(), std::vector<std::string>{"Fendra"}) << "nothing beside the program";

@@ -18,21 +18,16 @@ namespace fendra {
 namespace {
 
 using e2e::E2eTest;
+using namespace e2e;
 using namespace std::chrono_literals;
 
-// Where the dialog's controls are on the 640 x 480 screen: the client area at (61, 37), controls of
-// the inner panel 16 pixels further in.
-int InnerX(int x) { return 61 + 2 + 12 + 2 + x; }
-int InnerY(int y) { return 37 + 2 + 12 + 2 + y; }
-constexpr int kSetX = 61 + 2 + 308 + 46;
-constexpr int kSetY = 37 + 2 + 356 + 12;
 const QRect ClientArea(61, 37, 517, 425);
 
 // What a row shows: its path label, its previews and its markers with their labels.
 QRect RowArea(int row)
 {
     const int top = row == 0 ? 52 : 212;
-    return QRect(InnerX(8), InnerY(top), 465, (row == 0 ? 144 : 304) + 13 - top);
+    return QRect(DialogInnerX(8), DialogInnerY(top), 465, (row == 0 ? 144 : 304) + 13 - top);
 }
 
 // A picture of the user's own for each row: a magenta disc on black, and green above blue.
@@ -71,7 +66,7 @@ protected:
     {
         auto first = StartFendra({"/c"});
         ASSERT_NE(WaitForShownWindow("Fendraの設定"), 0u) << "the dialog opened; " << first.Stderr();
-        ClickAt(kSetX, kSetY);
+        ClickAt(kDialogSetX, kDialogSetY);
         ASSERT_EQ(first.Wait(10s), 0) << "\"設定\" closed the dialog";
     }
 
@@ -111,7 +106,7 @@ TEST_P(ChosenUnreadablePicture, IsRefusedWithAMessageAndLeavesTheRowAndTheFilesA
     ASSERT_NE(WaitForShownWindow("Fendraの設定"), 0u) << "the dialog opened; " << fendra.Stderr();
     const QImage before = Screenshot().copy(RowArea(c.row));
     before.save(QString::fromStdString((WorkDir() / "row_before.png").string()));
-    ClickAt(InnerX(8 + 66), InnerY((c.row == 0 ? 8 : 168) + 12));
+    ClickAt(DialogInnerX(8 + 66), DialogInnerY((c.row == 0 ? 8 : 168) + 12));
     ASSERT_TRUE(ChoosePictureFile(unreadable));
 
     ASSERT_NE(WaitForShownWindow("Fendra"), 0u) << "a message box titled Fendra says the file cannot be used";
@@ -126,7 +121,7 @@ TEST_P(ChosenUnreadablePicture, IsRefusedWithAMessageAndLeavesTheRowAndTheFilesA
     after.save(QString::fromStdString((WorkDir() / "row_after.png").string()));
     EXPECT_TRUE(fendra.Running()) << "the dialog is still open";
 
-    ClickAt(kSetX, kSetY);
+    ClickAt(kDialogSetX, kDialogSetY);
     EXPECT_EQ(fendra.Wait(10s), 0) << "\"設定\" closes the dialog";
     EXPECT_TRUE(StoredFiles() == stored)
         << "the settings file and both prepared pictures are as the first apply left them";
@@ -163,7 +158,7 @@ TEST_F(UnreadablePicture, StoredFilesThatNoLongerReadAreDroppedLikeMissingOnes)
     EXPECT_TRUE(shot == firstStart) << "no path, blank and disabled choices 0, built-in pictures 1 selected; see "
                                     << WorkDir() / "dialog.png";
     EXPECT_FALSE(ShownWindowTitled("Fendra")) << "nothing is said, as for a missing file";
-    ClickAt(kSetX, kSetY);
+    ClickAt(kDialogSetX, kDialogSetY);
     EXPECT_EQ(fendra.Wait(10s), 0) << "\"設定\" closes the dialog";
     const std::string ini = testing::ReadFile((ProgramDir() / "Fendra.ini").string()).toStdString();
     EXPECT_EQ(ini, "[Section]\r\nFile_Obj=\r\nFile_Back=\r\nObj= 1\r\nBack= 1\r\nMax= 10\r\n")
