@@ -4,6 +4,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -113,11 +114,34 @@ protected:
         return shot;
     }
 
+    // Whether the daemon's graphics helper has said that it stops hack `pid` ("killing pid N").
+    bool DaemonStopped(pid_t pid) const
+    {
+        return daemon_.Stderr().find("killing pid " + std::to_string(pid) + " ") != std::string::npos;
+    }
+
+    // Deactivates the daemon and expects each hack to end within 2 s of the daemon stopping it. The
+    // daemon's graphics helper can sleep through its own stop until its next X event, and a repeated
+    // request is such an event; how long the daemon takes is its own business, not the hack's.
     void DeactivateAndExpectEveryHackGone()
     {
+        const std::vector<pid_t> hacks = FendraProcesses();
         ASSERT_TRUE(Command("-deactivate")) << "the daemon deactivates";
+        for (pid_t hack : hacks) {
+            const bool stopped = WaitUntil(
+                [&] {
+                    if (DaemonStopped(hack))
+                        return true;
+                    Command("-deactivate");
+                    return DaemonStopped(hack);
+                },
+                20s);
+            ASSERT_TRUE(stopped) << "the daemon stops hack " << hack << ": " << daemon_.Stderr();
+            EXPECT_TRUE(WaitUntil([&] { return std::ranges::count(FendraProcesses(), hack) == 0; }, 2s))
+                << "hack " << hack << " ends within 2 s of the daemon stopping it";
+        }
         EXPECT_TRUE(WaitUntil([&] { return FendraProcesses().empty(); }, 2s))
-            << "every Fendra process ends within 2 s; left: " << FendraProcesses().size();
+            << "no Fendra process is left: " << FendraProcesses().size();
         EXPECT_EQ(daemon_.Stderr().find("Fendra:"), std::string::npos)
             << "the hack found the user's pictures and said nothing: " << daemon_.Stderr();
     }
