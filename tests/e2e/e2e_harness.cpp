@@ -371,24 +371,29 @@ void E2eTest::StartWindowManager()
 {
     windowManager_ = Start("openbox", {"--sm-disable"});
     // A window manager announces itself with a child window of the root named in
-    // _NET_SUPPORTING_WM_CHECK; until then it may not manage the windows that appear.
-    const bool running = WaitUntil(
-        [&] {
-            XConnection x(Display());
-            if (!x.Ok())
-                return false;
-            const char name[] = "_NET_SUPPORTING_WM_CHECK";
-            const auto atom =
-                Owned(xcb_intern_atom_reply(x.c, xcb_intern_atom(x.c, 0, sizeof name - 1, name), nullptr));
-            if (!atom)
-                return false;
-            const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x.c)).data->root;
-            const auto property = Owned(xcb_get_property_reply(
-                x.c, xcb_get_property(x.c, 0, root, atom->atom, XCB_ATOM_WINDOW, 0, 1), nullptr));
-            return property && xcb_get_property_value_length(property.get()) == 4;
-        },
-        10s);
-    ASSERT_TRUE(running) << "the window manager started: " << windowManager_.Stderr();
+    // _NET_SUPPORTING_WM_CHECK, but openbox names it before it manages what appears: a window mapped
+    // in between stays unmapped and unframed. It is ready once it has framed a probe window.
+    const auto HasProperty = [&](std::uint32_t window, const char* name) {
+        XConnection x(Display());
+        if (!x.Ok())
+            return false;
+        const auto atom = Owned(xcb_intern_atom_reply(x.c, xcb_intern_atom(x.c, 1, std::strlen(name), name), nullptr));
+        if (!atom || atom->atom == XCB_ATOM_NONE)
+            return false;
+        const xcb_window_t w = window ? window : xcb_setup_roots_iterator(xcb_get_setup(x.c)).data->root;
+        const auto property = Owned(xcb_get_property_reply(
+            x.c, xcb_get_property(x.c, 0, w, atom->atom, XCB_GET_PROPERTY_TYPE_ANY, 0, 1), nullptr));
+        return property && xcb_get_property_value_length(property.get()) > 0;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    const bool announced = WaitUntil([&] { return HasProperty(0, "_NET_SUPPORTING_WM_CHECK"); }, 10s);
+    bool ready = false;
+    while (announced && !ready && std::chrono::steady_clock::now() < deadline) {
+        HelperWindow probe = OpenWindow("Probe", 50, 50);
+        ready = probe.id != 0 && WaitUntil([&] { return HasProperty(probe.id, "_NET_FRAME_EXTENTS"); }, 1s);
+        probe.Close();
+    }
+    ASSERT_TRUE(ready) << "the window manager started and frames windows: " << windowManager_.Stderr();
 }
 
 void E2eTest::TearDown()

@@ -69,6 +69,55 @@ TEST_F(UnderAWindowManager, TheDialogStandsWhereItWasPutAndEscapeClosesIt)
     EXPECT_EQ(ProgramDirListing(), std::vector<std::string>{"Fendra"}) << "nothing was written";
 }
 
+TEST_F(UnderAWindowManager, TheDialogsCaptionHasACloseBoxButNoMinimiseOrMaximiseBox)
+{
+    auto fendra = StartFendra({"/c"});
+    const std::uint32_t dialog = WaitForShownWindow("Fendraの設定");
+    ASSERT_NE(dialog, 0u) << "the dialog opened: " << fendra.Stderr();
+    std::vector<long> frame;
+    ASSERT_TRUE(WaitUntil([&] { return (frame = FrameExtents(dialog)).size() == 4 && frame[2] > 8; }))
+        << "the window manager framed it with a caption";
+    const std::vector<int> g = WindowGeometry(dialog);
+    const int right = g[0] + g[2] + static_cast<int>(frame[1]); // one past the frame's last column
+    const int caption = static_cast<int>(frame[2]);
+    const int top = g[1] - caption;
+    const QImage shot = Screenshot();
+    ASSERT_FALSE(shot.isNull());
+    shot.save(QString::fromStdString((WorkDir() / "caption.png").string()));
+    // The close box sits at the caption's right end; the boxes to its left would come next. Between
+    // the centred title and the close box, every column of the caption looks alike.
+    const auto Column = [&](int x) {
+        std::vector<QRgb> column;
+        for (int y = top + 3; y < g[1] - 3; ++y)
+            column.push_back(shot.pixel(x, y));
+        return column;
+    };
+    const int first = right - 4 * caption, last = right - caption * 5 / 4;
+    int differing = 0;
+    for (int x = first; x < last; ++x)
+        differing += Column(x) != Column(first) ? 1 : 0;
+    EXPECT_EQ(differing, 0) << "no box between the title and the close box; see " << WorkDir() / "caption.png";
+    const std::string actions = Tool("xprop", {"-id", std::to_string(dialog), "_NET_WM_ALLOWED_ACTIONS"});
+    EXPECT_EQ(actions.find("MINIMIZE"), std::string::npos) << actions;
+    EXPECT_EQ(actions.find("MAXIMIZE"), std::string::npos) << actions;
+    EXPECT_NE(actions.find("_NET_WM_ACTION_CLOSE"), std::string::npos) << actions;
+    Key("Escape");
+    EXPECT_EQ(fendra.Wait(10s), 0) << "Escape closed the dialog";
+}
+
+TEST_F(UnderAWindowManager, AFramedWindowWithTheSaversTitleInCapitalsRefusesEveryStart)
+{
+    // Another program's window, framed by the window manager, whose title differs only in case.
+    HelperWindow other = OpenWindow("FENDRA_MAIN", 300, 200);
+    ASSERT_NE(other.id, 0u);
+    ASSERT_TRUE(WaitUntil([&] { return Viewable(other.id) && FrameExtents(other.id).size() == 4; }))
+        << "the other window is on the screen, framed";
+    for (const char* mode : {"/s", "/c"})
+        EXPECT_EQ(RunFendra({mode}, 5s), 0) << mode << " ended at once, with nothing shown";
+    EXPECT_TRUE(WindowsTitled("Fendra").empty()) << "no message box";
+    EXPECT_TRUE(WindowsTitled("Fendraの設定").empty()) << "no dialog";
+}
+
 TEST_F(UnderAWindowManager, TheDialogComesBackWhenTheWindowManagerMinimisesIt)
 {
     // The dialog has no minimise button and no task-bar entry; this window manager offers to

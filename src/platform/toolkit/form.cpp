@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/toolkit/fixed_frame.h"
 #include "platform/toolkit/toolkit.h"
 #include "platform/base/x11_connection.h"
 
@@ -89,6 +90,7 @@ void Form::ShowModal()
     Form_Load();
     if (unloaded_)
         return;
+    AskForAFixedFrame(static_cast<xcb_window_t>(winId()));
     if (!showInTaskbar_)
         SkipTaskbar();
     exec();

@@ -22,6 +22,7 @@
 
 #include "platform/base/error.h"
 #include "platform/base/x11_connection.h"
+#include "platform/toolkit/fixed_frame.h"
 #include "platform/toolkit/settings_folder.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -249,6 +250,8 @@ int QtToolkit::MsgBox(const std::string& prompt, int buttons, const std::string&
                     QMessageBox::Ok);
     if ((buttons & 0x70) == vbExclamation)
         box.setIcon(QMessageBox::Warning);
+    // A message box has a caption and a close box only, as the dialog does.
+    AskForAFixedFrame(static_cast<xcb_window_t>(box.winId()));
     box.exec();
     return 1; // vbOK
 }
