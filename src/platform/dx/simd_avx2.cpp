@@ -90,10 +90,14 @@ FENDRA_AVX2 void GatherBlendAvx2(const GatherBlend& p, const TexelSpan* spans, i
             vv = _mm256_add_epi32(vv1, dv8);
             const __m256i t = Pack16(_mm256_i32gather_epi32(base, index0, 2), _mm256_i32gather_epi32(base, index1, 2));
             __m256i* at = reinterpret_cast<__m256i*>(span->dest + done);
+            // A group of transparent texels leaves its pixels as they are (a sprite's corners).
+            const __m256i transparent = _mm256_cmpeq_epi16(t, vkey);
+            if (p.keyed && _mm256_movemask_epi8(transparent) == -1)
+                continue;
             const __m256i d = _mm256_loadu_si256(at);
             __m256i out = Blend(t, d, vfs, vfd);
             if (p.keyed)
-                out = _mm256_blendv_epi8(out, d, _mm256_cmpeq_epi16(t, vkey));
+                out = _mm256_blendv_epi8(out, d, transparent);
             // The last group may reach past the span: those lanes write back what they read. Their
             // gathers read only inside the texture, as every index is masked.
             if (count - done < 16)
