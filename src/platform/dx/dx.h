@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/dx/bmp_loader.h"
+#include "platform/dx/disjoint_boxes.h"
 #include "platform/dx/dx_fwd.h"
 #include "platform/dx/dx_types.h"
 #include "platform/dx/screen.h"
@@ -200,6 +201,13 @@ private:
     mutable std::uint64_t stamp_ = 0;
     Contents presented_;
     std::vector<RECT> changes_;
+    // The last whole base a blit wrote, with its blit and fill.
+    std::vector<std::uint16_t> baseCopy_;
+    BaseBlit baseCopyBlit_;
+    std::uint16_t baseCopyFill_ = 0;
+    bool hasBaseCopy_ = false;
+    // The drawn boxes or the changes without their overlaps, for walking each pixel once.
+    mutable dx_detail::DisjointBoxes disjoint_;
     bool hasSourceKey_ = false;
     std::uint16_t sourceKey_ = 0;
     std::uint32_t foreColor_ = 0;

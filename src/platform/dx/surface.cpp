@@ -40,7 +40,7 @@ RECT Union(const RECT& a, const RECT& b)
 constexpr std::size_t kMostBoxes = 1024;
 
 // Redrawing the base only inside the boxes drawn over it pays while they cover less than this share
-// of the surface (overlaps counted twice).
+// of the surface.
 bool FewBoxes(const std::vector<RECT>& boxes, int width, int height)
 {
     long long area = 0;
@@ -76,9 +76,10 @@ void DirectDrawSurface7::Materialise() const
         return;
     filled_ = false;
     // Pixels that already hold this very fill keep it; only what was drawn over it is filled again.
-    if (dx_detail::keepUnchangedBase && held_.known && !held_.blitted && held_.fill == fill_ &&
-        FewBoxes(held_.drawn, width_, height_)) {
-        for (const RECT& box : held_.drawn)
+    const bool sameFill = dx_detail::keepUnchangedBase && held_.known && !held_.blitted && held_.fill == fill_;
+    const std::vector<RECT>* drawn = sameFill ? &disjoint_.Of(held_.drawn) : nullptr;
+    if (drawn && FewBoxes(*drawn, width_, height_)) {
+        for (const RECT& box : *drawn)
             for (int y = box.top; y < box.bottom; ++y)
                 std::fill_n(&pixels_[static_cast<std::size_t>(y) * width_ + box.left], box.right - box.left, fill_);
     } else if (fill_ == 0) {
@@ -244,12 +245,33 @@ std::int32_t DirectDrawSurface7::Blt(const RECT& destRect, const std::shared_ptr
     if (filled_ && covers) {
         const BaseBlit blit{src.stamp_, destRect, srcRect, keyed, src.sourceKey_};
         filled_ = false;
-        if (dx_detail::keepUnchangedBase && held_.known && held_.fill == fill_ && held_.blitted && held_.blit == blit &&
-            FewBoxes(held_.drawn, width_, height_)) {
-            for (const RECT& box : held_.drawn)
-                Stretch(src, destRect, srcRect, keyed, &fill_, box.left, box.top, box.right, box.bottom);
+        const bool sameBase =
+            dx_detail::keepUnchangedBase && held_.known && held_.fill == fill_ && held_.blitted && held_.blit == blit;
+        const std::vector<RECT>* drawn = sameBase ? &disjoint_.Of(held_.drawn) : nullptr;
+        if (drawn && FewBoxes(*drawn, width_, height_)) {
+            const bool copied = hasBaseCopy_ && baseCopyBlit_ == blit && baseCopyFill_ == fill_;
+            for (const RECT& box : *drawn) {
+                if (!copied) {
+                    Stretch(src, destRect, srcRect, keyed, &fill_, box.left, box.top, box.right, box.bottom);
+                    continue;
+                }
+                const auto rowBytes = static_cast<std::size_t>(box.right - box.left) * sizeof(std::uint16_t);
+                for (int y = box.top; y < box.bottom; ++y) {
+                    const std::size_t at = static_cast<std::size_t>(y) * width_ + box.left;
+                    std::memcpy(&pixels_[at], &baseCopy_[at], rowBytes);
+                }
+            }
         } else {
             Stretch(src, destRect, srcRect, keyed, &fill_, left, top, right, bottom);
+            // The whole base is kept: the frames drawn on it later copy their boxes back from it
+            // instead of stretching them again. It does not depend on the buffer, so it stays across
+            // flips.
+            if (dx_detail::keepUnchangedBase) {
+                baseCopy_.assign(pixels_.begin(), pixels_.begin() + static_cast<std::ptrdiff_t>(width_) * height_);
+                baseCopyBlit_ = blit;
+                baseCopyFill_ = fill_;
+                hasBaseCopy_ = true;
+            }
         }
         held_.Reset(fill_, &blit);
         stamp_ = NewStamp();
@@ -355,7 +377,9 @@ void DirectDrawSurface7::Flip(const std::shared_ptr<DirectDrawSurface7>& target,
     }
     presented_ = shown;
     Screen& screen = display_->screen;
-    screen.Present(std::as_const(*this).Pixels(), width_, height_, width_, sameBase ? &changes_ : nullptr);
+    // The pixels first: bringing them up to date may walk the drawn boxes with the same helper.
+    const std::uint16_t* pixels = std::as_const(*this).Pixels();
+    screen.Present(pixels, width_, height_, width_, sameBase ? &disjoint_.Of(changes_) : nullptr);
     if (flags & DDFLIP_WAIT)
         screen.WaitForRefresh();
 }
