@@ -4,11 +4,26 @@
 
 #include <xcb/xcb.h>
 
+#include <cstdlib>
+#include <memory>
+
 namespace fendra {
 
 // The toolkit's own connection to the X server; null before the toolkit is up or when it is not on
 // X11 (the offscreen platform of the tests).
 xcb_connection_t* ToolkitXConnection();
+
+// A reply of the X server, freed as xcb asks.
+struct XReplyFree {
+    void operator()(void* reply) const { std::free(reply); }
+};
+template <class T>
+using XReply = std::unique_ptr<T, XReplyFree>;
+template <class T>
+XReply<T> OwnReply(T* reply)
+{
+    return XReply<T>(reply);
+}
 
 // The atom of `name`, XCB_ATOM_NONE when the server has none (with `onlyIfExists`, it makes none).
 xcb_atom_t InternAtom(xcb_connection_t* connection, const char* name, bool onlyIfExists = false);

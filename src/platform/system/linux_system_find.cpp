@@ -3,9 +3,7 @@
 
 #include <QString>
 
-#include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 #include <xcb/xcb.h>
@@ -20,12 +18,6 @@ namespace {
 constexpr int kFrameLevels = 3;
 // A bound on the windows looked at, so that a pathological tree cannot stall the program.
 constexpr std::size_t kMaxWindows = 20000;
-
-struct Free {
-    void operator()(void* p) const { std::free(p); }
-};
-template <class T>
-using Reply = std::unique_ptr<T, Free>;
 
 // Old clients set WM_NAME as Latin-1 text; everything else is compared as the UTF-8 it is.
 std::string Latin1ToUtf8(std::string_view text)
@@ -92,7 +84,7 @@ struct Searcher {
 
     bool TitleIs(xcb_get_property_cookie_t cookie) const
     {
-        const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(c, cookie, nullptr));
+        const XReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(c, cookie, nullptr));
         // Without a title to look for (any title will do) there is nothing to compare with.
         return windowName && reply && reply->bytes_after == 0 && SameTitle(PropertyText(reply.get()), windowName);
     }
@@ -113,7 +105,7 @@ struct Searcher {
             const bool netNameMatches = TitleIs(asked[i].netName);
             const bool wmNameMatches = TitleIs(asked[i].name);
             const bool nameMatches = !windowName || netNameMatches || wmNameMatches;
-            const Reply<xcb_get_property_reply_t> wmClass(xcb_get_property_reply(c, asked[i].wmClass, nullptr));
+            const XReply<xcb_get_property_reply_t> wmClass(xcb_get_property_reply(c, asked[i].wmClass, nullptr));
             const bool classMatches = !className || SameClass(WindowClass(wmClass.get()), className);
             if (found == XCB_WINDOW_NONE && nameMatches && classMatches)
                 found = level[i];
@@ -134,7 +126,7 @@ struct Searcher {
         std::vector<bool> managed;
         managed.reserve(level.size());
         for (const auto cookie : cookies) {
-            const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(c, cookie, nullptr));
+            const XReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(c, cookie, nullptr));
             managed.push_back(reply && reply->type != XCB_ATOM_NONE);
         }
         return managed;
@@ -148,7 +140,7 @@ struct Searcher {
             cookies.push_back(xcb_query_tree(c, w));
         std::vector<xcb_window_t> children;
         for (const auto cookie : cookies) {
-            const Reply<xcb_query_tree_reply_t> reply(xcb_query_tree_reply(c, cookie, nullptr));
+            const XReply<xcb_query_tree_reply_t> reply(xcb_query_tree_reply(c, cookie, nullptr));
             if (!reply)
                 continue;
             const xcb_window_t* list = xcb_query_tree_children(reply.get());

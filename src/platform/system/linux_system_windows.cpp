@@ -15,7 +15,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <optional>
 #include <thread>
 #include <utility>
@@ -55,15 +54,6 @@ namespace {
 
 constexpr std::int32_t WS_VISIBLE = 0x10000000;
 
-template <class T>
-using Reply = std::unique_ptr<T, decltype(&std::free)>;
-
-template <class T>
-Reply<T> Own(T* reply)
-{
-    return Reply<T>(reply, &std::free);
-}
-
 // A window id from a handle; 0 and negative handles name no window.
 std::optional<xcb_window_t> Id(Hwnd window)
 {
@@ -72,17 +62,17 @@ std::optional<xcb_window_t> Id(Hwnd window)
     return static_cast<xcb_window_t>(window);
 }
 
-Reply<xcb_get_geometry_reply_t> Geometry(xcb_connection_t* c, xcb_window_t window)
+XReply<xcb_get_geometry_reply_t> Geometry(xcb_connection_t* c, xcb_window_t window)
 {
     xcb_generic_error_t* error = nullptr;
-    auto reply = Own(xcb_get_geometry_reply(c, xcb_get_geometry(c, window), &error));
+    auto reply = OwnReply(xcb_get_geometry_reply(c, xcb_get_geometry(c, window), &error));
     std::free(error);
     // A pixmap answers the geometry query too; only a window counts here.
     if (reply) {
-        auto attributes = Own(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), &error));
+        auto attributes = OwnReply(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), &error));
         std::free(error);
         if (!attributes)
-            return Own<xcb_get_geometry_reply_t>(nullptr);
+            return OwnReply<xcb_get_geometry_reply_t>(nullptr);
     }
     return reply;
 }
@@ -95,7 +85,7 @@ std::optional<std::vector<std::uint32_t>> Property32(xcb_connection_t* c, xcb_wi
 {
     if (name == XCB_ATOM_NONE)
         return std::nullopt;
-    auto reply = Own(xcb_get_property_reply(c, xcb_get_property(c, 0, window, name, type, 0, count), nullptr));
+    auto reply = OwnReply(xcb_get_property_reply(c, xcb_get_property(c, 0, window, name, type, 0, count), nullptr));
     if (!reply || reply->format != 32 || reply->type != type)
         return std::nullopt;
     const int length = xcb_get_property_value_length(reply.get()) / 4;
@@ -122,10 +112,10 @@ constexpr const char* kStyleProperty = "_FENDRA_WINDOW_STYLE";
 std::int32_t DerivedStyle(xcb_connection_t* c, xcb_window_t window, const xcb_get_geometry_reply_t& geometry)
 {
     std::int32_t style = 0;
-    auto attributes = Own(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr));
+    auto attributes = OwnReply(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr));
     if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE)
         style |= WS_VISIBLE;
-    auto tree = Own(xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr));
+    auto tree = OwnReply(xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr));
     const bool managed = Property32(c, window, InternAtom(c, "WM_STATE"), InternAtom(c, "WM_STATE"), 2).has_value();
     if (tree && tree->parent != geometry.root && !managed)
         style |= WS_CHILD;
@@ -139,7 +129,7 @@ std::int32_t DerivedStyle(xcb_connection_t* c, xcb_window_t window, const xcb_ge
 // window. Nothing when no window manager offers it, or when it does not answer within a short while.
 std::optional<std::vector<std::uint32_t>> FrameToBe(xcb_connection_t* c, xcb_window_t window, xcb_window_t root)
 {
-    auto attributes = Own(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr));
+    auto attributes = OwnReply(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr));
     if (!attributes || attributes->map_state != XCB_MAP_STATE_UNMAPPED || attributes->override_redirect)
         return std::nullopt;
     const xcb_atom_t request = InternAtom(c, "_NET_REQUEST_FRAME_EXTENTS", true);
@@ -174,7 +164,7 @@ bool LinuxSystem::GetWindowRect(Hwnd window, RECT& rect)
     const auto geometry = Geometry(c, *id);
     if (!geometry)
         return false;
-    auto origin = Own(xcb_translate_coordinates_reply(
+    auto origin = OwnReply(xcb_translate_coordinates_reply(
         c, xcb_translate_coordinates(c, *id, geometry->root, 0, 0), nullptr));
     if (!origin)
         return false;
@@ -240,7 +230,7 @@ Hwnd LinuxSystem::SetParent(Hwnd child, Hwnd parent)
     const xcb_window_t parentId = parent == 0 ? geometry->root : static_cast<xcb_window_t>(parent);
     if (!Exists(c, parentId))
         return 0;
-    auto tree = Own(xcb_query_tree_reply(c, xcb_query_tree(c, *childId), nullptr));
+    auto tree = OwnReply(xcb_query_tree_reply(c, xcb_query_tree(c, *childId), nullptr));
     if (!tree)
         return 0;
     const auto previous = static_cast<Hwnd>(tree->parent);

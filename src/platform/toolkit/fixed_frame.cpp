@@ -1,8 +1,6 @@
 #include "platform/toolkit/fixed_frame.h"
 
 #include <cstdint>
-#include <cstdlib>
-#include <memory>
 #include <string>
 
 #include "platform/base/x11_connection.h"
@@ -12,10 +10,9 @@ namespace fendra {
 namespace {
 
 // One window property, or null.
-std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> Property(xcb_connection_t* c, xcb_window_t window,
-                                                                         xcb_atom_t property, xcb_atom_t type)
+XReply<xcb_get_property_reply_t> Property(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property, xcb_atom_t type)
 {
-    return {xcb_get_property_reply(c, xcb_get_property(c, 0, window, property, type, 0, 64), nullptr), &std::free};
+    return OwnReply(xcb_get_property_reply(c, xcb_get_property(c, 0, window, property, type, 0, 64), nullptr));
 }
 
 // The name the running window manager gives itself on its check window; empty when there is none.
