@@ -1,9 +1,11 @@
 #include "e2e_harness.h"
 
 #include <xcb/xcb.h>
+#include <xcb/xfixes.h>
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -735,6 +737,50 @@ bool E2eTest::CloseAsWindowManager(std::uint32_t window)
     const bool sent = error == nullptr;
     std::free(error);
     return sent;
+}
+
+std::string HexId(std::uint32_t id)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%x", id);
+    return text;
+}
+
+int LargestDifference(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return 255;
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                std::abs(qBlue(p) - qBlue(q))});
+        }
+    return largest;
+}
+
+int VisiblePointerPixels()
+{
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(c)) {
+        xcb_disconnect(c);
+        return -1;
+    }
+    std::free(xcb_xfixes_query_version_reply(c, xcb_xfixes_query_version(c, 4, 0), nullptr));
+    xcb_xfixes_get_cursor_image_reply_t* image =
+        xcb_xfixes_get_cursor_image_reply(c, xcb_xfixes_get_cursor_image(c), nullptr);
+    int visible = -1;
+    if (image) {
+        visible = 0;
+        const std::uint32_t* pixels = xcb_xfixes_get_cursor_image_cursor_image(image);
+        const int count = xcb_xfixes_get_cursor_image_cursor_image_length(image);
+        for (int i = 0; i < count; ++i)
+            visible += (pixels[i] >> 24) != 0 ? 1 : 0;
+        std::free(image);
+    }
+    xcb_disconnect(c);
+    return visible;
 }
 
 } // namespace fendra::e2e

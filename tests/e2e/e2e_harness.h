@@ -79,6 +79,14 @@ namespace fendra::e2e {
 using namespace std::chrono_literals;
 using Milliseconds = std::chrono::milliseconds;
 
+// A window id as xwininfo and xprop print it: "0x" and lower-case hex digits.
+std::string HexId(std::uint32_t id);
+// The largest difference of any channel between two pictures; 255 when their sizes differ.
+int LargestDifference(const QImage& a, const QImage& b);
+// How many pixels of the pointer's current image can be seen on this test's display: 0 when the
+// pointer is hidden, -1 when the server cannot tell.
+int VisiblePointerPixels();
+
 // The screen of the virtual X server.
 struct ScreenSize {
     int width = 640;

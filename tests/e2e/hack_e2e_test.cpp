@@ -4,11 +4,9 @@
 #include <QImage>
 
 #include <xcb/xcb.h>
-#include <xcb/xfixes.h>
 
 #include <algorithm>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -21,37 +19,6 @@ namespace fendra::e2e {
 namespace {
 
 using namespace pictures;
-
-std::string Hex(std::uint32_t id)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%x", id);
-    return text;
-}
-
-// How many pixels of the pointer's current image can be seen; 0 when the pointer is hidden.
-int VisiblePointerPixels()
-{
-    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(c)) {
-        xcb_disconnect(c);
-        return -1;
-    }
-    std::free(xcb_xfixes_query_version_reply(c, xcb_xfixes_query_version(c, 4, 0), nullptr));
-    xcb_xfixes_get_cursor_image_reply_t* image =
-        xcb_xfixes_get_cursor_image_reply(c, xcb_xfixes_get_cursor_image(c), nullptr);
-    int visible = -1;
-    if (image) {
-        visible = 0;
-        const std::uint32_t* pixels = xcb_xfixes_get_cursor_image_cursor_image(image);
-        const int count = xcb_xfixes_get_cursor_image_cursor_image_length(image);
-        for (int i = 0; i < count; ++i)
-            visible += (pixels[i] >> 24) != 0 ? 1 : 0;
-        std::free(image);
-    }
-    xcb_disconnect(c);
-    return visible;
-}
 
 class Hack : public E2eTest {
 protected:
@@ -123,7 +90,7 @@ TEST_P(HackTarget, DrawsTheSaverIntoThatWindowAndNothingElse)
     const TargetCase& c = GetParam();
     WritePictures();
     auto host = Host(320, 240, 200, 120);
-    const std::string id = c.hex ? Hex(host.id) : std::to_string(host.id);
+    const std::string id = c.hex ? HexId(host.id) : std::to_string(host.id);
     auto fendra = c.windowIdArgument ? StartHack({c.option, id}) : StartHack({c.option}, id);
     const QImage shot = ShotOfTheSaver(200, 120, 520, 360);
     ASSERT_FALSE(shot.isNull()) << "a screenshot could be taken";
@@ -158,7 +125,7 @@ TEST_F(Hack, AWindowOfThePreviewPanesSizeShowsTheAnimationSmall)
 {
     WritePictures();
     auto host = Host(200, 150, 40, 30);
-    auto fendra = StartHack({"-window-id", Hex(host.id)});
+    auto fendra = StartHack({"-window-id", HexId(host.id)});
     const QImage shot = ShotOfTheSaver(40, 30, 240, 180, 5);
     ASSERT_FALSE(shot.isNull()) << "a screenshot could be taken";
     ExpectTheSaverIn(shot, 40, 30, 240, 180);
@@ -202,7 +169,7 @@ TEST_P(HackStop, EndsWithStatusZeroWithinTwoSeconds)
 {
     WritePictures();
     auto host = Host(320, 240, 0, 0);
-    auto fendra = StartHack({"--window-id", Hex(host.id)});
+    auto fendra = StartHack({"--window-id", HexId(host.id)});
     ASSERT_FALSE(ShotOfTheSaver(0, 0, 320, 240).isNull()) << "the hack draws";
     if (GetParam().signal != 0)
         ::kill(fendra.Pid(), GetParam().signal);
@@ -220,7 +187,7 @@ TEST_F(Hack, NoInputEndsItAndThePointerIsLeftAlone)
 {
     WritePictures();
     auto host = Host(320, 240, 100, 100);
-    auto fendra = StartHack({"--window-id", Hex(host.id)});
+    auto fendra = StartHack({"--window-id", HexId(host.id)});
     ASSERT_FALSE(ShotOfTheSaver(100, 100, 420, 340).isNull()) << "the hack draws";
     MouseMove(200, 200);
     EXPECT_GT(VisiblePointerPixels(), 0) << "the pointer shows over the hack's window";
@@ -238,8 +205,8 @@ TEST_F(Hack, SeveralRunAtOnceOnePerMonitor)
     WritePictures();
     auto left = Host(320, 240, 0, 0);
     auto right = Host(320, 240, 320, 240);
-    auto first = StartHack({"-window-id", Hex(left.id)});
-    auto second = StartHack({"-window-id", Hex(right.id)});
+    auto first = StartHack({"-window-id", HexId(left.id)});
+    auto second = StartHack({"-window-id", HexId(right.id)});
     const QImage shot = ShotOfTheSaver(0, 0, 320, 240);
     ASSERT_FALSE(ShotOfTheSaver(320, 240, 640, 480).isNull()) << "a screenshot could be taken";
     ExpectTheSaverIn(shot, 0, 0, 320, 240);
@@ -267,7 +234,7 @@ QRgb Average(const QImage& image, int x0, int y0, int x1, int y1)
 TEST_F(Hack, BeforeTheDialogWasAppliedShowsTheDialogsDefaultsAndSaysSo)
 {
     auto host = Host(320, 240, 0, 0);
-    auto fendra = StartHack({"--window-id", Hex(host.id)});
+    auto fendra = StartHack({"--window-id", HexId(host.id)});
     QImage shot;
     const QImage background =
         BuiltinImage("background1.jpg").scaled(320, 240).convertToFormat(QImage::Format_RGB32);

@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -24,29 +23,6 @@ namespace fendra::e2e {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A window id as xwininfo prints it.
-std::string Hex(std::uint32_t id)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%x", id);
-    return text;
-}
-
-// The largest difference of any channel between two pictures of the same size.
-int LargestDifference(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size())
-        return 255;
-    int largest = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                                std::abs(qBlue(p) - qBlue(q))});
-        }
-    return largest;
-}
 
 // The share of a picture's pixels that are not black.
 double LitShare(const QImage& picture)
@@ -146,7 +122,7 @@ TEST_F(Package, DescribesTheHackWhereXScreenSaversSettingsLookForIt)
 TEST_F(Package, ShowsThePreviewInsideAHostWindowNamedInHex)
 {
     auto host = OpenWindow("Display Settings", 152, 112, 0, {"--position", "30x40"});
-    auto fendra = AsUser({"/p", Hex(host.id)});
+    auto fendra = AsUser({"/p", HexId(host.id)});
     const QImage still = BuiltinImage("preview.jpg").convertToFormat(QImage::Format_RGB32);
     QImage shown;
     WaitUntil([&] { return LargestDifference(shown = ShownIn(host.id), still) <= 8; });
@@ -177,7 +153,7 @@ TEST_F(Package, KeepsTheUsersSettingsInTheirOwnFolderAndDrawsIntoTheDaemonsWindo
 
     // The daemon's window, as xscreensaver hands it to a hack.
     auto host = OpenWindow("XScreenSaver", 320, 240, 0, {"--position", "100x80"});
-    auto hack = AsUser({"-window-id", Hex(host.id)});
+    auto hack = AsUser({"-window-id", HexId(host.id)});
     EXPECT_TRUE(WaitUntil([&] { return LitShare(ShownIn(host.id)) > 0.5; }))
         << "the background fills the daemon's window: " << hack.Stderr();
     const QImage first = ShownIn(host.id);

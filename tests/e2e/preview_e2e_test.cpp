@@ -3,7 +3,6 @@
 #include <QImage>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <regex>
 
@@ -15,23 +14,12 @@ namespace {
 
 using e2e::E2eTest;
 using e2e::HelperWindow;
+using e2e::HexId;
+using e2e::LargestDifference;
 using e2e::ScreenSize;
 using namespace std::chrono_literals;
 
 constexpr const char* kPreviewTitle = "Preview Window";
-
-// The largest difference of any channel between two pictures of the same size.
-int LargestDifference(const QImage& a, const QImage& b)
-{
-    int largest = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                                std::abs(qBlue(p) - qBlue(q))});
-        }
-    return largest;
-}
 
 class PreviewE2e : public E2eTest {
 protected:
@@ -101,9 +89,7 @@ class PreviewHandleForm : public PreviewE2e, public ::testing::WithParamInterfac
 TEST_P(PreviewHandleForm, ShowsTheStillInTheUsualPreviewArea)
 {
     auto host = Host(152, 112);
-    char hex[16];
-    std::snprintf(hex, sizeof hex, "0x%x", host.id);
-    const std::string id = GetParam().hex ? std::string(hex) : std::to_string(host.id);
+    const std::string id = GetParam().hex ? HexId(host.id) : std::to_string(host.id);
     auto fendra = GetParam().oneWord ? StartFendra({"/p:" + id}) : StartFendra({"/p", id});
 
     const std::uint32_t preview = WaitForPreviewIn(host.id);

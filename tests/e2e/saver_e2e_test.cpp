@@ -7,7 +7,6 @@
 #include <QImage>
 
 #include <xcb/xcb.h>
-#include <xcb/xfixes.h>
 
 #include <csignal>
 #include <cstdint>
@@ -228,30 +227,6 @@ TEST_F(Saver, TheWindowManagerClosingTheWindowEndsItCleanly)
     ASSERT_TRUE(status.has_value()) << "the saver ended after the window manager's close";
     EXPECT_EQ(*status, 0) << "with status 0";
     EXPECT_TRUE(WaitForNoWindow("Fendra_Main", 1s)) << "the saver window is gone";
-}
-
-// How many pixels of the pointer's current image can be seen; 0 when the pointer is hidden.
-int VisiblePointerPixels()
-{
-    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(c)) {
-        xcb_disconnect(c);
-        return -1;
-    }
-    std::free(xcb_xfixes_query_version_reply(c, xcb_xfixes_query_version(c, 4, 0), nullptr));
-    xcb_xfixes_get_cursor_image_reply_t* image =
-        xcb_xfixes_get_cursor_image_reply(c, xcb_xfixes_get_cursor_image(c), nullptr);
-    int visible = -1;
-    if (image) {
-        visible = 0;
-        const std::uint32_t* pixels = xcb_xfixes_get_cursor_image_cursor_image(image);
-        const int count = xcb_xfixes_get_cursor_image_cursor_image_length(image);
-        for (int i = 0; i < count; ++i)
-            visible += (pixels[i] >> 24) != 0 ? 1 : 0;
-        std::free(image);
-    }
-    xcb_disconnect(c);
-    return visible;
 }
 
 TEST_F(Saver, HidesThePointerWhileTheSystemRunsItAndGivesItBack)

@@ -10,7 +10,6 @@
 #include <xcb/xcb.h>
 
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -144,10 +143,8 @@ TEST_F(UnderAWindowManager, TheSaverWindowStaysUnseenWhileTheMessageWaits)
     ASSERT_EQ(hidden.size(), 1u) << "the saver window exists while the message waits";
     EXPECT_FALSE(Viewable(hidden.front())) << "it is not on the screen";
     EXPECT_TRUE(FrameExtents(hidden.front()).empty()) << "the window manager has not framed it";
-    char id[16];
-    std::snprintf(id, sizeof id, "0x%x", hidden.front());
     const std::string clients = Tool("xprop", {"-root", "_NET_CLIENT_LIST"});
-    EXPECT_EQ(clients.find(id), std::string::npos) << "nor counted it among its windows: " << clients;
+    EXPECT_EQ(clients.find(HexId(hidden.front())), std::string::npos) << "nor counted it among its windows: " << clients;
     Key("Return");
     EXPECT_EQ(fendra.Wait(5s), 0) << "Return closed the message and ended the program";
 }
