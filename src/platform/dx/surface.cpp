@@ -247,25 +247,29 @@ std::int32_t DirectDrawSurface7::Blt(const RECT& destRect, const std::shared_ptr
         filled_ = false;
         const bool sameBase =
             dx_detail::keepUnchangedBase && held_.known && held_.fill == fill_ && held_.blitted && held_.blit == blit;
+        // Only the boxes drawn over the base since, while they are few; else the whole surface.
         const std::vector<RECT>* drawn = sameBase ? &disjoint_.Of(held_.drawn) : nullptr;
-        if (drawn && FewBoxes(*drawn, width_, height_)) {
-            const bool copied = hasBaseCopy_ && baseCopyBlit_ == blit && baseCopyFill_ == fill_;
+        if (drawn && !FewBoxes(*drawn, width_, height_))
+            drawn = nullptr;
+        // A base stretched before is copied back rather than stretched again.
+        const bool copied = hasBaseCopy_ && baseCopyBlit_ == blit && baseCopyFill_ == fill_;
+        if (copied && !drawn) {
+            std::copy(baseCopy_.begin(), baseCopy_.end(), pixels_.begin()); // the padding after stays
+        } else if (copied) {
             for (const RECT& box : *drawn) {
-                if (!copied) {
-                    Stretch(src, destRect, srcRect, keyed, &fill_, box.left, box.top, box.right, box.bottom);
-                    continue;
-                }
                 const auto rowBytes = static_cast<std::size_t>(box.right - box.left) * sizeof(std::uint16_t);
                 for (int y = box.top; y < box.bottom; ++y) {
                     const std::size_t at = static_cast<std::size_t>(y) * width_ + box.left;
                     std::memcpy(&pixels_[at], &baseCopy_[at], rowBytes);
                 }
             }
+        } else if (drawn) {
+            for (const RECT& box : *drawn)
+                Stretch(src, destRect, srcRect, keyed, &fill_, box.left, box.top, box.right, box.bottom);
         } else {
             Stretch(src, destRect, srcRect, keyed, &fill_, left, top, right, bottom);
-            // The whole base is kept: the frames drawn on it later copy their boxes back from it
-            // instead of stretching them again. It does not depend on the buffer, so it stays across
-            // flips.
+            // The whole base is kept for the frames drawn on it later. It does not depend on the
+            // buffer, so it stays across flips.
             if (dx_detail::keepUnchangedBase) {
                 baseCopy_.assign(pixels_.begin(), pixels_.begin() + static_cast<std::ptrdiff_t>(width_) * height_);
                 baseCopyBlit_ = blit;
