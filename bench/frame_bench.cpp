@@ -127,15 +127,19 @@ void Stage(benchmark::State& state, Frame& frame, int stage)
 
 enum StageId { kClear, kBackground, kSprites, kFrame };
 
+// The least of the repetitions, beside their median: on a shared machine it is the run the others
+// disturbed least, which is what comparing two versions of the code needs.
+double Least(const std::vector<double>& v) { return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end()); }
+
 #define FENDRA_STAGES(name, frame)                                                                                    \
     void name##_clear(benchmark::State& s) { Stage(s, *frame, kClear); }                                             \
     void name##_background(benchmark::State& s) { Stage(s, *frame, kBackground); }                                   \
     void name##_sprites(benchmark::State& s) { Stage(s, *frame, kSprites); }                                         \
     void name##_frame(benchmark::State& s) { Stage(s, *frame, kFrame); }                                             \
-    BENCHMARK(name##_clear)->Unit(benchmark::kMicrosecond)->Repetitions(15)->MinTime(0.05)->ReportAggregatesOnly(true);             \
-    BENCHMARK(name##_background)->Unit(benchmark::kMicrosecond)->Repetitions(15)->MinTime(0.05)->ReportAggregatesOnly(true);        \
-    BENCHMARK(name##_sprites)->Unit(benchmark::kMicrosecond)->Repetitions(15)->MinTime(0.05)->ReportAggregatesOnly(true);           \
-    BENCHMARK(name##_frame)->Unit(benchmark::kMicrosecond)->Repetitions(15)->MinTime(0.05)->ReportAggregatesOnly(true);
+    BENCHMARK(name##_clear)->Unit(benchmark::kMicrosecond)->Repetitions(15)->MinTime(0.05)->ReportAggregatesOnly(true)->ComputeStatistics("min", Least);             \
+    BENCHMARK(name##_background)->Unit(benchmark::kMicrosecond)->Repetitions(15)->MinTime(0.05)->ReportAggregatesOnly(true)->ComputeStatistics("min", Least);        \
+    BENCHMARK(name##_sprites)->Unit(benchmark::kMicrosecond)->Repetitions(15)->MinTime(0.05)->ReportAggregatesOnly(true)->ComputeStatistics("min", Least);           \
+    BENCHMARK(name##_frame)->Unit(benchmark::kMicrosecond)->Repetitions(15)->MinTime(0.05)->ReportAggregatesOnly(true)->ComputeStatistics("min", Least);
 
 FENDRA_STAGES(fendra, fendraFrame)
 FENDRA_STAGES(pixman, pixmanFrame)
@@ -172,8 +176,8 @@ void SaverWindowScale(benchmark::State& state, bool whole)
 }
 void saver_window_scale_whole(benchmark::State& state) { SaverWindowScale(state, true); }
 void saver_window_scale_moved(benchmark::State& state) { SaverWindowScale(state, false); }
-BENCHMARK(saver_window_scale_whole)->Unit(benchmark::kMicrosecond)->Repetitions(15)->MinTime(0.05)->ReportAggregatesOnly(true);
-BENCHMARK(saver_window_scale_moved)->Unit(benchmark::kMicrosecond)->Repetitions(15)->MinTime(0.05)->ReportAggregatesOnly(true);
+BENCHMARK(saver_window_scale_whole)->Unit(benchmark::kMicrosecond)->Repetitions(15)->MinTime(0.05)->ReportAggregatesOnly(true)->ComputeStatistics("min", Least);
+BENCHMARK(saver_window_scale_moved)->Unit(benchmark::kMicrosecond)->Repetitions(15)->MinTime(0.05)->ReportAggregatesOnly(true)->ComputeStatistics("min", Least);
 
 // Keeps the medians, in microseconds, and the allocation counts as the console shows them.
 class Capture : public benchmark::ConsoleReporter {
