@@ -47,6 +47,7 @@ struct RasterState {
     std::uint32_t alphaOp = D3DTOP_SELECTARG1;
     std::uint32_t alphaArg1 = D3DTA_TEXTURE;
     std::uint32_t alphaArg2 = D3DTA_CURRENT;
+    friend bool operator==(const RasterState&, const RasterState&) = default;
 };
 
 // An attribute as an integer plane over the pixel grid: value(x, y) = c + a (x - x0) + b (y - y0), in
@@ -76,6 +77,7 @@ struct Rgba {
     int g = 0;
     int b = 0;
     int a = 0;
+    friend bool operator==(const Rgba&, const Rgba&) = default;
 };
 
 struct TriangleSetup {

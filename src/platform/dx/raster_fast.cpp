@@ -105,6 +105,26 @@ Tables MakeTables(const RasterState& state, const Rgba& diffuse)
     return t;
 }
 
+// The tables of the last triangle's states and colour: a sprite's two triangles, and often the next
+// sprite's, share them.
+const Tables& TablesFor(const RasterState& state, const Rgba& diffuse)
+{
+    struct Kept {
+        bool valid = false;
+        RasterState state;
+        Rgba diffuse;
+        Tables tables;
+    };
+    thread_local Kept kept;
+    if (!kept.valid || !(kept.state == state) || !(kept.diffuse == diffuse)) {
+        kept.tables = MakeTables(state, diffuse);
+        kept.state = state;
+        kept.diffuse = diffuse;
+        kept.valid = true;
+    }
+    return kept.tables;
+}
+
 void BlendTables(const std::uint16_t* texels, std::uint16_t* dest, int count, const Tables& t,
                  const RasterState& state, bool keyed, std::uint16_t key)
 {
@@ -154,7 +174,7 @@ bool RasterizeFast(const RasterTarget& target, const RasterTexture* texture, con
                 if (!Fits(p->At(x, y, s.minX, s.minY)))
                     return false;
 
-    const Tables tables = MakeTables(state, s.color);
+    const Tables& tables = TablesFor(state, s.color);
     const int fs = state.alphaBlend ? BlendFactor(state.srcBlend, tables.alpha) : 255;
     const int fd = state.alphaBlend ? BlendFactor(state.destBlend, tables.alpha) : 0;
     const bool vector = tables.identity && fs + fd <= 255;
@@ -165,7 +185,8 @@ bool RasterizeFast(const RasterTarget& target, const RasterTexture* texture, con
 
     // Spans for the vector code are gathered and drawn a batch at a time, so that its set-up is paid
     // once a batch rather than once a row. A triangle has one span a row, so they never overlap.
-    const bool avx2 = vector && HasAvx2();
+    const bool vectorSpans = vector && HasAvx2();
+    const auto drawSpans = HasAvx512() ? GatherBlendAvx512 : GatherBlendAvx2;
     GatherBlend batch{texture->pixels, widthShift, static_cast<std::int32_t>(uMask), static_cast<std::int32_t>(vMask),
                       static_cast<std::int32_t>(s.u.a), static_cast<std::int32_t>(s.v.a), static_cast<std::uint16_t>(fs),
                       static_cast<std::uint16_t>(fd), keyed, texture->key};
@@ -199,10 +220,10 @@ bool RasterizeFast(const RasterTarget& target, const RasterTexture* texture, con
         std::int64_t u = rowU + s.u.a * (first - s.minX);
         std::int64_t v = rowV + s.v.a * (first - s.minX);
         const int count = last - first + 1;
-        if (avx2 && stepsFit && Fits32(u, s.u.a, count) && Fits32(v, s.v.a, count)) {
+        if (vectorSpans && stepsFit && Fits32(u, s.u.a, count) && Fits32(v, s.v.a, count)) {
             spans[pending++] = TexelSpan{row + first, static_cast<std::int32_t>(u), static_cast<std::int32_t>(v), count};
             if (pending == kBatch) {
-                GatherBlendAvx2(batch, spans, pending);
+                drawSpans(batch, spans, pending);
                 pending = 0;
             }
             continue;
@@ -222,7 +243,7 @@ bool RasterizeFast(const RasterTarget& target, const RasterTexture* texture, con
         }
     }
     if (pending > 0)
-        GatherBlendAvx2(batch, spans, pending);
+        drawSpans(batch, spans, pending);
     return true;
 }
 

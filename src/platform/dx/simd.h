@@ -1,19 +1,23 @@
 #pragma once
-// Vector versions of the two innermost loops, for processors with AVX2 (checked at run time). Each
-// does whole groups of 16 pixels and returns how many it did; the caller does the rest with the
-// portable loops, which compute the same values.
+// Vector versions of the two innermost loops, for processors with AVX2 or AVX-512 (checked at run
+// time). The stretch does whole groups of 16 pixels and returns how many it did; the caller does the
+// rest with the portable loops, which compute the same values.
 //
-// They read up to 8 pixels past the last one they use (and ignore them), and the blend writes back
-// unchanged pixels up to 15 past a span's end; surfaces keep 16 pixels of padding after their last
-// row for this.
+// They read up to 8 pixels past the last one they use (and ignore them), and the AVX2 blend writes
+// back unchanged pixels up to 15 past a span's end; surfaces keep 16 pixels of padding after their
+// last row for this. The AVX-512 blend touches no pixel outside its spans.
 
 #include <cstdint>
 
 namespace fendra::dx_detail {
 
+// The widest vector code the drawing may use. Tests narrow it to hold each narrower code, down to the
+// portable loops, to the plain rasterizer too.
+enum class VectorCode { Portable, Avx2, Avx512 };
+void UseVectorCode(VectorCode widest);
 bool HasAvx2();
-// Tests turn the vector code off to hold the portable loops to the plain rasterizer too.
-void UseAvx2(bool use);
+// AVX-512 with its 16-bit instructions (F and BW).
+bool HasAvx512();
 
 // Texels of a power-of-two texture along spans, blended over the target with constant factors
 // fs + fd <= 255 (the texel's colour is its own), skipping texels equal to `key` when `keyed`. Each
@@ -40,6 +44,8 @@ struct TexelSpan {
 };
 
 void GatherBlendAvx2(const GatherBlend& blend, const TexelSpan* spans, int spanCount);
+// The same 32 pixels at a time, the colours through tables of the blend's products.
+void GatherBlendAvx512(const GatherBlend& blend, const TexelSpan* spans, int spanCount);
 
 // dest[i] = source[columns[i]], leaving dest[i] alone where that equals `key` when `keyed` (or, with
 // `fill`, setting it to *fill, without reading dest).

@@ -10,18 +10,6 @@ namespace fendra::dx_detail {
 #if defined(FENDRA_AVX2)
 
 namespace {
-bool useAvx2 = true;
-} // namespace
-
-void UseAvx2(bool use) { useAvx2 = use; }
-
-bool HasAvx2()
-{
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has && useAvx2;
-}
-
-namespace {
 
 // Sixteen 32-bit lanes (two registers) of 16-bit values, packed in order into one register.
 FENDRA_AVX2 inline __m256i Pack16(__m256i low, __m256i high)
@@ -150,13 +138,11 @@ FENDRA_AVX2 int StretchRowShuffleAvx2(const std::uint16_t* source, const std::in
 
 #else
 
-bool HasAvx2() { return false; }
 int StretchRowShuffleAvx2(const std::uint16_t*, const std::int32_t*, const std::uint8_t*, std::uint16_t*, int, bool,
                           std::uint16_t, const std::uint16_t*)
 {
     return 0;
 }
-void UseAvx2(bool) {}
 void GatherBlendAvx2(const GatherBlend&, const TexelSpan*, int) {}
 int StretchRowAvx2(const std::uint16_t*, const std::int32_t*, std::uint16_t*, int, bool, std::uint16_t, const std::uint16_t*)
 {

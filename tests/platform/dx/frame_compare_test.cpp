@@ -19,7 +19,7 @@ namespace {
 struct Paths {
     const char* name;
     bool keepBase;
-    bool avx2;
+    bool vectorCode;
     bool plainRasterizer;
 };
 
@@ -39,7 +39,7 @@ public:
     Shown Run(const Paths& paths)
     {
         dx_detail::KeepUnchangedBase(paths.keepBase);
-        dx_detail::UseAvx2(paths.avx2);
+        dx_detail::UseVectorCode(paths.vectorCode ? dx_detail::VectorCode::Avx512 : dx_detail::VectorCode::Portable);
         rng_.seed(seed_);
         HeadlessScreen screen;
         DirectX7 dx{screen};
@@ -114,7 +114,7 @@ public:
         shown.presentsWithChanges = screen.presentsWithChanges;
         shown.changesMissed = screen.changesMissed;
         dx_detail::KeepUnchangedBase(true);
-        dx_detail::UseAvx2(true);
+        dx_detail::UseVectorCode(dx_detail::VectorCode::Avx512);
         return shown;
     }
 

@@ -134,15 +134,20 @@ private:
     std::mt19937 rng_;
 };
 
-class FastRasterizer : public ::testing::TestWithParam<bool> {
+class FastRasterizer : public ::testing::TestWithParam<VectorCode> {
 protected:
-    void SetUp() override { UseAvx2(GetParam()); }
-    void TearDown() override { UseAvx2(true); }
+    void SetUp() override
+    {
+        if (GetParam() == VectorCode::Avx512 && !HasAvx512())
+            GTEST_SKIP() << "this processor has no AVX-512";
+        UseVectorCode(GetParam());
+    }
+    void TearDown() override { UseVectorCode(VectorCode::Avx512); }
 };
 
 TEST_P(FastRasterizer, DrawsWhatThePlainOneDraws)
 {
-    Generator generator(GetParam() ? 20261220 : 19990101);
+    Generator generator(20261220 + static_cast<unsigned>(GetParam()));
     int fastTriangles = 0, saverLike = 0;
     for (int scene = 0; scene < 4000; ++scene) {
         Scene s = generator.Make();
@@ -169,8 +174,12 @@ TEST_P(FastRasterizer, DrawsWhatThePlainOneDraws)
     EXPECT_GT(saverLike, 500) << "many of them blended as the saver does";
 }
 
-INSTANTIATE_TEST_SUITE_P(Code, FastRasterizer, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "Avx2" : "Portable"; });
+INSTANTIATE_TEST_SUITE_P(Code, FastRasterizer, ::testing::Values(VectorCode::Portable, VectorCode::Avx2, VectorCode::Avx512),
+                         [](const auto& info) {
+                             return info.param == VectorCode::Portable ? "Portable"
+                                    : info.param == VectorCode::Avx2   ? "Avx2"
+                                                                       : "Avx512";
+                         });
 
 TEST(StretchBlit, VectorAndPortableLoopsAgree)
 {
