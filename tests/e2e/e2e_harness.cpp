@@ -280,7 +280,7 @@ std::pair<pid_t, std::string> StartXServer(const std::string& program, std::vect
 } // namespace
 
 XServer::XServer(ScreenSize size, int heads, const std::filesystem::path& logFile,
-                 const std::filesystem::path& framebufferDir)
+                 const std::filesystem::path& framebufferDir, bool sharedMemory)
 {
     const auto screen = [](int w, int h, int depth) {
         return std::to_string(w) + "x" + std::to_string(h) + "x" + std::to_string(depth);
@@ -293,6 +293,8 @@ XServer::XServer(ScreenSize size, int heads, const std::filesystem::path& logFil
     if (heads <= 1) {
         std::vector<std::string> args = {"-screen", "0", screen(size.width, size.height, size.depth)};
         args.insert(args.end(), common.begin(), common.end());
+        if (!sharedMemory)
+            args.insert(args.end(), {"-extension", "MIT-SHM"});
         std::tie(pid_, display_) = StartXServer("Xvfb", args, ":0", logFile);
         return;
     }
@@ -358,7 +360,8 @@ void E2eTest::SetUp()
 
     try {
         xServer_ = std::make_unique<XServer>(Screen(), Heads(), workDir_ / "xvfb.log",
-                                             ScreenInFile() ? FramebufferDir() : std::filesystem::path());
+                                             ScreenInFile() ? FramebufferDir() : std::filesystem::path(),
+                                             WithSharedMemory());
     } catch (const std::exception& e) {
         FAIL() << e.what();
     }

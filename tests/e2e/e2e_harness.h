@@ -126,9 +126,10 @@ private:
 // side as one desktop, the way Xinerama joins a desktop's monitors.
 class XServer {
 public:
-    // With a `framebufferDir` (single head only) the server also keeps its screen in a file there.
+    // With a `framebufferDir` (single head only) the server also keeps its screen in a file there;
+    // without `sharedMemory` (single head only) it offers no MIT-SHM, as a server across a network.
     XServer(ScreenSize size, int heads, const std::filesystem::path& logFile,
-            const std::filesystem::path& framebufferDir = {});
+            const std::filesystem::path& framebufferDir = {}, bool sharedMemory = true);
     ~XServer();
     XServer(const XServer&) = delete;
     XServer& operator=(const XServer&) = delete;
@@ -165,6 +166,8 @@ protected:
     // A fixture that returns true gets a server (single head) that also keeps its screen in a file,
     // for FramebufferScreenshot().
     virtual bool ScreenInFile() const { return false; }
+    // A fixture that returns false gets a server (single head) without shared memory (MIT-SHM).
+    virtual bool WithSharedMemory() const { return true; }
 
     const std::string& Display() const;
     // The fresh program directory holding the copy of the program, "Fendra".

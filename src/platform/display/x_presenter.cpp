@@ -148,8 +148,11 @@ void XPresenter::Put(const RECT& r, int x, int y, const std::function<void(const
     const int width = r.right - r.left;
     if (!staging_ || width <= 0 || r.bottom <= r.top)
         return;
-    // Image rows are padded to 4 bytes; the staging rows also to a whole group of the scaler's.
-    const int rowBytes = static_cast<int>((static_cast<std::size_t>(width) * pixelBytes_ + kAlign - 1) & ~(kAlign - 1));
+    // Rows in shared memory are padded to a whole group of the scaler's; rows through the socket only
+    // as the protocol pads them, to 4 bytes, as it takes each row's length from the width.
+    const bool shared = shmId_ >= 0;
+    const std::size_t pad = shared ? kAlign : 4;
+    const int rowBytes = static_cast<int>((static_cast<std::size_t>(width) * pixelBytes_ + pad - 1) & ~(pad - 1));
     const int imageWidth = rowBytes / pixelBytes_;
     // Without shared memory the rows go through the socket, as many at a time as a request holds.
     const int requestRows = static_cast<int>(
@@ -166,13 +169,13 @@ void XPresenter::Put(const RECT& r, int x, int y, const std::function<void(const
         const RECT part{r.left, top, r.right, top + rows};
         std::uint8_t* at = staging_ + used_;
         draw(part, at, rowBytes);
-        if (shmId_ >= 0) {
+        if (shared) {
             xcb_shm_put_image(c_, window_, gc_, static_cast<std::uint16_t>(imageWidth), static_cast<std::uint16_t>(rows), 0, 0,
                               static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(rows),
                               static_cast<std::int16_t>(x + r.left), static_cast<std::int16_t>(y + top), depth_,
                               XCB_IMAGE_FORMAT_Z_PIXMAP, 0, segment_, static_cast<std::uint32_t>(used_));
         } else {
-            xcb_put_image(c_, XCB_IMAGE_FORMAT_Z_PIXMAP, window_, gc_, static_cast<std::uint16_t>(imageWidth),
+            xcb_put_image(c_, XCB_IMAGE_FORMAT_Z_PIXMAP, window_, gc_, static_cast<std::uint16_t>(width),
                           static_cast<std::uint16_t>(rows), static_cast<std::int16_t>(x + r.left),
                           static_cast<std::int16_t>(y + top), 0, depth_,
                           static_cast<std::uint32_t>(rowBytes) * static_cast<std::uint32_t>(rows), at);
