@@ -5,7 +5,6 @@
 #include <climits>
 #include <cstring>
 
-#include "platform/base/prefetch.h"
 #include "platform/display/window_scaler_avx2.h"
 
 namespace fendra {
@@ -129,23 +128,8 @@ const std::vector<RECT>& WindowScaler::Update(const std::uint16_t* pixels, int p
         whole_ = false;
         return changed_;
     }
-    // The kept pixels of each band are asked for a band ahead: after the frame's sleep they are in
-    // memory rather than in the caches.
-    const auto prefetchBand = [&](int from) {
-        if (!changed)
-            return;
-        for (const RECT& r : *changed) {
-            const int x0 = std::max(r.left, 0), x1 = std::min(r.right, sourceWidth_);
-            const int y0 = std::max(r.top, from), y1 = std::min({r.bottom, from + kBandRows, sourceHeight_});
-            if (x0 < x1 && y0 < y1)
-                PrefetchRowsToWrite(previous_.data() + static_cast<std::ptrdiff_t>(y0) * sourceWidth_ + x0,
-                                    static_cast<std::ptrdiff_t>(sourceWidth_) * 2, y1 - y0, static_cast<std::size_t>(x1 - x0) * 2);
-        }
-    };
-    prefetchBand(0);
     for (int band = 0; band < sourceHeight_; band += kBandRows) {
         const int bandEnd = std::min(band + kBandRows, sourceHeight_);
-        prefetchBand(bandEnd);
         if (!changed) {
             for (int y = band; y < bandEnd; ++y)
                 CompareRow(pixels + static_cast<std::ptrdiff_t>(y) * pitch, y, 0, sourceWidth_);
