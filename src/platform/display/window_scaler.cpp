@@ -14,9 +14,8 @@ namespace {
 // Frames are compared a band of this many rows at a time, in groups of 16 columns; the changed pixels
 // of a band become one rectangle per run of changed groups, trimmed to the pixels that changed. Runs
 // closer than kMergeGroups groups are joined: scaling a few more pixels costs less than another
-// request to the X server. Bands of 8 rows follow a turning sprite's edge closely enough that at
-// 1920 x 1080 the fewer pixels scaled and sent outweigh the more requests.
-constexpr int kBandRows = 8;
+// request to the X server.
+constexpr int kBandRows = 16;
 constexpr int kGroupColumns = 16;
 constexpr int kMergeGroups = 2;
 
