@@ -105,8 +105,8 @@ Tables MakeTables(const RasterState& state, const Rgba& diffuse)
     return t;
 }
 
-// The tables of the last triangle's states and colour: a sprite's two triangles, and often the next
-// sprite's, share them.
+// The tables of the last triangle's states and colour, which a sprite's second triangle shares (each
+// sprite has an alpha of its own).
 const Tables& TablesFor(const RasterState& state, const Rgba& diffuse)
 {
     struct Kept {
