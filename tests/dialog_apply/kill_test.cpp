@@ -56,23 +56,20 @@ std::vector<QByteArray> Lines(const QByteArray& ini)
     return lines;
 }
 
-// The five settings are written one after the other, each replacing the file whole; a kill between
-// two of them leaves the first k settings new and the rest old. Whether `ini` is one of those states,
-// going from one set to the other in either direction.
+// The five settings are written one after the other, each replacing the file whole, so a kill leaves
+// each setting either as it was or as it was being set. Which settings are new is not always a first
+// few: each round starts from where the last kill left the file, maybe half-way from the other set,
+// and a kill early in this round's first set leaves the rest as that half-way state had them.
+// Whether `ini` holds the section and each setting of `x` or of `y`, line for line.
 bool SettingsBetween(const QByteArray& ini, const QByteArray& x, const QByteArray& y)
 {
     const auto have = Lines(ini), from = Lines(x), to = Lines(y);
-    for (const auto& [start, end] : {std::pair{from, to}, std::pair{to, from}}) {
-        for (std::size_t k = 0; k <= 5; ++k) {
-            std::vector<QByteArray> state = start;
-            // Line 0 is the section; the settings follow in the order they are written.
-            for (std::size_t i = 1; i <= k && i < state.size(); ++i)
-                state[i] = end[i];
-            if (state == have)
-                return true;
-        }
-    }
-    return false;
+    if (have.size() != from.size() || from.size() != to.size() || have.empty() || have[0] != from[0])
+        return false;
+    for (std::size_t i = 1; i < have.size(); ++i)
+        if (have[i] != from[i] && have[i] != to[i])
+            return false;
+    return true;
 }
 
 std::map<std::string, QByteArray> Files(const std::string& folder)
