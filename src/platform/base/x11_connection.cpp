@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace fendra {
 
@@ -23,6 +24,17 @@ xcb_atom_t InternAtom(xcb_connection_t* connection, const char* name, bool onlyI
     const xcb_atom_t atom = reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
     std::free(reply);
     return atom;
+}
+
+void SetAtomList(xcb_connection_t* connection, xcb_window_t window, const char* property,
+                 std::initializer_list<const char*> names, bool append)
+{
+    std::vector<xcb_atom_t> atoms;
+    for (const char* name : names)
+        atoms.push_back(InternAtom(connection, name));
+    xcb_change_property(connection, append ? XCB_PROP_MODE_APPEND : XCB_PROP_MODE_REPLACE, window,
+                        InternAtom(connection, property), XCB_ATOM_ATOM, 32, static_cast<std::uint32_t>(atoms.size()),
+                        atoms.data());
 }
 
 } // namespace fendra

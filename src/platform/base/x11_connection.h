@@ -5,6 +5,7 @@
 #include <xcb/xcb.h>
 
 #include <cstdlib>
+#include <initializer_list>
 #include <memory>
 
 namespace fendra {
@@ -27,5 +28,10 @@ XReply<T> OwnReply(T* reply)
 
 // The atom of `name`, XCB_ATOM_NONE when the server has none (with `onlyIfExists`, it makes none).
 xcb_atom_t InternAtom(xcb_connection_t* connection, const char* name, bool onlyIfExists = false);
+
+// Sets the window's `property` to the atoms of `names` (a list of type ATOM), or adds them after
+// those it holds with `append`.
+void SetAtomList(xcb_connection_t* connection, xcb_window_t window, const char* property,
+                 std::initializer_list<const char*> names, bool append = false);
 
 } // namespace fendra

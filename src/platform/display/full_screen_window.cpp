@@ -36,9 +36,8 @@ void SkipTaskBar(WId window)
     xcb_connection_t* c = ToolkitXConnection();
     if (!c)
         return;
-    const xcb_atom_t states[] = {InternAtom(c, "_NET_WM_STATE_SKIP_TASKBAR"), InternAtom(c, "_NET_WM_STATE_SKIP_PAGER")};
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window), InternAtom(c, "_NET_WM_STATE"),
-                        XCB_ATOM_ATOM, 32, 2, states);
+    SetAtomList(c, static_cast<xcb_window_t>(window), "_NET_WM_STATE",
+                {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"});
     xcb_flush(c);
 }
 

@@ -59,10 +59,8 @@ void AskForAFixedFrame(xcb_window_t window)
     // window typed as a toolbar, which it otherwise frames, places and focuses as the dialog. Other
     // window managers keep the dialog type.
     if (WindowManagerName(connection) == "Openbox") {
-        const xcb_atom_t types[] = {InternAtom(connection, "_NET_WM_WINDOW_TYPE_TOOLBAR"),
-                                    InternAtom(connection, "_NET_WM_WINDOW_TYPE_DIALOG")};
-        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, InternAtom(connection, "_NET_WM_WINDOW_TYPE"),
-                            XCB_ATOM_ATOM, 32, 2, types);
+        SetAtomList(connection, window, "_NET_WM_WINDOW_TYPE",
+                    {"_NET_WM_WINDOW_TYPE_TOOLBAR", "_NET_WM_WINDOW_TYPE_DIALOG"});
     }
     xcb_flush(connection);
 }

@@ -142,10 +142,8 @@ void Form::SkipTaskbar()
     const xcb_window_t window = static_cast<xcb_window_t>(winId());
     // Set on the unmapped window, the window manager reads the states when it first maps it; Qt keeps
     // states it does not manage itself.
-    const xcb_atom_t states[] = {InternAtom(connection, "_NET_WM_STATE_SKIP_TASKBAR"),
-                                 InternAtom(connection, "_NET_WM_STATE_SKIP_PAGER")};
-    xcb_change_property(connection, XCB_PROP_MODE_APPEND, window, InternAtom(connection, "_NET_WM_STATE"),
-                        XCB_ATOM_ATOM, 32, 2, states);
+    SetAtomList(connection, window, "_NET_WM_STATE", {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"},
+                true);
     xcb_flush(connection);
 }
 
