@@ -21,18 +21,11 @@ done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-convert -size 64x64 xc:black -fill '#e0c040' -draw 'circle 32,32 32,6' -fill '#4080e0' -draw 'rectangle 24,24 40,40' \
-  BMP3:"$work/Fendra_Obj.bmp"
-convert -size 512x384 gradient:'#305080-#102010' -fill '#806030' -draw 'rectangle 0,300 512,384' BMP3:"$work/Fendra_Back.bmp"
-
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+source scripts/saver_measuring.sh
+saver_pictures "$work"
 
 # Two free display numbers, one for each build.
-displays=()
-for n in $(seq 150 199); do
-  [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] || displays+=("$n")
-  [[ ${#displays[@]} -eq 2 ]] && break
-done
+mapfile -t displays < <(free_displays 2)
 [[ ${#displays[@]} -eq 2 ]] || { echo "compare_savers: no two free X display numbers" >&2; exit 1; }
 
 # Runs one build on display $2 and writes "<saver %> <X server %>" to $3.

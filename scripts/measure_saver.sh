@@ -31,22 +31,19 @@ cleanup() {
 }
 trap cleanup EXIT
 
+source scripts/saver_measuring.sh
 # The saver finds its pictures beside its program file, as the settings dialog leaves them.
 cp "$build/Fendra" "$work/"
-convert -size 64x64 xc:black -fill '#e0c040' -draw 'circle 32,32 32,6' -fill '#4080e0' -draw 'rectangle 24,24 40,40' \
-  BMP3:"$work/Fendra_Obj.bmp"
-convert -size 512x384 gradient:'#305080-#102010' -fill '#806030' -draw 'rectangle 0,300 512,384' BMP3:"$work/Fendra_Back.bmp"
+saver_pictures "$work"
 
 ticks=$(getconf CLK_TCK)
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 now_ms() { date +%s%3N; }
 
 free_display() {
-  for n in $(seq 150 199); do
-    [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] || { echo "$n"; return; }
-  done
-  echo "measure_saver: no free X display number" >&2
-  exit 1
+  local n
+  n=$(free_displays 1)
+  [[ -n "$n" ]] || { echo "measure_saver: no free X display number" >&2; exit 1; }
+  echo "$n"
 }
 
 start_server() {
