@@ -1,10 +1,10 @@
 // Fendra: one program file for the saver, its settings dialog, its preview and the password change.
 
-#include "context.h"
 #include "dialog/settings_dialog.h"
 #include "platform/display/stop_signals.h"
 #include "platform/system/linux_system.h"
 #include "platform/toolkit/qt_toolkit.h"
+#include "process/context.h"
 #include "saver/saver_window.h"
 #include "startup/main_dispatch.h"
 #include "startup/preview.h"

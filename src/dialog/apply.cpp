@@ -2,14 +2,15 @@
 
 #include <string>
 
-#include "context.h"
 #include "dialog/fendra_p.h"
 #include "dialog/picture_file.h"
 #include "platform/base/error.h"
-#include "platform/toolkit/gdi.h"
 #include "platform/base/numbers.h"
 #include "platform/pictures/picture_saver.h"
+#include "platform/toolkit/gdi.h"
 #include "platform/toolkit/toolkit.h"
+#include "process/captions.h"
+#include "process/context.h"
 #include "settings/settings.h"
 
 namespace fendra {
@@ -93,7 +94,7 @@ void Fendra_P::CmdSetClick()
         })) {
         if (!SettingsFileTakesApply(ctx_, files.settings)) {
             Skip([&] {
-                ctx_.toolkit.MsgBox(SettingsFileTooLargeMessage(files.settings), vbOKOnly + vbExclamation, "Fendra");
+                ctx_.toolkit.MsgBox(SettingsFileTooLargeMessage(files.settings), vbOKOnly + vbExclamation, kMessageBoxCaption);
             });
             return;
         }

@@ -1,7 +1,7 @@
 #include "dialog/settings_dialog.h"
 
-#include "context.h"
 #include "dialog/fendra_p.h"
+#include "process/context.h"
 
 namespace fendra {
 

@@ -1,11 +1,11 @@
 #include "dialog/dressing.h"
 
-#include "context.h"
 #include "platform/base/error.h"
-#include "platform/system/system.h"
 #include "platform/base/numbers.h"
+#include "platform/system/system.h"
 #include "platform/toolkit/picture_box.h"
 #include "platform/toolkit/toolkit.h"
+#include "process/context.h"
 
 namespace fendra {
 

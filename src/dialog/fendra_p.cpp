@@ -4,13 +4,13 @@
 
 #include <cassert>
 
-#include "context.h"
 #include "dialog/dialog_assets.h"
 #include "dialog/dressing.h"
-#include "instance_captions.h"
 #include "platform/base/error.h"
 #include "platform/toolkit/classic_look.h"
 #include "platform/toolkit/toolkit.h"
+#include "process/captions.h"
+#include "process/context.h"
 #include "settings/settings.h"
 
 namespace fendra {

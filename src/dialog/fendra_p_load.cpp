@@ -2,14 +2,14 @@
 
 #include "dialog/fendra_p.h"
 
-#include "context.h"
 #include "dialog/dressing.h"
 #include "dialog/picture_file.h"
 #include "platform/base/error.h"
+#include "platform/base/numbers.h"
 #include "platform/system/system.h"
 #include "platform/toolkit/gdi.h"
-#include "platform/base/numbers.h"
 #include "platform/toolkit/toolkit.h"
+#include "process/context.h"
 #include "settings/settings.h"
 
 namespace fendra {

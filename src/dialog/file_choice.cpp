@@ -2,12 +2,13 @@
 
 #include <string>
 
-#include "context.h"
 #include "dialog/fendra_p.h"
 #include "dialog/picture_file.h"
 #include "platform/base/error.h"
 #include "platform/system/system.h"
 #include "platform/toolkit/toolkit.h"
+#include "process/captions.h"
+#include "process/context.h"
 
 namespace fendra {
 
@@ -68,7 +69,7 @@ void Fendra_P::CmdFileClick(int row)
     // keeps the path, the preview and the choice it had.
     QImage picture;
     if (!Skip([&] { picture = LoadPictureFile(path, row); }) || picture.isNull()) {
-        Skip([&] { ctx_.toolkit.MsgBox(UnreadablePictureMessage(path), vbOKOnly + vbExclamation, "Fendra"); });
+        Skip([&] { ctx_.toolkit.MsgBox(UnreadablePictureMessage(path), vbOKOnly + vbExclamation, kMessageBoxCaption); });
         return;
     }
     ctx_.Settings.File(row) = path;

@@ -4,7 +4,7 @@
 // over its screen (the full-screen window, the daemon's window, a headless screen in tests) after
 // the screen and before the saver, so the objects made over the screen always go before it does.
 
-#include "host.h"
+#include "platform/host.h"
 #include "render/render_state.h"
 
 namespace fendra {

@@ -7,6 +7,7 @@
 #include "platform/base/numbers.h"
 #include "platform/system/system.h"
 #include "platform/toolkit/toolkit.h"
+#include "process/captions.h"
 #include "render/render.h"
 #include "render/run_context.h"
 #include "saver/fendra_s.h"
@@ -59,7 +60,7 @@ void Fendra_S::Load()
         if (hack_) {
             ShowDefaultPictures();
         } else {
-            Skip([&] { ctx_.toolkit.MsgBox("１度、設定画面を開いて下さい！", vbOKOnly + vbExclamation, "Fendra"); });
+            Skip([&] { ctx_.toolkit.MsgBox("１度、設定画面を開いて下さい！", vbOKOnly + vbExclamation, kMessageBoxCaption); });
             ctx_.toolkit.End();
         }
     }

@@ -2,8 +2,8 @@
 
 #include <cassert>
 
-#include "instance_captions.h"
 #include "platform/display/full_screen_window.h"
+#include "process/captions.h"
 #include "render/render.h"
 #include "render/run_context.h"
 #include "saver/fendra_s.h"

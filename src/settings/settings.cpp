@@ -3,11 +3,11 @@
 #include <cstring>
 #include <string_view>
 
-#include "host.h"
 #include "platform/base/error.h"
-#include "platform/system/profile_file.h"
 #include "platform/base/numbers.h"
 #include "platform/base/utf8.h"
+#include "platform/host.h"
+#include "platform/system/profile_file.h"
 #include "platform/system/system.h"
 #include "platform/toolkit/toolkit.h"
 

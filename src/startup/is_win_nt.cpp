@@ -1,7 +1,7 @@
 #include "startup/is_win_nt.h"
 
-#include "host.h"
 #include "platform/base/error.h"
+#include "platform/host.h"
 #include "platform/system/system.h"
 
 namespace fendra {

@@ -4,11 +4,11 @@
 #include <exception>
 #include <string>
 
-#include "context.h"
-#include "instance_captions.h"
 #include "platform/base/error.h"
 #include "platform/base/numbers.h"
 #include "platform/toolkit/toolkit.h"
+#include "process/captions.h"
+#include "process/context.h"
 #include "settings/settings.h"
 #include "startup/command_line.h"
 #include "startup/is_win_nt.h"

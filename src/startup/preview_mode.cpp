@@ -1,8 +1,8 @@
 #include "startup/preview.h"
 
-#include "host.h"
 #include "platform/base/error.h"
 #include "platform/base/numbers.h"
+#include "platform/host.h"
 #include "platform/toolkit/toolkit.h"
 #include "startup/preview_window.h"
 

@@ -12,8 +12,8 @@
 #include <cmath>
 
 #include "assets/builtin_assets.h"
-#include "host.h"
 #include "platform/base/error.h"
+#include "platform/host.h"
 #include "platform/toolkit/toolkit.h"
 
 namespace fendra {

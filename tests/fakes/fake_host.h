@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "context.h"
 #include "platform/base/error.h"
 #include "platform/system/system.h"
 #include "platform/toolkit/toolkit.h"
+#include "process/context.h"
 
 namespace fendra::testing {
 

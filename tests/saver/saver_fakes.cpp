@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "context.h"
 #include "platform/base/error.h"
+#include "process/context.h"
 
 namespace fendra::testing {
 

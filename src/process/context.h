@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "host.h"
+#include "platform/host.h"
 #include "settings/settings.h"
 
 namespace fendra {
