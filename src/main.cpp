@@ -6,6 +6,7 @@
 #include "platform/toolkit/qt_toolkit.h"
 #include "process/context.h"
 #include "saver/saver_window.h"
+#include "startup/command_line.h"
 #include "startup/main_dispatch.h"
 #include "startup/preview.h"
 
@@ -33,8 +34,6 @@ public:
     }
     void RunHack(std::optional<fendra::Hwnd> window) override
     {
-        // The daemon may stop its hack at any moment, also while the toolkit is still coming up.
-        fendra::InstallStopSignals();
         toolkit_.Application();
         fendra::RunHack(ctx_, window);
     }
@@ -49,6 +48,10 @@ private:
 int main(int argc, char** argv)
 {
     fendra::QtToolkit toolkit(argc, argv);
+    // The daemon may stop its hack at any moment, also during the single-instance test, which brings
+    // the toolkit up: a stop noted from the start still ends the hack with status 0.
+    if (fendra::ParseHackCommand(toolkit.CommandLine()))
+        fendra::InstallStopSignals();
     // The single-instance look-ups, the toolkit and every later call share the toolkit's one X
     // connection, which stays open until the process ends.
     fendra::LinuxSystem system([&toolkit] { return toolkit.XConnection(); });

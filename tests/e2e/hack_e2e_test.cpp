@@ -8,7 +8,10 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "assets/builtin_assets.h"
@@ -182,6 +185,45 @@ INSTANTIATE_TEST_SUITE_P(Cases, HackStop,
                          ::testing::Values(StopCase{"SIGTERM", SIGTERM}, StopCase{"SIGINT", SIGINT},
                                            StopCase{"SIGHUP", SIGHUP}, StopCase{"WindowDestroyed", 0}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Whether a process has a socket open: its first is its X connection.
+bool HasSocket(pid_t pid)
+{
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+        std::error_code readError;
+        if (std::filesystem::read_symlink(entry.path(), readError).string().rfind("socket:", 0) == 0)
+            return true;
+    }
+    return false;
+}
+
+// Whether a process catches SIGTERM: bit 15 of the caught signals in its status.
+bool CatchesTerm(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("SigCgt:", 0) == 0)
+            return (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1) & 1) != 0;
+    return false;
+}
+
+// The daemon may stop its hack at any moment of its start, also while it looks for the program's
+// other windows, its first talk with the X server.
+TEST_F(Hack, AStopWhileItStartsEndsItWithStatusZero)
+{
+    WritePictures();
+    auto host = Host(320, 240, 0, 0);
+    auto fendra = StartHack({"--window-id", HexId(host.id)});
+    // Watched closely: the toolkit comes up within some 50 ms of the connection.
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!HasSocket(fendra.Pid()) && fendra.Running() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(200us);
+    ASSERT_TRUE(HasSocket(fendra.Pid())) << "the hack connects to the X server: " << fendra.Stderr();
+    EXPECT_TRUE(CatchesTerm(fendra.Pid())) << "SIGTERM is caught before the hack first talks to the X server";
+    ::kill(fendra.Pid(), SIGTERM);
+    EXPECT_EQ(fendra.Wait(5s), 0) << "ended with status 0: " << fendra.Stderr();
+}
 
 TEST_F(Hack, NoInputEndsItAndThePointerIsLeftAlone)
 {
