@@ -48,7 +48,7 @@ TEST_F(Motion, FreeSlotsAreNeitherMovedNorDrawnAndTheSceneIsAlwaysBracketed)
         << "the scene brackets come even when no sprite is live";
 }
 
-TEST_F(Motion, DrawsWithTheFifteenArgumentsHalvesGoingToEven)
+TEST_F(Motion, DrawsOneCallWithHalvesGoingToEven)
 {
     Sprite s = LiveSprite();
     s.X = 10.5f;
@@ -289,7 +289,8 @@ TEST_F(Motion, ProductsAreTakenInDoubleAndStoredAsFloat)
 
 // Each step adds a product with the frame time: the product and the sum are taken in double and the
 // sum is rounded to float once. In each case below a float sum of the product rounded to float first
-// lands one step away (given in the comment), so a step that rounds twice is caught.
+// lands one step away (given in the comment), so a step that rounds twice is caught; the last two
+// catch a step taken wholly in float too.
 struct RoundOnceCase {
     const char* name;
     Sprite before;
@@ -326,6 +327,11 @@ INSTANTIATE_TEST_SUITE_P(
         RoundOnceCase{"X", With(&Sprite::X, 1.0f, &Sprite::VelocityX, 100.0f), 1.0 / 60.0, &Sprite::X, 0x1.555556p+1f},
         // 2 + 100/60; rounded twice, 0x1.d55554p+1.
         RoundOnceCase{"Y", With(&Sprite::Y, 2.0f, &Sprite::VelocityY, 100.0f), 1.0 / 60.0, &Sprite::Y, 0x1.d55556p+1f},
+        // 1 + 11/60; rounded twice, or taken wholly in float from the frame time in float, 0x1.2eeefp+0.
+        RoundOnceCase{"XNotInFloat", With(&Sprite::X, 1.0f, &Sprite::VelocityX, 11.0f), 1.0 / 60.0, &Sprite::X,
+                      0x1.2eeeeep+0f},
+        RoundOnceCase{"YNotInFloat", With(&Sprite::Y, 1.0f, &Sprite::VelocityY, 11.0f), 1.0 / 60.0, &Sprite::Y,
+                      0x1.2eeeeep+0f},
         // 1 + 9 x 0.02; rounded twice, 0x1.2e147cp+0.
         RoundOnceCase{"Angle", With(&Sprite::Angle, 1.0f, &Sprite::AngularVelocity, 9.0f), 0.02, &Sprite::Angle,
                       0x1.2e147ap+0f},

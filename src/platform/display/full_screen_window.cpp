@@ -283,7 +283,7 @@ std::vector<DisplayMode> FullScreenWindow::Modes() { return {impl_->mode}; }
 
 bool FullScreenWindow::HasHardwareDevice() { return true; }
 
-std::size_t FullScreenWindow::VideoMemoryBytes() { return std::size_t{64} << 20; }
+std::size_t FullScreenWindow::VideoMemoryBytes() { return kScreenVideoMemoryBytes; }
 
 void FullScreenWindow::EnterFullScreen(Hwnd)
 {

@@ -222,7 +222,7 @@ std::vector<DisplayMode> HackWindow::Modes() { return {impl_->mode}; }
 
 bool HackWindow::HasHardwareDevice() { return true; }
 
-std::size_t HackWindow::VideoMemoryBytes() { return std::size_t{64} << 20; }
+std::size_t HackWindow::VideoMemoryBytes() { return kScreenVideoMemoryBytes; }
 
 // The window is the daemon's: full screen and the display mode are its business, not the hack's.
 void HackWindow::EnterFullScreen(Hwnd) {}

@@ -25,10 +25,10 @@ DirectDraw7::~DirectDraw7()
 
 void DirectDraw7::SetCooperativeLevel(Hwnd window, std::uint32_t flags)
 {
-    constexpr std::uint32_t known =
+    constexpr std::uint32_t kKnownFlags =
         DDSCL_FULLSCREEN | DDSCL_ALLOWREBOOT | DDSCL_NOWINDOWCHANGES | DDSCL_NORMAL | DDSCL_EXCLUSIVE | DDSCL_ALLOWMODEX;
     const char* call = "DirectDraw7.SetCooperativeLevel";
-    if ((flags & ~known) != 0)
+    if ((flags & ~kKnownFlags) != 0)
         Fail(call, "unknown flags");
     const bool exclusive = (flags & DDSCL_EXCLUSIVE) != 0;
     const bool fullScreen = (flags & DDSCL_FULLSCREEN) != 0;

@@ -60,12 +60,12 @@ void DirectInputDevice::SetCommonDataFormat(std::int32_t format)
 
 void DirectInputDevice::SetCooperativeLevel(Hwnd window, std::uint32_t flags)
 {
-    constexpr std::uint32_t known = DISCL_EXCLUSIVE | DISCL_NONEXCLUSIVE | DISCL_FOREGROUND | DISCL_BACKGROUND;
+    constexpr std::uint32_t kKnownFlags = DISCL_EXCLUSIVE | DISCL_NONEXCLUSIVE | DISCL_FOREGROUND | DISCL_BACKGROUND;
     const bool oneAccess = ((flags & DISCL_EXCLUSIVE) != 0) != ((flags & DISCL_NONEXCLUSIVE) != 0);
     const bool oneFocus = ((flags & DISCL_FOREGROUND) != 0) != ((flags & DISCL_BACKGROUND) != 0);
     if (window == 0)
         Fail("DirectInputDevice.SetCooperativeLevel", "no window");
-    if ((flags & ~known) != 0 || !oneAccess || !oneFocus)
+    if ((flags & ~kKnownFlags) != 0 || !oneAccess || !oneFocus)
         Fail("DirectInputDevice.SetCooperativeLevel", "the flags must name one access and one focus level");
     if ((flags & DISCL_EXCLUSIVE) && (flags & DISCL_BACKGROUND))
         Fail("DirectInputDevice.SetCooperativeLevel", "the keyboard cannot be held exclusively in the background");

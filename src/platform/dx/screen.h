@@ -18,6 +18,9 @@ struct DisplayMode {
     friend bool operator==(const DisplayMode&, const DisplayMode&) = default;
 };
 
+// The display memory a real screen offers: every surface of the saver fits in it many times over.
+inline constexpr std::size_t kScreenVideoMemoryBytes = std::size_t{64} << 20;
+
 class Screen {
 public:
     virtual ~Screen() = default;
