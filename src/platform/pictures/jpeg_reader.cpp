@@ -127,7 +127,7 @@ bool Decode(const QByteArray& bytes, QSize need, QImage* image, JSAMPLE* cmykRow
 
 int JpegEighths(QSize natural, QSize need)
 {
-    if (need.isEmpty())
+    if (need.isEmpty() || PictureSizeAllowed(natural.width(), natural.height()))
         return 8;
     const auto covers = [](int side, int wanted, int eighths) {
         const std::int64_t reduced = (static_cast<std::int64_t>(side) * eighths + 7) / 8;

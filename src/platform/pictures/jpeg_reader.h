@@ -2,11 +2,14 @@
 // JPEG decoding for the picture loader, through libjpeg itself so that the decode can be made as
 // small as its use allows and its memory and work can be bounded.
 //
-// A photo is decoded at the smallest of libjpeg's scales (1/8 to 8/8 of each side) that still keeps
-// `need` on either side (or the whole side, where the picture is smaller). The reduced decode is
-// the picture's own, averaged from its coefficients, so nearest-pixel sampling of it looks as the
-// same sampling of the full picture does. A file whose decode would pass the loader's budgets fails
-// with HostError("LoadPicture", why): a decoded copy above kMaxPicturePixels, working memory above
+// A picture whose decoded copy fits the budget is decoded whole, at its natural size: the dialog
+// samples it with the nearest-pixel stretch, and only the whole picture samples exactly as that
+// stretch does (a copy reduced by the decoder averages each block, and fine detail such as a
+// checkerboard of one or two pixels comes out as a different pattern). A larger picture is decoded at
+// the smallest of libjpeg's scales (1/8 to 7/8 of each side) that still keeps `need` on either side
+// (or the whole side, where the picture is smaller); its look then follows the averaged copy, as no
+// whole decode of it fits. A file whose decode would pass the loader's budgets fails with
+// HostError("LoadPicture", why): a decoded copy above kMaxPicturePixels, working memory above
 // kMaxJpegMemoryBytes, more scans than kMaxJpegScans or more entropy-coded work than kMaxJpegWork.
 
 #include <QByteArray>
@@ -28,8 +31,10 @@ inline constexpr std::int64_t kMaxJpegWork = std::int64_t{1} << 23;
 // The decoder's own buffers: a progressive photo keeps every coefficient until its last scan.
 inline constexpr std::int64_t kMaxJpegMemoryBytes = std::int64_t{256} << 20;
 
-// The scale, in eighths of each side, at which a picture of `natural` size still covers `need`;
-// 8 for an empty need.
+// The scale, in eighths of each side, at which a picture of `natural` size is decoded for a use of
+// `need`: 8, the whole picture, wherever its decoded copy fits the pixel budget or the need is empty;
+// otherwise the smallest scale that still covers `need`. libjpeg's own memory does not shrink with the
+// scale (a progressive file keeps every coefficient at any scale), so the pixels alone decide.
 int JpegEighths(QSize natural, QSize need);
 
 // Decodes a whole JPEG file (its end already checked by the loader) into Format_RGB32.

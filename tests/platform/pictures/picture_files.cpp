@@ -242,6 +242,17 @@ bool NearGridEdge(QSize size, int x, int y, int margin)
     return near(x, kGridColumns, size.width()) || near(y, kGridRows, size.height());
 }
 
+QImage Checkerboard(int width, int height, int cell)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            line[x] = (x / cell + y / cell) % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
+    }
+    return image;
+}
+
 QByteArray ProgressiveJpeg(const QImage& image, int quality)
 {
     QByteArray bytes;

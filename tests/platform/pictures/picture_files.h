@@ -40,6 +40,10 @@ QRgb GridColourAt(QSize size, int x, int y);
 // Whether pixel (x, y) lies within `margin` pixels of a cell's edge, where a decoder may blend.
 bool NearGridEdge(QSize size, int x, int y, int margin);
 
+// Black and white squares of `cell` pixels, w x h: detail finer than a JPEG block, which a decode
+// reduced by averaging each block shows differently from the whole picture.
+QImage Checkerboard(int width, int height, int cell);
+
 // A JPEG written progressively (libjpeg's progression of 10 scans).
 QByteArray ProgressiveJpeg(const QImage& image, int quality = 90);
 // The JPEG with its last scan repeated `times` more times before the end of the picture: every

@@ -46,18 +46,24 @@ TEST_P(Reduction, KeepsWhatTheUseNeeds)
 INSTANTIATE_TEST_SUITE_P(
     Cases, Reduction,
     ::testing::Values(
-        // 750 x 500 at an eighth still covers 512 x 384.
+        // 750 x 500 at an eighth still covers 512 x 384: the whole photo's 24 million pixels do not fit.
         ReductionCase{"PhotoAsBackground", {6000, 4000}, Background, 1, {576, 384}},
-        // An eighth would leave 188 rows, three eighths 563.
-        ReductionCase{"PanoramaAsBackground", {9000, 1500}, Background, 3, {2304, 384}},
+        // 13.5 million pixels fit the budget: decoded whole, though a metafile is played smaller.
+        ReductionCase{"PanoramaAsBackground", {9000, 1500}, Background, 8, {2304, 384}},
+        // Past the budget an eighth would leave 250 rows, two eighths 500.
+        ReductionCase{"LargerPanoramaAsBackground", {12000, 2000}, Background, 2, {2304, 384}},
         ReductionCase{"PhotoAsObject", {6000, 4000}, Object, 1, {96, 64}},
-        // Seven eighths is the least that keeps 512 columns.
-        ReductionCase{"SlightlyLargerThanTheBackground", {600, 450}, Background, 7, {512, 384}},
+        ReductionCase{"SlightlyLargerThanTheBackground", {600, 450}, Background, 8, {512, 384}},
         ReductionCase{"SmallerThanTheBackground", {300, 200}, Background, 8, {300, 200}},
-        // The short side of 100 keeps 64 at six eighths (75).
-        ReductionCase{"TallThinObject", {100, 6000}, Object, 6, {64, 3840}},
-        // Too few rows to reduce at all: the whole picture.
+        ReductionCase{"TallThinObject", {100, 6000}, Object, 8, {64, 3840}},
+        // Past the budget the short side of 400 keeps 64 at two eighths (100), not at one (50).
+        ReductionCase{"LargerTallThinObject", {400, 50000}, Object, 2, {64, 8000}},
         ReductionCase{"WideStripAsBackground", {9000, 100}, Background, 8, {9000, 100}},
+        // Three eighths would leave 375 of the 384 rows.
+        ReductionCase{"LongestStripAsBackground", {65500, 1000}, Background, 4, {25152, 384}},
+        // 4096 x 4096 is the budget itself; one more column passes it.
+        ReductionCase{"LargestWholePicture", {4096, 4096}, Background, 8, {512, 512}},
+        ReductionCase{"OneColumnPastTheBudget", {4097, 4096}, Background, 1, {512, 512}},
         ReductionCase{"NoNeedIsTheNaturalSize", {6000, 4000}, QSize(), 8, {6000, 4000}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -112,7 +118,7 @@ void PrintTo(const LargeCase& c, std::ostream* os) { *os << c.name; }
 
 class LargePicture : public ::testing::TestWithParam<LargeCase> {};
 
-TEST_P(LargePicture, LoadsReducedAndSamplesAsTheWholePicture)
+TEST_P(LargePicture, LoadsAtItsSizeAndSamplesAsTheWholePicture)
 {
     const LargeCase& c = GetParam();
     const QByteArray bytes = c.encode(Grid(c.natural.width(), c.natural.height()));
@@ -160,13 +166,51 @@ QByteArray GridWmf(const QImage& grid)
 INSTANTIATE_TEST_SUITE_P(
     Cases, LargePicture,
     ::testing::Values(LargeCase{"CameraPhotoAsBackground", {6000, 4000}, Jpeg, false, {750, 500}},
-                      LargeCase{"PanoramaAsBackground", {9000, 1500}, Jpeg, false, {3375, 563}},
+                      // Within the budget: decoded whole.
+                      LargeCase{"PanoramaAsBackground", {9000, 1500}, Jpeg, false, {9000, 1500}},
                       LargeCase{"ProgressivePhotoAsBackground", {6000, 4000}, Progressive, false, {750, 500}},
                       LargeCase{"CameraPhotoAsObject", {6000, 4000}, Jpeg, true, {750, 500}},
-                      LargeCase{"PanoramaAsObject", {9000, 1500}, Jpeg, true, {1125, 188}},
+                      LargeCase{"PanoramaAsObject", {9000, 1500}, Jpeg, true, {9000, 1500}},
+                      LargeCase{"LargerPanoramaAsBackground", {12000, 2000}, Jpeg, false, {3000, 500}},
                       // PNG has no reduced decoding: within the budget it is decoded whole.
                       LargeCase{"PanoramaPngAsBackground", {9000, 1500}, Png, false, {9000, 1500}},
                       LargeCase{"WideMetafileAsBackground", {1638, 1200}, GridWmf, false, {525, 384}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct FineDetailCase {
+    const char* name;
+    QSize natural;
+    std::function<QByteArray(const QImage&)> encode;
+    QSize need;
+};
+
+void PrintTo(const FineDetailCase& c, std::ostream* os) { *os << c.name; }
+
+class FineDetail : public ::testing::TestWithParam<FineDetailCase> {};
+
+// A picture larger than its use but within the budget is decoded whole, so that the dialog's stretch
+// samples the picture itself: a checkerboard of two pixels, reduced by the decoder, would come out as
+// a different pattern.
+TEST_P(FineDetail, IsDecodedWholeWithinTheBudget)
+{
+    const FineDetailCase& c = GetParam();
+    const QByteArray bytes = c.encode(Checkerboard(c.natural.width(), c.natural.height(), 2));
+    QImage loaded;
+    ASSERT_NO_THROW(loaded = LoadPictureData(bytes, c.name, c.need)) << c.name << " loads";
+    // Qt's own reader decodes the same bytes whole.
+    const QImage whole = QImage::fromData(bytes, "jpeg").convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(whole.size(), c.natural) << c.name << ": Qt's reader decodes the file whole";
+    EXPECT_EQ(loaded.size(), c.natural) << c.name << ": decoded at its natural size";
+    EXPECT_TRUE(loaded.convertToFormat(QImage::Format_RGB32) == whole)
+        << c.name << ": every pixel is the whole decode's";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FineDetail,
+    ::testing::Values(FineDetailCase{"SlightlyLargerThanTheBackground", {600, 450}, Jpeg, Background},
+                      FineDetailCase{"SlightlyLargerThanTheObject", {600, 450}, Jpeg, Object},
+                      FineDetailCase{"ProgressiveAsBackground", {600, 450}, Progressive, Background},
+                      FineDetailCase{"PanoramaAsBackground", {9000, 1500}, Jpeg, Background}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LargePicture, BeyondTheBudgetEvenReducedIsRefused)
