@@ -164,8 +164,10 @@ bool JpegComplete(const QByteArray& b)
             continue;
         }
         const qsizetype length = (static_cast<unsigned char>(b[at + 2]) << 8) | static_cast<unsigned char>(b[at + 3]);
+        // Sought from the end, where it stands: a search from the scan's start would cost a
+        // nanosecond for every byte of a large file before its decode began.
         if (marker == 0xDA)
-            return b.indexOf("\xFF\xD9", at + 2 + length) >= 0;
+            return b.lastIndexOf("\xFF\xD9") >= at + 2 + length;
         at += 2 + length;
     }
     return false;
