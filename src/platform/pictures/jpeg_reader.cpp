@@ -25,11 +25,116 @@ struct Errors {
     char why[JMSG_LENGTH_MAX] = {};
 };
 
+// What the decoder's work costs, in nanoseconds of one core of the machine we measure on (an AMD EPYC
+// server, libjpeg-turbo 2.1). Each figure is the most that any content we could build cost there, the
+// least of three runs: every coefficient 1 under one-bit codes, every coefficient at random up to its
+// largest, coefficients of -3 to 3 whose every refinement brings new ones, a restart marker after
+// every block, bands of one coefficient, every bit plane in its own scan, each kind of scan repeated,
+// every way of storing colour, pictures of 1 to 67 million pixels. So the estimate holds whatever the
+// content; a photo takes a half to four fifths of it.
+struct ScanCost {
+    double perBlock; // for each block the scan covers, however little it holds
+    double perByte;  // for each byte of its Huffman-coded data
+    // For each coefficient its Huffman codes can hold: its bytes hold no more codes than of the
+    // shortest coefficient the scan's tables can code. The densest there is, a one-bit code and one
+    // bit of value, costs 4 ns; a camera's tables give the shortest coefficient 3 bits.
+    double perCodedCoefficient;
+    // For each coefficient place of its band, where it is arithmetic-coded: arithmetic coding can
+    // code a decision in far less than a bit, so its bytes say nothing of its work.
+    double perPlace;
+};
+
+// A scan of one pass over each block, decoding and, when it is the only scan, turning the blocks into
+// pixels: noise at the quality of 100 costs 0.4 to 0.55 us a block in 88 bytes, every coefficient 1
+// under one-bit codes 0.32 to 0.39 us in 16 bytes.
+constexpr ScanCost kSequentialScan{24, 2.5, 4, 0};
+// A progressive file's scans. Those of the DC coefficients are light.
+constexpr ScanCost kDcFirstScan{27, 7.5, 0, 0};
+constexpr ScanCost kDcRefinementScan{30, 2, 0, 0};
+// A first scan of AC coefficients costs up to 0.64 us a block when all 63 are coded.
+constexpr ScanCost kAcFirstScan{30, 4.5, 6.5, 0};
+// A refinement of AC coefficients reads a bit, uncoded, for each coefficient already known, and codes
+// the new ones among them: up to 0.6 us a block in 10 bytes, and 60 ns a block when it adds nothing.
+constexpr ScanCost kAcRefinementScan{69, 18, 8.75, 0};
+// Each coefficient place costs up to 0.28 us in an arithmetic-coded first scan, 34 ns in a
+// refinement, whatever the file holds; so an arithmetic-coded picture is read up to about a million
+// and a half pixels.
+constexpr ScanCost kArithmeticFirstScan{30, 0, 0, 280};
+constexpr ScanCost kArithmeticRefinementScan{30, 0, 0, 35};
+// A file of several scans keeps every coefficient until the last: the buffer is made and cleared once,
+// and the blocks are turned into pixels after the last scan.
+constexpr double kBufferedBlockNs = 75;
+constexpr double kWholeOutputBlockNs = 38;
+constexpr double kReducedOutputBlockNs = 18;
+// Each pixel is coloured, its rows stretched up where the colour was stored at a lower resolution (up
+// to 1.75 ns), and written into the picture, whose memory is new to the process: its first writes
+// cost another 3.5 ns a pixel.
+constexpr double kPixelNs = 5.5;
+
+ScanCost CostOf(const jpeg_decompress_struct& cinfo)
+{
+    const bool refinement = cinfo.Ah != 0;
+    if (cinfo.arith_code)
+        return refinement ? kArithmeticRefinementScan : kArithmeticFirstScan;
+    if (!cinfo.progressive_mode)
+        return kSequentialScan;
+    if (cinfo.Ss == 0)
+        return refinement ? kDcRefinementScan : kDcFirstScan;
+    return refinement ? kAcRefinementScan : kAcFirstScan;
+}
+
+// The fewest bits in which the scan's AC tables code a coefficient: its code and the bits of its
+// value. Symbols that code none (the end of a band, a run of zeros) come at most a few to a block, which
+// the block's own cost covers; a table that codes no coefficient at all gives 0.
+int ShortestCoefficientBits(const jpeg_decompress_struct& cinfo)
+{
+    int shortest = 0;
+    for (int i = 0; i < cinfo.comps_in_scan; ++i) {
+        const JHUFF_TBL* table = cinfo.ac_huff_tbl_ptrs[cinfo.cur_comp_info[i]->ac_tbl_no];
+        if (table == nullptr)
+            return 2; // the least any coefficient can take: a one-bit code and one bit of value
+        int symbol = 0;
+        for (int length = 1; length <= 16; ++length)
+            for (int n = 0; n < table->bits[length] && symbol < 256; ++n, ++symbol) {
+                const int size = table->huffval[symbol] & 15;
+                if (size != 0 && (shortest == 0 || length + size < shortest))
+                    shortest = length + size;
+            }
+    }
+    return shortest;
+}
+
+// What each byte of the scan's data costs.
+double PerByte(const jpeg_decompress_struct& cinfo, const ScanCost& cost)
+{
+    if (cost.perCodedCoefficient == 0)
+        return cost.perByte;
+    const int shortest = ShortestCoefficientBits(cinfo);
+    return cost.perByte + (shortest == 0 ? 0 : 8 * cost.perCodedCoefficient / shortest);
+}
+
+std::int64_t Blocks(const jpeg_component_info& component)
+{
+    return static_cast<std::int64_t>(component.width_in_blocks) * component.height_in_blocks;
+}
+
+// The file is handed to libjpeg in pieces, each paid for before libjpeg sees it at the rate of the scan
+// being decoded: no byte is taken in unpaid, whether libjpeg decodes it, reads it as a segment or
+// skips it as stray data.
+constexpr std::size_t kPieceBytes = 256 * 1024;
+// Segments and stray bytes cost up to 5.6 ns a byte to read (240 MB of empty APP0 segments held
+// libjpeg for 1.05 s before the picture began), so every byte pays at least this.
+constexpr double kSegmentByteNs = 6;
+
 struct Progress {
     jpeg_progress_mgr base{};
-    Errors* errors = nullptr;
+    jpeg_source_mgr source{};
+    const JOCTET* data = nullptr;
+    std::size_t size = 0;
+    std::size_t handed = 0; // bytes given to libjpeg
     int lastScan = 0;
-    std::int64_t work = 0;
+    double perByte = kSegmentByteNs; // of the scan being decoded
+    double work = 0;                 // estimated nanoseconds
 };
 
 [[noreturn]] void Stop(j_common_ptr cinfo, const char* why)
@@ -50,23 +155,87 @@ struct Progress {
 // picture is shown as the decoder made it.
 void Quiet(j_common_ptr) {}
 
+void CheckWork(j_common_ptr common, const Progress& progress)
+{
+    if (progress.work > kMaxJpegWorkNs)
+        Stop(common, "the file asks for more decoding than any picture needs");
+}
+
+// libjpeg's source of bytes: the next piece, paid for first.
+boolean HandOver(j_decompress_ptr cinfo)
+{
+    auto* progress = reinterpret_cast<Progress*>(cinfo->progress);
+    if (progress->handed >= progress->size) {
+        // Past the file's end libjpeg is given an end marker, as its own memory source gives it, and
+        // ends the picture there.
+        static const JOCTET kEnd[] = {0xFF, JPEG_EOI};
+        cinfo->src->next_input_byte = kEnd;
+        cinfo->src->bytes_in_buffer = sizeof kEnd;
+        return TRUE;
+    }
+    const std::size_t piece = std::min(kPieceBytes, progress->size - progress->handed);
+    progress->work += static_cast<double>(piece) * progress->perByte;
+    CheckWork(reinterpret_cast<j_common_ptr>(cinfo), *progress);
+    cinfo->src->next_input_byte = progress->data + progress->handed;
+    cinfo->src->bytes_in_buffer = piece;
+    progress->handed += piece;
+    return TRUE;
+}
+
+void Skip(j_decompress_ptr cinfo, long count)
+{
+    auto* progress = reinterpret_cast<Progress*>(cinfo->progress);
+    while (count > static_cast<long>(cinfo->src->bytes_in_buffer)) {
+        count -= static_cast<long>(cinfo->src->bytes_in_buffer);
+        cinfo->src->bytes_in_buffer = 0;
+        const bool atEnd = progress->handed >= progress->size;
+        HandOver(cinfo);
+        if (atEnd)
+            return; // the end marker stays to be read
+    }
+    if (count > 0) {
+        cinfo->src->next_input_byte += count;
+        cinfo->src->bytes_in_buffer -= static_cast<std::size_t>(count);
+    }
+}
+
+void Ignore(j_decompress_ptr) {}
+
 // Called before each row of blocks is taken in, of every scan: each new scan pays for the blocks it
-// covers before any of them is decoded.
+// covers before any of them is decoded, and sets the rate of the bytes it takes in (the rest of the
+// piece at hand, paid at the last scan's rate, pays the difference).
 void Monitor(j_common_ptr common)
 {
     auto* cinfo = reinterpret_cast<j_decompress_ptr>(common);
     auto* progress = reinterpret_cast<Progress*>(cinfo->progress);
-    if (cinfo->input_scan_number == progress->lastScan)
-        return;
-    progress->lastScan = cinfo->input_scan_number;
-    if (progress->lastScan > kMaxJpegScans)
-        Stop(common, "the file has more scans than any picture needs");
-    for (int i = 0; i < cinfo->comps_in_scan; ++i) {
-        const jpeg_component_info* component = cinfo->cur_comp_info[i];
-        progress->work += static_cast<std::int64_t>(component->width_in_blocks) * component->height_in_blocks;
+    if (cinfo->input_scan_number != progress->lastScan) {
+        progress->lastScan = cinfo->input_scan_number;
+        if (progress->lastScan > kMaxJpegScans)
+            Stop(common, "the file has more scans than any picture needs");
+        const ScanCost cost = CostOf(*cinfo);
+        const int places = cinfo->Se - cinfo->Ss + 1;
+        for (int i = 0; i < cinfo->comps_in_scan; ++i)
+            progress->work += static_cast<double>(Blocks(*cinfo->cur_comp_info[i])) *
+                              (cost.perBlock + places * cost.perPlace);
+        const double perByte = std::max(kSegmentByteNs, PerByte(*cinfo, cost));
+        if (perByte > progress->perByte)
+            progress->work += static_cast<double>(cinfo->src->bytes_in_buffer) * (perByte - progress->perByte);
+        progress->perByte = perByte;
     }
-    if (progress->work > kMaxJpegWork)
-        Stop(common, "the file asks for more decoding than any picture needs");
+    CheckWork(common, *progress);
+}
+
+// What the decode costs besides its scans, known once the output size is: the pixels, and for a file
+// of several scans the buffer of coefficients and the pass that turns it into pixels.
+double OutputWork(const jpeg_decompress_struct& cinfo, bool whole)
+{
+    double work = static_cast<double>(cinfo.output_width) * cinfo.output_height * kPixelNs;
+    if (jpeg_has_multiple_scans(const_cast<j_decompress_ptr>(&cinfo))) {
+        const double perBlock = kBufferedBlockNs + (whole ? kWholeOutputBlockNs : kReducedOutputBlockNs);
+        for (int i = 0; i < cinfo.num_components; ++i)
+            work += static_cast<double>(Blocks(cinfo.comp_info[i])) * perBlock;
+    }
+    return work;
 }
 
 // The four inks of an Adobe CMYK or YCCK file are stored inverted: each is how much of the colour
@@ -78,7 +247,7 @@ void CmykRow(const JSAMPLE* in, QRgb* out, JDIMENSION width)
 }
 
 // The whole decode, in plain C terms because of the jumps. Returns false with `errors.why` filled.
-bool Decode(const QByteArray& bytes, QSize need, QImage* image, JSAMPLE* cmykRow, std::size_t cmykBytes,
+bool Decode(QSize need, QImage* image, JSAMPLE* cmykRow, std::size_t cmykBytes,
             jpeg_decompress_struct* cinfo, Errors* errors, Progress* progress)
 {
     if (setjmp(errors->jump)) {
@@ -88,12 +257,17 @@ bool Decode(const QByteArray& bytes, QSize need, QImage* image, JSAMPLE* cmykRow
     jpeg_create_decompress(cinfo);
     cinfo->mem->max_memory_to_use = kMaxJpegMemoryBytes;
     cinfo->progress = &progress->base;
-    jpeg_mem_src(cinfo, reinterpret_cast<const unsigned char*>(bytes.constData()),
-                 static_cast<unsigned long>(bytes.size()));
+    progress->source.init_source = Ignore;
+    progress->source.fill_input_buffer = HandOver;
+    progress->source.skip_input_data = Skip;
+    progress->source.resync_to_restart = jpeg_resync_to_restart;
+    progress->source.term_source = Ignore;
+    cinfo->src = &progress->source;
     if (jpeg_read_header(cinfo, TRUE) != JPEG_HEADER_OK)
         Stop(reinterpret_cast<j_common_ptr>(cinfo), "the file holds no picture");
     const QSize natural(static_cast<int>(cinfo->image_width), static_cast<int>(cinfo->image_height));
-    cinfo->scale_num = static_cast<unsigned int>(JpegEighths(natural, need));
+    const int eighths = JpegEighths(natural, need);
+    cinfo->scale_num = static_cast<unsigned int>(eighths);
     cinfo->scale_denom = 8;
     const bool cmyk = cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
     if (cmyk)
@@ -105,6 +279,8 @@ bool Decode(const QByteArray& bytes, QSize need, QImage* image, JSAMPLE* cmykRow
         Stop(reinterpret_cast<j_common_ptr>(cinfo), "the picture is too large even when reduced");
     if (cmyk && cinfo->output_width * 4 > cmykBytes)
         Stop(reinterpret_cast<j_common_ptr>(cinfo), "the picture is too wide");
+    progress->work += OutputWork(*cinfo, eighths == 8);
+    CheckWork(reinterpret_cast<j_common_ptr>(cinfo), *progress);
     *image = QImage(static_cast<int>(cinfo->output_width), static_cast<int>(cinfo->output_height),
                     QImage::Format_RGB32);
     if (image->isNull())
@@ -148,11 +324,12 @@ QImage ReadJpeg(const QByteArray& bytes, QSize need, const std::string& name)
     errors.base.output_message = Quiet;
     Progress progress;
     progress.base.progress_monitor = Monitor;
-    progress.errors = &errors;
+    progress.data = reinterpret_cast<const JOCTET*>(bytes.constData());
+    progress.size = static_cast<std::size_t>(bytes.size());
     QImage image;
     // One row of four inks for the widest picture the budget lets through.
     std::vector<JSAMPLE> cmykRow(4 * static_cast<std::size_t>(kMaxPictureSide));
-    if (!Decode(bytes, need, &image, cmykRow.data(), cmykRow.size(), &cinfo, &errors, &progress))
+    if (!Decode(need, &image, cmykRow.data(), cmykRow.size(), &cinfo, &errors, &progress))
         Fail("LoadPicture", name + ": " + errors.why);
     return image;
 }

@@ -10,7 +10,7 @@
 // (or the whole side, where the picture is smaller); its look then follows the averaged copy, as no
 // whole decode of it fits. A file whose decode would pass the loader's budgets fails with
 // HostError("LoadPicture", why): a decoded copy above kMaxPicturePixels, working memory above
-// kMaxJpegMemoryBytes, more scans than kMaxJpegScans or more entropy-coded work than kMaxJpegWork.
+// kMaxJpegMemoryBytes, more scans than kMaxJpegScans or more estimated work than kMaxJpegWorkNs.
 
 #include <QByteArray>
 #include <QImage>
@@ -24,10 +24,13 @@ namespace fendra {
 // No encoder writes more than a few dozen scans (libjpeg's own progression has 10); a file that has
 // more is built to keep the decoder busy.
 inline constexpr int kMaxJpegScans = 64;
-// Blocks of 8 x 8 coefficients decoded, summed over all scans, at about 50 ns a block at worst: a
-// 65,535 x 5,000 photo in one scan, or a 6000 x 4000 one in the 10 scans of a progressive file
-// (2.4 million), and under half a second of work.
-inline constexpr std::int64_t kMaxJpegWork = std::int64_t{1} << 23;
+// The decoder's work is estimated before and while it is done, in nanoseconds of one core of the
+// machine we measure on, from what each scan covers and the bytes it takes in (the figures are in
+// jpeg_reader.cpp). A file whose estimate passes this is stopped, so the costliest content we know
+// takes at most about 0.6 s. Photos as cameras and editors write them stay within it: a 6000 x 4000
+// one of 10 MB is estimated at 0.15 s, of 9 MB in libjpeg's progressive scans at 0.56 s, a 65,500 x
+// 1,000 strip of 27 MB at 0.49 s, a 4096 x 4096 one decoded whole at 0.19 s (0.49 s progressive).
+inline constexpr std::int64_t kMaxJpegWorkNs = 600'000'000;
 // The decoder's own buffers: a progressive photo keeps every coefficient until its last scan.
 inline constexpr std::int64_t kMaxJpegMemoryBytes = std::int64_t{256} << 20;
 
