@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Measures the processor time the picture loader takes over the worst picture files we know of each
-# kind (built by tests/platform/pictures/worst_cases.cpp), at the natural size and at the object's
-# and the background's size. One line per case and size, then "worst cpu_ms=<n>". The budget is
-# 1000 ms for any picture, whatever its content.
+# kind and over the largest photos users have (built by tests/platform/pictures/worst_cases.cpp), at
+# the natural size and at the object's and the background's size. One line per case and size, then
+# "worst cpu_ms=<n>". The budget is 1000 ms for any picture, whatever its content.
 #   scripts/measure_pictures.sh [build folder, optimised, with the tests]
 set -euo pipefail
 cd "$(dirname "$0")/.."

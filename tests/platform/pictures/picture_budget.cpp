@@ -1,6 +1,7 @@
-// Prints the processor time the loader takes over each worst-case picture, at each size the program
-// asks for: the natural size, the object's 64 x 64 and the background's 512 x 384. Every line reads
-// "<case> <need> <read|refused> cpu_ms=<n>"; the last one "worst cpu_ms=<n>". The budget is 1000 ms.
+// Prints the processor time the loader takes over each worst-case picture, and over the largest photos
+// users have, at each size the program asks for: the natural size, the object's 64 x 64 and the
+// background's 512 x 384. Every line reads "<case> (<n> bytes) <need> <read|refused> cpu_ms=<n>"; the
+// last one "worst cpu_ms=<n>". The budget is 1000 ms.
 //
 // Run it from an optimised build: scripts/measure_pictures.sh. With `--write <folder>` it writes the
 // files there instead, for a fuzz target to replay.
@@ -47,22 +48,24 @@ int main(int argc, char** argv)
     };
     const Need needs[] = {{"natural", QSize()}, {"object", QSize(64, 64)}, {"background", QSize(512, 384)}};
     double worst = 0;
-    for (const fendra::testing::WorstCase& c : fendra::testing::WorstCases()) {
-        const QByteArray bytes = c.build();
-        for (const Need& need : needs) {
-            const double start = CpuMilliseconds();
-            bool read = true;
-            try {
-                fendra::LoadPictureData(bytes, c.name, need.size);
-            } catch (const fendra::HostError&) {
-                read = false;
+    for (const auto* cases : {&fendra::testing::WorstCases(), &fendra::testing::LargestPhotos()})
+        for (const fendra::testing::WorstCase& c : *cases) {
+            const QByteArray bytes = c.build();
+            for (const Need& need : needs) {
+                const double start = CpuMilliseconds();
+                bool read = true;
+                try {
+                    fendra::LoadPictureData(bytes, c.name, need.size);
+                } catch (const fendra::HostError&) {
+                    read = false;
+                }
+                const double spent = CpuMilliseconds() - start;
+                worst = std::max(worst, spent);
+                std::printf("%s (%lld bytes) %s %s cpu_ms=%.0f\n", c.name, static_cast<long long>(bytes.size()),
+                            need.name, read ? "read" : "refused", spent);
+                std::fflush(stdout);
             }
-            const double spent = CpuMilliseconds() - start;
-            worst = std::max(worst, spent);
-            std::printf("%s (%lld bytes) %s %s cpu_ms=%.0f\n", c.name, static_cast<long long>(bytes.size()),
-                        need.name, read ? "read" : "refused", spent);
         }
-    }
     std::printf("worst cpu_ms=%.0f\n", worst);
     return 0;
 }

@@ -5,6 +5,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/base/error.h"
@@ -45,6 +46,26 @@ TEST_P(WorstCasePicture, IsRefusedOrReadWithinTheBudget)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WorstCasePicture, ::testing::ValuesIn(testing::WorstCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class LargestPhoto : public ::testing::TestWithParam<WorstCase> {};
+
+// The bounds on work must not refuse what cameras and editors write: each of the largest photos
+// users have is read for the object and for the background.
+TEST_P(LargestPhoto, IsReadForEveryUse)
+{
+    const WorstCase& c = GetParam();
+    const QByteArray bytes = c.build();
+    for (const QSize need : {QSize(64, 64), QSize(512, 384)}) {
+        QImage used;
+        EXPECT_NO_THROW(used = LoadPictureData(bytes, c.name, need))
+            << c.name << " is read for a use of " << need.width() << " x " << need.height();
+        EXPECT_GE(std::min(used.width(), used.height()), std::min(need.width(), need.height()))
+            << c.name << " for a use of " << need.width() << " x " << need.height() << ": it covers the use";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LargestPhoto, ::testing::ValuesIn(testing::LargestPhotos()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QImage>
 
+#include "jpeg_builder.h"
 #include "picture_files.h"
 #include "wmf_builder.h"
 
@@ -14,7 +15,45 @@ constexpr std::uint16_t CreateFontIndirect = 0x02FB;
 constexpr std::uint16_t ExtTextOut = 0x0A32;
 constexpr std::uint16_t Polygon = 0x0324;
 
+// The same pseudo-random number wherever a block's column and coefficient place ask for it.
+std::uint32_t Mix(int column, int place)
+{
+    std::uint32_t v = static_cast<std::uint32_t>(column) * 0x9E3779B1u ^ static_cast<std::uint32_t>(place + 1) * 0x85EBCA77u;
+    v ^= v >> 15;
+    v *= 0x2C1B3C6Du;
+    return v ^ (v >> 12);
+}
+
+int EveryCoefficientOne(int, int place) { return place == 0 ? 0 : 1; }
+int Noise(int column, int place) { return static_cast<int>(Mix(column, place) % 2047) - 1023; }
+int SmallNoise(int column, int place) { return place == 0 ? 0 : static_cast<int>(Mix(column, place) % 7) - 3; }
+
 } // namespace
+
+QByteArray DenseBaselineJpeg()
+{
+    return TiledJpeg({.width = 16384, .height = 16384, .restartEveryBlock = true, .coefficient = EveryCoefficientOne});
+}
+
+QByteArray NoisyBaselineJpeg()
+{
+    return TiledJpeg({.width = 16384, .height = 8192, .restartEveryBlock = true, .coefficient = Noise});
+}
+
+QByteArray ArithmeticJpeg() { return TiledJpeg({.width = 16384, .height = 512, .arithmetic = true, .coefficient = Noise}); }
+
+QByteArray DenseRefinementJpeg()
+{
+    // libjpeg's progression for one component has 6 scans.
+    return RepeatLastScan(TiledJpeg({.width = 16384, .height = 256, .progressive = true, .coefficient = SmallNoise}), 58);
+}
+
+QByteArray EmptySegmentsJpeg()
+{
+    const QByteArray picture = EncodeWithQt(Quarters(64, 64), "jpeg", 90);
+    const QByteArray empty("\xFF\xE0\x00\x02", 4); // an APP0 segment that holds nothing
+    return picture.left(2) + empty.repeated(60'000'000) + picture.mid(2);
+}
 
 QByteArray RepeatedScanJpeg()
 {
@@ -120,11 +159,28 @@ const std::vector<WorstCase>& WorstCases()
 {
     static const std::vector<WorstCase> cases = {
         {"RepeatedScanJpeg", RepeatedScanJpeg, true},
+        {"DenseBaselineJpeg", DenseBaselineJpeg, true},
+        {"NoisyBaselineJpeg", NoisyBaselineJpeg, true},
+        {"ArithmeticJpeg", ArithmeticJpeg, true},
+        {"DenseRefinementJpeg", DenseRefinementJpeg, true},
+        {"EmptySegmentsJpeg", EmptySegmentsJpeg, true},
         {"StackedTextWmf", StackedTextWmf, true},
         {"CrossingPolygonsWmf", CrossingPolygonsWmf, true},
         {"PngBomb", PngBomb, false},
         {"LargestGif", LargestGif, false},
         {"ShortRunsBmp", ShortRunsBmp, true},
+    };
+    return cases;
+}
+
+const std::vector<WorstCase>& LargestPhotos()
+{
+    static const std::vector<WorstCase> cases = {
+        {"CameraPhotoJpeg", [] { return PhotoJpeg(6000, 4000, 95, false); }, false},
+        {"ProgressiveCameraPhotoJpeg", [] { return PhotoJpeg(6000, 4000, 95, true); }, false},
+        {"PanoramaJpeg", [] { return PhotoJpeg(9000, 1500, 95, false); }, false},
+        {"LongestStripJpeg", [] { return PhotoJpeg(65500, 1000, 95, false); }, false},
+        {"LargestWholePhotoJpeg", [] { return PhotoJpeg(4096, 4096, 95, true); }, false},
     };
     return cases;
 }

@@ -18,6 +18,22 @@ struct WorstCase {
 // A progressive JPEG of a 4000 x 3000 picture whose last refinement scan is repeated 10,000 times:
 // every repeat is valid, and each takes a pass over every block.
 QByteArray RepeatedScanJpeg();
+// A baseline JPEG of 16384 x 16384 grey pixels whose every coefficient is 1, under one-bit codes,
+// with a restart marker after every block (75 MB): the most work for its bytes, 1.2 s to read whole.
+QByteArray DenseBaselineJpeg();
+// A baseline JPEG of 16384 x 8192 grey pixels whose every coefficient is noise up to its largest, a
+// restart marker after every block (189 MB): the most bytes a block, 0.9 s to read whole. Such noise
+// in colour at 11,300 x 11,300 (252 MB) took 1.4 s; both are stopped once they have cost 0.6 s.
+QByteArray NoisyBaselineJpeg();
+// An arithmetic-coded JPEG of 16384 x 512 grey pixels whose every coefficient is noise (12 MB):
+// arithmetic coding works through every decision, 1.5 s to read whole.
+QByteArray ArithmeticJpeg();
+// A progressive JPEG of 16384 x 256 grey pixels, its coefficients -3 to 3, its last refinement scan
+// repeated to 64 scans (41 MB): each repeat reads a bit for every coefficient, 1.2 s to read whole.
+QByteArray DenseRefinementJpeg();
+// A small JPEG behind 60 million empty segments (240 MB), which libjpeg reads one by one before the
+// picture begins: 1.05 s.
+QByteArray EmptySegmentsJpeg();
 // A 6 KB placeable metafile: one text record of 2,000 characters at the largest font, every spacing
 // 0, so that all glyphs land on one spot of a 4096 x 4096 picture.
 QByteArray StackedTextWmf();
@@ -33,5 +49,12 @@ QByteArray ShortRunsBmp();
 
 // Every one of them, with its outcome.
 const std::vector<WorstCase>& WorstCases();
+
+// Photos at the largest sizes users have, as cameras and editors write them (quality 95): a 6000 x
+// 4000 camera photo, baseline and in libjpeg's progression of 10 scans, a 9000 x 1500 panorama, a
+// 65,500 x 1,000 strip (the longest side libjpeg reads) and a 4096 x 4096 progressive photo, the
+// largest decoded whole. Each must be read for every use, so they hold the budget to what real
+// pictures need.
+const std::vector<WorstCase>& LargestPhotos();
 
 } // namespace fendra::testing
