@@ -2,11 +2,12 @@
 // The toolkit's picture loader: BMP, GIF, JPEG, PNG and placeable WMF files.
 //
 // The format is decided by the file's first bytes, never by its name, so a JPEG saved as ".bmp" still
-// loads. A caller says how much of the picture its use needs; a picture larger than that is decoded
-// reduced where its format allows (JPEG's own scaled decoding, a metafile played at a smaller size),
-// never below the need. The budget is on what is decoded, not on what the header claims: the decoded
-// copy holds at most kMaxPicturePixels (64 MB), and the work of decoding is bounded per format, so no
-// file can make the program allocate a huge image or stay busy for long.
+// loads. A caller says how much of the picture its use needs. A metafile larger than that is played
+// at a smaller size, never below the need; a JPEG is decoded whole wherever the whole fits the budget,
+// so that the caller's sampling sees the picture itself, and reduced by its own scaled decoding,
+// never below the need, only where it does not. The budget is on what is decoded, not on what the
+// header claims: the decoded copy holds at most kMaxPicturePixels (64 MB), and the work of decoding
+// is bounded per format, so no file can make the program allocate a huge image or stay busy for long.
 
 #include <QByteArray>
 #include <QImage>
@@ -36,7 +37,8 @@ bool PictureSizeAllowed(std::int64_t width, std::int64_t height);
 // allow. An empty need is the natural size.
 QSize ReducedSize(QSize natural, QSize need);
 
-// Loads the picture at `path`, reduced where it is larger than `need` (empty: at its natural size).
+// Loads the picture at `path`, reduced as above where it is larger than `need` (empty: at its
+// natural size).
 // Its transparent parts, if the format has them (a GIF's transparent colour, a PNG's alpha, what a
 // metafile leaves undrawn), are kept as alpha. Fails with HostError("LoadPicture", why) when the
 // file cannot be read, is of another format, is malformed or cut short, or its decode would pass
