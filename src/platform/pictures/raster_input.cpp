@@ -418,6 +418,7 @@ struct CodeCut {
     std::int64_t bits;
     int codeSize;
     int endCode;
+    bool beforeAFault; // whether the reader would go on painting past the cut
 };
 
 // Follows the codes as Qt's reader decodes them, counting the pixels each stands for, and finds
@@ -440,7 +441,9 @@ std::optional<CodeCut> CutCodes(const QByteArray& b, qsizetype at, int minimumSi
     int previous = 0;
     std::int64_t pixels = 0, work = 0;
     CodeReader codes(b, at);
-    const auto cutHere = [&](std::int64_t bits) { return CodeCut{bits, codeSize, end}; };
+    const auto cutHere = [&](std::int64_t bits, bool beforeAFault = false) {
+        return CodeCut{bits, codeSize, end, beforeAFault};
+    };
     if (visible == 0)
         return cutHere(0);
     for (;;) {
@@ -460,12 +463,12 @@ std::optional<CodeCut> CutCodes(const QByteArray& b, qsizetype at, int minimumSi
         int length = 0;
         if (first) {
             if (code > end)
-                return cutHere(start);
+                return cutHere(start, true);
             length = 1;
             first = false;
         } else {
             if (code > nextCode || (code == nextCode && nextCode >= kMaxCodes))
-                return cutHere(start);
+                return cutHere(start, true);
             // A code one past the table is the previous string and its own first colour.
             length = code == nextCode ? lengths[previous] + 1 : lengths[code];
             if (nextCode < kMaxCodes) {
@@ -574,13 +577,13 @@ QByteArray GifForReader(const QByteArray& b, const std::string& name)
     const std::optional<CodeCut> cut = CutCodes(b, dataAt, minimumSize, visible, name);
     // Everything after the first picture is left out: the reader stops there.
     // A picture that ends as encoders end it, with the end code in the last byte or two after the last
-    // pixel, keeps its data as it is: what little follows the cut cannot cost anything.
+    // pixel, keeps its data as it is: what little follows the cut cannot cost anything, nor show.
     constexpr std::int64_t kSmallRest = 8 * 8;
     std::int64_t dataBits = 0;
     for (qsizetype pos = dataAt; Byte(b, pos) != 0; pos += 1 + Byte(b, pos))
         dataBits += 8 * Byte(b, pos);
     QByteArray out = b.left(dataAt);
-    if (cut && dataBits - cut->bits > kSmallRest)
+    if (cut && (cut->beforeAFault || dataBits - cut->bits > kSmallRest))
         out += CutData(b, dataAt, *cut);
     else
         out.append(b.constData() + dataAt, at - dataAt);
