@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
-#include <vector>
+#include <span>
 
 #include <zlib.h>
 
@@ -37,23 +37,17 @@ void PutBe32(QByteArray& out, qsizetype at, std::uint32_t v)
         out[at + i] = static_cast<char>((v >> (24 - 8 * i)) & 0xFF);
 }
 
+// A chunk's check sum; a chunk holds at most 2 GB, within what zlib takes in one call.
 std::uint32_t Crc(const char* data, qsizetype length)
 {
-    uLong crc = crc32(0, nullptr, 0);
-    // zlib takes at most 4 GB a call; a chunk holds at most 2 GB.
-    crc = crc32(crc, reinterpret_cast<const Bytef*>(data), static_cast<uInt>(length));
-    return static_cast<std::uint32_t>(crc);
+    return static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(data), static_cast<uInt>(length)));
 }
 
 // ---- PNG ----
 
-// What the compressed picture data of a PNG inflates to: every row of every pass with its filter
+// The bytes the compressed picture data of a PNG inflates to: every row of every pass with its filter
 // byte. Nothing for a header libpng refuses (a depth its colour type has not, an unknown interlace).
-struct PngRows {
-    std::int64_t bytes = 0;
-};
-
-std::optional<PngRows> RowsOf(const QByteArray& b, qsizetype ihdr)
+std::optional<std::int64_t> RowBytes(const QByteArray& b, qsizetype ihdr)
 {
     const std::int64_t width = Be32(b, ihdr), height = Be32(b, ihdr + 4);
     const int depth = Byte(b, ihdr + 8), colour = Byte(b, ihdr + 9), interlace = Byte(b, ihdr + 12);
@@ -85,18 +79,14 @@ std::optional<PngRows> RowsOf(const QByteArray& b, qsizetype ihdr)
     static constexpr std::array<Pass, 1> kWhole{{{0, 0, 1, 1}}};
     static constexpr std::array<Pass, 7> kAdam7{
         {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4}, {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}}};
-    PngRows rows;
-    const auto add = [&](const Pass& p) {
+    std::int64_t bytes = 0;
+    for (const Pass& p : interlace ? std::span<const Pass>(kAdam7) : std::span<const Pass>(kWhole)) {
         const std::int64_t w = width > p.x0 ? (width - p.x0 + p.dx - 1) / p.dx : 0;
         const std::int64_t h = height > p.y0 ? (height - p.y0 + p.dy - 1) / p.dy : 0;
         if (w > 0 && h > 0) // an empty pass has no filter bytes either
-            rows.bytes += h * (1 + (w * channels * depth + 7) / 8);
-    };
-    if (interlace)
-        std::for_each(kAdam7.begin(), kAdam7.end(), add);
-    else
-        std::for_each(kWhole.begin(), kWhole.end(), add);
-    return rows;
+            bytes += h * (1 + (w * channels * depth + 7) / 8);
+    }
+    return bytes;
 }
 
 // The run of IDAT chunks that libpng reads the picture from, inflated once here to see where its data
@@ -241,10 +231,10 @@ constexpr int kMaxPngTransparencyChunks = 4;
 
 } // namespace
 
-QByteArray PngForReader(const QByteArray& b, const std::string& name)
+QByteArray PngForReader(const QByteArray& bytes, const std::string& name)
 {
     constexpr qsizetype kSignature = 8;
-    QByteArray out = b.left(kSignature);
+    QByteArray out = bytes.left(kSignature);
     std::optional<IdatRun> run;
     enum class Data { Before, In, After } data = Data::Before;
     int transparency = 0;
@@ -252,31 +242,31 @@ QByteArray PngForReader(const QByteArray& b, const std::string& name)
     qsizetype at = kSignature;
     for (;;) {
         // Every length is checked before it is used: the walk never reads past the file's end.
-        if (b.size() - at < 12)
+        if (bytes.size() - at < 12)
             Refuse(name, "the file is cut short");
-        const std::uint32_t length = Be32(b, at);
+        const std::uint32_t length = Be32(bytes, at);
         if (length > 0x7FFFFFFFu)
             Refuse(name, "a chunk's length is larger than a PNG allows");
-        if (static_cast<qsizetype>(length) > b.size() - at - 12)
+        if (static_cast<qsizetype>(length) > bytes.size() - at - 12)
             Refuse(name, "the file is cut short");
         if (++chunks > kMaxPngChunks)
             Refuse(name, "the file has more chunks than any PNG has");
         const qsizetype whole = 12 + static_cast<qsizetype>(length);
         if (chunks == 1) {
-            if (!IsType(b, at, "IHDR") || length != 13)
+            if (!IsType(bytes, at, "IHDR") || length != 13)
                 Refuse(name, "the file does not begin with a PNG header");
-            const std::optional<PngRows> rows = RowsOf(b, at + 8);
-            if (!rows)
+            const std::optional<std::int64_t> rowBytes = RowBytes(bytes, at + 8);
+            if (!rowBytes)
                 Refuse(name, "the header gives no picture libpng can read");
-            const std::int64_t width = Be32(b, at + 8), height = Be32(b, at + 12);
+            const std::int64_t width = Be32(bytes, at + 8), height = Be32(bytes, at + 12);
             if (!PictureSizeAllowed(width, height))
                 Refuse(name, "the picture is too large (" + std::to_string(width) + " x " + std::to_string(height) + ")");
-            run.emplace(rows->bytes, name);
+            run.emplace(*rowBytes, name);
         }
-        if (IsType(b, at, "IDAT")) {
+        if (IsType(bytes, at, "IDAT")) {
             if (data != Data::After) {
                 data = Data::In;
-                run->Take(b, at, length, out);
+                run->Take(bytes, at, length, out);
             }
         } else {
             if (data == Data::In) {
@@ -286,14 +276,14 @@ QByteArray PngForReader(const QByteArray& b, const std::string& name)
             // Ancillary chunks (a lower-case first letter) leave Qt's pixels as they are: gamma, colour
             // profiles and chromaticities only describe them, and text, time and sizes are not pixels.
             // A type that is not four letters is kept too: libpng refuses the file for it.
-            const bool critical = (Byte(b, at + 4) & 0x20) == 0 || !LettersOnly(b, at);
-            const bool transparencyKept = IsType(b, at, "tRNS") && data == Data::Before &&
+            const bool critical = (Byte(bytes, at + 4) & 0x20) == 0 || !LettersOnly(bytes, at);
+            const bool transparencyKept = IsType(bytes, at, "tRNS") && data == Data::Before &&
                                           transparency++ < kMaxPngTransparencyChunks;
             if (critical || transparencyKept)
-                out.append(b.constData() + at, whole);
+                out.append(bytes.constData() + at, whole);
         }
         at += whole;
-        if (IsType(b, at - whole, "IEND"))
+        if (IsType(bytes, at - whole, "IEND"))
             return out;
     }
 }
@@ -373,26 +363,25 @@ std::int64_t VisibleRows(int left, int top, int height, bool interlaced, int scr
     return rows;
 }
 
-// Reads a picture's codes across its data blocks, least significant bit first.
+// Reads a picture's codes across its data blocks, least significant bit first. The blocks are already
+// known to end within the file.
 class CodeReader {
 public:
-    CodeReader(const QByteArray& b, qsizetype at) : b_(b), at_(at) {}
+    CodeReader(const QByteArray& b, qsizetype at) : at_(reinterpret_cast<const unsigned char*>(b.constData()) + at) {}
 
     // The next code of `size` bits; false where the data ends.
     bool Next(int size, int& code)
     {
         while (count_ < size) {
             if (left_ == 0) {
-                left_ = Byte(b_, at_++);
-                if (left_ == 0) {
-                    --at_;
-                    return false;
-                }
+                if (*at_ == 0)
+                    return false; // the end block, which stays next
+                left_ = *at_++;
             }
-            bits_ |= std::uint32_t{Byte(b_, at_++)} << count_;
+            bits_ |= std::uint32_t{*at_++} << count_;
             count_ += 8;
             --left_;
-            ++bytes_;
+            ++taken_;
         }
         code = static_cast<int>(bits_ & ((1u << size) - 1));
         bits_ >>= size;
@@ -401,15 +390,14 @@ public:
     }
 
     // The bits taken so far, counted from the first data byte.
-    std::int64_t BitsTaken() const { return bytes_ * 8 - count_; }
+    std::int64_t BitsTaken() const { return taken_ * 8 - count_; }
 
 private:
-    const QByteArray& b_;
-    qsizetype at_;
+    const unsigned char* at_;
     int left_ = 0; // bytes left in the current block
     std::uint32_t bits_ = 0;
     int count_ = 0;
-    std::int64_t bytes_ = 0;
+    std::int64_t taken_ = 0; // bytes
 };
 
 // Where the reader's work on a picture's codes may stop with nothing lost: the first `bits` of the
@@ -530,39 +518,39 @@ QByteArray CutData(const QByteArray& b, qsizetype at, const CodeCut& cut)
 
 } // namespace
 
-QByteArray GifForReader(const QByteArray& b, const std::string& name)
+QByteArray GifForReader(const QByteArray& bytes, const std::string& name)
 {
     constexpr qsizetype kHeader = 13;
-    if (b.size() < kHeader)
+    if (bytes.size() < kHeader)
         Refuse(name, "the file is cut short");
-    const int screenWidth = Le16(b, 6), screenHeight = Le16(b, 8);
-    qsizetype at = kHeader + ColourTableBytes(Byte(b, 10));
+    const int screenWidth = Le16(bytes, 6), screenHeight = Le16(bytes, 8);
+    qsizetype at = kHeader + ColourTableBytes(Byte(bytes, 10));
     // Extensions before the picture are kept as they are (one of them may name its transparent
     // colour), within a bound on their bytes.
     for (;;) {
-        if (at >= b.size())
+        if (at >= bytes.size())
             Refuse(name, "the file is cut short");
-        const char kind = b[at];
+        const char kind = bytes[at];
         if (kind == ',')
             break;
         if (kind != '!')
             Refuse(name, "the file holds no picture");
         at += 2; // the introducer and the extension's label
-        if (!SkipBlocks(b, at))
+        if (!SkipBlocks(bytes, at))
             Refuse(name, "the file is cut short");
         if (at > kMaxGifBytesBeforePicture)
             Refuse(name, "the file holds more before its picture than any GIF has");
     }
-    if (b.size() - at < 11)
+    if (bytes.size() - at < 11)
         Refuse(name, "the file is cut short");
-    const int left = Le16(b, at + 1), top = Le16(b, at + 3), width = Le16(b, at + 5), height = Le16(b, at + 7);
-    const unsigned char flags = Byte(b, at + 9);
+    const int left = Le16(bytes, at + 1), top = Le16(bytes, at + 3), width = Le16(bytes, at + 5), height = Le16(bytes, at + 7);
+    const unsigned char flags = Byte(bytes, at + 9);
     at += 10 + ColourTableBytes(flags);
-    if (at >= b.size())
+    if (at >= bytes.size())
         Refuse(name, "the file is cut short");
-    const int minimumSize = Byte(b, at++);
+    const int minimumSize = Byte(bytes, at++);
     const qsizetype dataAt = at;
-    if (!SkipBlocks(b, at))
+    if (!SkipBlocks(bytes, at))
         Refuse(name, "the file is cut short");
     // The reader's canvas is the screen the file states, or where a screen of no size is, the
     // picture's own extent; it is refused here before the reader allocates it.
@@ -574,19 +562,19 @@ QByteArray GifForReader(const QByteArray& b, const std::string& name)
     // A row of a picture of no width still takes one pixel before the reader steps down.
     const std::int64_t visible = std::int64_t{std::max(width, 1)} *
                                  VisibleRows(left, top, height, (flags & 0x40) != 0, canvasWidth, canvasHeight);
-    const std::optional<CodeCut> cut = CutCodes(b, dataAt, minimumSize, visible, name);
+    const std::optional<CodeCut> cut = CutCodes(bytes, dataAt, minimumSize, visible, name);
     // Everything after the first picture is left out: the reader stops there.
     // A picture that ends as encoders end it, with the end code in the last byte or two after the last
     // pixel, keeps its data as it is: what little follows the cut cannot cost anything, nor show.
     constexpr std::int64_t kSmallRest = 8 * 8;
     std::int64_t dataBits = 0;
-    for (qsizetype pos = dataAt; Byte(b, pos) != 0; pos += 1 + Byte(b, pos))
-        dataBits += 8 * Byte(b, pos);
-    QByteArray out = b.left(dataAt);
+    for (qsizetype pos = dataAt; Byte(bytes, pos) != 0; pos += 1 + Byte(bytes, pos))
+        dataBits += 8 * Byte(bytes, pos);
+    QByteArray out = bytes.left(dataAt);
     if (cut && (cut->beforeAFault || dataBits - cut->bits > kSmallRest))
-        out += CutData(b, dataAt, *cut);
+        out += CutData(bytes, dataAt, *cut);
     else
-        out.append(b.constData() + dataAt, at - dataAt);
+        out.append(bytes.constData() + dataAt, at - dataAt);
     out.append(';');
     return out;
 }
