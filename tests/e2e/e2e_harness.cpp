@@ -692,7 +692,18 @@ QImage E2eTest::Screenshot()
 
 void E2eTest::Key(const std::string& keys) { Tool("xdotool", {"key", "--delay", "20", keys}); }
 void E2eTest::Type(const std::string& text) { Tool("xdotool", {"type", "--delay", "20", text}); }
-void E2eTest::MouseMove(int x, int y) { Tool("xdotool", {"mousemove", "--sync", std::to_string(x), std::to_string(y)}); }
+void E2eTest::MouseMove(int x, int y)
+{
+    // xdotool's --sync waits for the pointer to move, up to 15 s when it is already there.
+    XConnection connection(Display());
+    if (connection.Ok()) {
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection.c)).data->root;
+        const auto at = Owned(xcb_query_pointer_reply(connection.c, xcb_query_pointer(connection.c, root), nullptr));
+        if (at && at->root_x == x && at->root_y == y)
+            return;
+    }
+    Tool("xdotool", {"mousemove", "--sync", std::to_string(x), std::to_string(y)});
+}
 void E2eTest::Click(int button) { Tool("xdotool", {"click", std::to_string(button)}); }
 void E2eTest::ClickAt(int x, int y, int button)
 {
