@@ -255,12 +255,13 @@ QByteArray PngForReader(const QByteArray& bytes, const std::string& name)
         if (chunks == 1) {
             if (!IsType(bytes, at, "IHDR") || length != 13)
                 Refuse(name, "the file does not begin with a PNG header");
-            const std::optional<std::int64_t> rowBytes = RowBytes(bytes, at + 8);
-            if (!rowBytes)
-                Refuse(name, "the header gives no picture libpng can read");
+            // The size first: the rows of sides up to 4 billion would not fit a number.
             const std::int64_t width = Be32(bytes, at + 8), height = Be32(bytes, at + 12);
             if (!PictureSizeAllowed(width, height))
                 Refuse(name, "the picture is too large (" + std::to_string(width) + " x " + std::to_string(height) + ")");
+            const std::optional<std::int64_t> rowBytes = RowBytes(bytes, at + 8);
+            if (!rowBytes)
+                Refuse(name, "the header gives no picture libpng can read");
             run.emplace(*rowBytes, name);
         }
         if (IsType(bytes, at, "IDAT")) {

@@ -204,6 +204,8 @@ INSTANTIATE_TEST_SUITE_P(
                         QByteArray png = EncodeWithQt(Quarters(8, 8), "png");
                         return png.chopped(12) + QByteArray("\x80\0\0\0tEXt", 8) + png.right(12);
                     }},
+        RefusedCase{"PngClaimingFourBillionSides",
+                    [] { return PngFile(PngHeader(-134217723, -1929379838, 8, 2) + PngChunk("IEND", {})); }},
         RefusedCase{"PngNotBeginningWithItsHeader",
                     [] {
                         const QByteArray png = EncodeWithQt(Quarters(8, 8), "png");
