@@ -149,27 +149,36 @@ QByteArray Repeated(const QByteArray& unit, qsizetype times, const QByteArray& b
     return out;
 }
 
-// A PNG of one transparent pixel (RGBA, 8 bits) whose zlib data is `deflate`, which must begin with
-// the pixel's row, in chunks of 1 MB as a writer of large files makes them.
-QByteArray OnePixelPng(const QByteArray& deflate)
+// A PNG of `header` whose zlib data is `deflate`, in chunks of 1 MB as a writer of large files makes
+// them.
+QByteArray ChunkedPng(const QByteArray& header, const QByteArray& deflate)
 {
     constexpr qsizetype kChunk = qsizetype{1} << 20;
-    QByteArray chunks = PngHeader(1, 1, 8, 6);
+    QByteArray chunks = header;
     chunks.reserve(deflate.size() + deflate.size() / kChunk * 12 + 64);
     for (qsizetype at = 0; at < deflate.size(); at += kChunk)
         chunks += PngChunk("IDAT", deflate.mid(at, kChunk));
     return PngFile(chunks + PngChunk("IEND", {}));
 }
 
+// A PNG of one transparent pixel (RGBA, 8 bits) whose zlib data is `deflate`, which must begin with
+// the pixel's row.
+QByteArray OnePixelPng(const QByteArray& deflate)
+{
+    return ChunkedPng(PngHeader(1, 1, 8, 6), deflate);
+}
+
 const QByteArray kOnePixelRow(5, '\0'); // the filter byte and four channels
 
-// The zlib header and the pixel's row, flushed to a byte boundary: more deflate blocks may follow
-// directly. `level` as zlib's.
-QByteArray RowThenMore(int level, const QByteArray& more = {}, QByteArray* repeatable = nullptr)
+// The zlib header and `first`, flushed to a byte boundary: more deflate blocks may follow directly.
+// With `repeatable`, `first` is followed by `more` and the blocks of `more` alone are given too:
+// after a history of zeros, they stand for the same zeros wherever they are repeated. `level` as
+// zlib's.
+QByteArray Flushed(int level, const QByteArray& first, const QByteArray& more = {}, QByteArray* repeatable = nullptr)
 {
     z_stream z{};
     deflateInit(&z, level);
-    QByteArray out(static_cast<qsizetype>(deflateBound(&z, static_cast<uLong>(kOnePixelRow.size() + more.size())) * 2 + 64), '\0');
+    QByteArray out(static_cast<qsizetype>(deflateBound(&z, static_cast<uLong>(first.size() + more.size())) * 2 + 64), '\0');
     z.next_out = reinterpret_cast<Bytef*>(out.data());
     z.avail_out = static_cast<uInt>(out.size());
     const auto put = [&z](const QByteArray& bytes, int flush) {
@@ -177,16 +186,14 @@ QByteArray RowThenMore(int level, const QByteArray& more = {}, QByteArray* repea
         z.avail_in = static_cast<uInt>(bytes.size());
         deflate(&z, flush);
     };
-    put(kOnePixelRow + more, Z_SYNC_FLUSH);
-    const uLong first = z.total_out;
+    put(first + more, Z_SYNC_FLUSH);
+    const uLong length = z.total_out;
     if (repeatable) {
-        // The same again: after a history of zeros, its bytes stand for the same zeros wherever they
-        // are repeated.
         put(more, Z_SYNC_FLUSH);
-        *repeatable = out.mid(static_cast<qsizetype>(first), static_cast<qsizetype>(z.total_out - first));
+        *repeatable = out.mid(static_cast<qsizetype>(length), static_cast<qsizetype>(z.total_out - length));
     }
     deflateEnd(&z);
-    return out.left(static_cast<qsizetype>(first));
+    return out.left(static_cast<qsizetype>(length));
 }
 
 // The end of a zlib stream after a byte boundary: an empty last block and the check sum of `raw`,
@@ -258,7 +265,7 @@ QByteArray TrailingDataPng()
 {
     constexpr qsizetype kPiece = qsizetype{16} << 20;
     QByteArray repeatable;
-    const QByteArray start = RowThenMore(9, QByteArray(kPiece, '\0'), &repeatable);
+    const QByteArray start = Flushed(9, kOnePixelRow, QByteArray(kPiece, '\0'), &repeatable);
     constexpr int kPieces = 64; // 1 GB
     return OnePixelPng(start + Repeated(repeatable, kPieces - 1) + EndOfStream(kOnePixelRow, kPieces * kPiece));
 }
@@ -323,6 +330,17 @@ QByteArray ClearCodesGif()
     return Repeated(block, 64 * 1024 * 1024 / 256, header, QByteArray("\0;", 2));
 }
 
+QByteArray DeepPngBomb()
+{
+    // 256 rows of a filter byte and 65,535 pixels of four 16-bit channels, all zero: 256 bytes and
+    // 128 MB.
+    constexpr qsizetype kPiece = qsizetype{1} << 20;
+    QByteArray repeatable;
+    const QByteArray start = Flushed(9, QByteArray(256, '\0'), QByteArray(kPiece, '\0'), &repeatable);
+    return ChunkedPng(PngHeader(65535, 256, 16, 6),
+                      start + Repeated(repeatable, 127) + EndOfStream(QByteArray(256, '\0'), 128 * kPiece));
+}
+
 const std::vector<WorstCase>& WorstCases()
 {
     static const std::vector<WorstCase> cases = {
@@ -330,6 +348,7 @@ const std::vector<WorstCase>& WorstCases()
         {"StackedTextWmf", StackedTextWmf, true},
         {"CrossingPolygonsWmf", CrossingPolygonsWmf, true},
         {"PngBomb", PngBomb, false},
+        {"DeepPngBomb", DeepPngBomb, false},
         {"LargestGif", LargestGif, false},
         {"ShortRunsBmp", ShortRunsBmp, true},
         {"CompressedTextPng", CompressedTextPng, false},

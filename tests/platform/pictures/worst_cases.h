@@ -26,6 +26,8 @@ QByteArray StackedTextWmf();
 QByteArray CrossingPolygonsWmf();
 // A PNG whose 67 MB of pixels (65,535 x 256, four bytes each) deflate to a small file.
 QByteArray PngBomb();
+// The same at 16 bits a channel: the most any PNG's rows inflate to, 134 MB, in a file of 132 KB.
+QByteArray DeepPngBomb();
 // A GIF of 65,535 x 256 pixels, the most the budget lets through, in its smallest encoding.
 QByteArray LargestGif();
 // A run-length BMP of 65,535 x 256 pixels, every run one pixel long.
