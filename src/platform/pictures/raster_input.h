@@ -20,7 +20,7 @@ namespace fendra {
 // reader a call through its device.
 inline constexpr std::int64_t kMaxPngChunks = std::int64_t{1} << 20;
 // The compressed picture data may inflate to this much past the rows the header asks for: libpng
-// inflates and drops whatever follows the last row, so a small file could hold an hour of it.
+// inflates and drops whatever follows the last row, so a file of 256 MB could hold ten minutes of it.
 inline constexpr std::int64_t kPngSpareBytes = std::int64_t{1} << 20;
 // The compressed picture data may have this many deflate blocks, plus one for every 8 KB of rows:
 // every block of the kind that costs most (its own code tables) takes the inflater a microsecond or
@@ -38,7 +38,8 @@ inline constexpr std::int64_t kMaxGifBytesBeforePicture = std::int64_t{16} << 20
 inline constexpr std::int64_t kMaxGifWork = 3 * kMaxPicturePixels;
 
 // The PNG with only the chunks that decide its pixels as Qt decodes them: every critical chunk
-// (IHDR, PLTE, IDAT, IEND and any unknown one, which libpng refuses), and tRNS. The picture data is
+// (IHDR, PLTE, IDAT, IEND and any unknown one, which libpng refuses), and tRNS. Qt applies neither
+// gamma nor a colour profile to what it decodes; the other chunks only describe the pixels. The picture data is
 // checked against its rows and written again, whole, without what follows its end.
 QByteArray PngForReader(const QByteArray& bytes, const std::string& name);
 
