@@ -36,6 +36,10 @@ bool PictureSizeAllowed(std::int64_t width, std::int64_t height);
 // allow. An empty need is the natural size.
 QSize ReducedSize(QSize natural, QSize need);
 
+// The runs of a run-length BMP file, each of which a reader takes on its own, counted up to one past
+// `limit`; 0 for a file that is not run-length encoded.
+std::int64_t BmpRunCount(const QByteArray& bytes, std::int64_t limit);
+
 // Loads the picture at `path`, reduced where it is larger than `need` (empty: at its natural size).
 // Its transparent parts, if the format has them (a GIF's transparent colour, a PNG's alpha, what a
 // metafile leaves undrawn), are kept as alpha. Fails with HostError("LoadPicture", why) when the

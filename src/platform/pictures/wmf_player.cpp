@@ -69,8 +69,8 @@ Header ReadHeader(const QByteArray& bytes, const WmfLimits& limits)
 
 } // namespace
 
-Player::Player(const Header& header, const WmfLimits& limits, QColor ground)
-    : limits_(limits), canvas_(header.size, QImage::Format_RGB32), objects_(header.objectCount)
+Player::Player(const Header& header, const WmfLimits& limits, QColor ground, DecodedBitmaps& bitmaps)
+    : limits_(limits), canvas_(header.size, QImage::Format_RGB32), objects_(header.objectCount), bitmaps_(bitmaps)
 {
     canvas_.fill(ground);
     // The box the header gives is the window until the file sets its own.
@@ -156,12 +156,12 @@ void Player::Pay(std::int64_t units)
         Malformed("the file asks for more drawing than any picture needs");
 }
 
-void Player::Charge(const QRectF& bounds)
+void Player::Charge(const QRectF& bounds, std::int64_t pixelCost)
 {
     const double pad = PenPixels() + 2;
     const QRectF covered = bounds.adjusted(-pad, -pad, pad, pad).intersected(QRectF(canvas_.rect()));
     if (!covered.isEmpty())
-        Pay(static_cast<std::int64_t>(covered.width() * covered.height()));
+        Pay(static_cast<std::int64_t>(covered.width() * covered.height()) * pixelCost);
 }
 
 double Player::RowsCrossed(QPointF a, QPointF b, double pad) const
@@ -653,10 +653,12 @@ QImage PlayWmf(const QByteArray& bytes, const WmfLimits& limits, QSize size)
     // A metafile draws on whatever lies under it: what it leaves alone must stay see-through. It is
     // played once on white and once on black; a pixel the file covered is the same in both, one it
     // left alone is white in one and black in the other, and one it mixed with the ground (raster
-    // operations, the masks of clip-art bitmaps) tells its coverage by how far the two differ.
+    // operations, the masks of clip-art bitmaps) tells its coverage by how far the two differ. The
+    // bitmaps the first play decodes serve the second.
+    wmf::DecodedBitmaps bitmaps;
     const auto play = [&](QColor ground) {
         wmf::Reader records(data + start, static_cast<std::size_t>(bytes.size()) - start);
-        wmf::Player player(header, limits, ground);
+        wmf::Player player(header, limits, ground, bitmaps);
         return player.Play(records);
     };
     const QImage onWhite = play(Qt::white);

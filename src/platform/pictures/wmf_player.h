@@ -29,8 +29,12 @@ struct WmfLimits {
     std::int64_t maxWork = std::int64_t{1} << 29;
     // How deep the saved drawing states may nest.
     int maxSavedStates = 1024;
-    // The pixels that the file's bitmaps may hold in all: four pictures of the largest size.
-    std::int64_t maxBitmapPixels = 4 * kMaxPicturePixels;
+    // The pixels that the file's bitmaps may hold in all: as many as one picture of the largest
+    // size, enough for a scanned page or a photo placed in a metafile. Each bitmap is decoded once
+    // and kept for the second play, so this is also the memory they take (64 MB). Four bitmaps of
+    // 4096 x 4096 at 24 bits, which the old limit of four such pictures let through, took 1.2 s:
+    // 150 ms each to decode, twice over.
+    std::int64_t maxBitmapPixels = kMaxPicturePixels;
 };
 
 // The natural size in pixels that the placeable header gives, after the header checks.

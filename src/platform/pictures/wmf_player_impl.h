@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <utility>
 #include <variant>
@@ -31,6 +32,21 @@ inline constexpr std::int64_t kRecordCost = 64;
 inline constexpr std::int64_t kGlyphPixelCost = 8;
 // Stepping one edge through one row of a scan costs this many fill pixels.
 inline constexpr std::int64_t kEdgeRowCost = 64;
+// Decoding a bitmap costs this much, then this much for each of its pixels and, when it is
+// run-length encoded, for each run: setting up the reader takes 5 us whatever the bitmap holds, a
+// 4096 x 4096 bitmap of 32 bits takes 200 ms to copy out of the record and decode (24 bits: 130
+// ms), and a run 46 to 57 ns. A bitmap is decoded once for both plays, so these count double
+// against what one play draws.
+inline constexpr std::int64_t kDibCost = 8192;
+inline constexpr std::int64_t kDibPixelCost = 16;
+inline constexpr std::int64_t kDibRunCost = 64;
+// Stretching a bitmap into its target costs this much for each pixel of the target: up to 1.6 ns
+// (a large bitmap shrunk), against 0.3 ns for a fill pixel. Combined with what lies under it by a
+// raster operation it costs up to 9 ns (a tiny bitmap stretched over the picture).
+inline constexpr std::int64_t kStretchPixelCost = 8;
+inline constexpr std::int64_t kRasterOpPixelCost = 32;
+// Mirroring a bitmap copies each of its pixels once.
+inline constexpr std::int64_t kCopyPixelCost = 4;
 
 struct Pen {
     int style = PS_SOLID;
@@ -75,6 +91,13 @@ struct DrawingState {
     QPointF position;
 };
 
+// The file's bitmaps, decoded once for both plays: the second play finds each bitmap the first
+// decoded by where its record lies in the file. They hold at most WmfLimits::maxBitmapPixels.
+struct DecodedBitmaps {
+    std::map<const unsigned char*, QImage> byPlace;
+    std::int64_t pixels = 0;
+};
+
 struct Header {
     int left = 0, top = 0, right = 0, bottom = 0;
     QSize size;
@@ -85,8 +108,8 @@ QColor ReadColor(Reader& in);
 
 class Player {
 public:
-    // The picture starts filled with `ground`.
-    Player(const Header& header, const WmfLimits& limits, QColor ground);
+    // The picture starts filled with `ground`; the bitmaps are shared with the other play.
+    Player(const Header& header, const WmfLimits& limits, QColor ground, DecodedBitmaps& bitmaps);
     QImage Play(Reader& file);
 
 private:
@@ -100,8 +123,8 @@ private:
     QRectF MapBox(int left, int top, int right, int bottom) const;
     // The work a drawing costs, paid before it is drawn; a file that asks for too much is refused.
     void Pay(std::int64_t units);
-    // Filling a box: the pixels covered.
-    void Charge(const QRectF& bounds);
+    // Filling a box: the pixels covered, each at `pixelCost`.
+    void Charge(const QRectF& bounds, std::int64_t pixelCost = 1);
     // Filling a figure: its box, and for every edge the rows it crosses, each of which the scan
     // has to step it through.
     void ChargeFill(const QPainterPath& path);
@@ -143,7 +166,9 @@ private:
     void DrawText(QPointF at, const QString& text, const std::vector<double>& advances);
 
     // --- Bitmaps.
+    // A bitmap, decoded by whichever play meets it first.
     QImage DecodeDib(const unsigned char* data, std::size_t size);
+    QImage ReadDib(const unsigned char* data, std::size_t size);
     void Bitmap(std::uint16_t function, std::uint32_t words, Reader& in);
     static bool DibIsBottomUp(const Reader& in);
     static std::optional<QPainter::CompositionMode> RasterMode(std::uint32_t rop);
@@ -155,8 +180,8 @@ private:
     std::vector<std::optional<Object>> objects_;
     DrawingState state_;
     std::vector<DrawingState> saved_;
+    DecodedBitmaps& bitmaps_;
     std::int64_t work_ = 0;
-    std::int64_t bitmapPixels_ = 0;
     bool haveFonts_ = false;
 };
 

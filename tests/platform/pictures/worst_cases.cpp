@@ -13,6 +13,8 @@ namespace {
 constexpr std::uint16_t CreateFontIndirect = 0x02FB;
 constexpr std::uint16_t ExtTextOut = 0x0A32;
 constexpr std::uint16_t Polygon = 0x0324;
+constexpr std::uint32_t SrcCopy = 0x00CC0020;
+constexpr std::uint32_t SrcInvert = 0x00660046;
 
 } // namespace
 
@@ -55,6 +57,44 @@ QByteArray CrossingPolygonsWmf()
         }
         wmf.RecordBytes(Polygon, params);
     }
+    return wmf.Bytes();
+}
+
+QByteArray LargeBitmapsWmf()
+{
+    constexpr int side = 4096;
+    constexpr std::uint32_t rows = side * 3 * side;
+    const QByteArray dib = DibHeader(side, side, 24, 0, 0, rows) + QByteArray(rows, '\x40');
+    WmfBuilder wmf(0, 0, side, side, 96);
+    for (int i = 0; i < 4; ++i)
+        wmf.StretchDib(SrcCopy, side, side, QRect(0, 0, side, side), dib);
+    return wmf.Bytes();
+}
+
+QByteArray ShortRunBitmapsWmf()
+{
+    constexpr int width = 4096, height = 2048;
+    // Each row: runs of one pixel in two alternating colours, then the end of the row.
+    QByteArray row;
+    for (int x = 0; x < width; ++x)
+        row += QByteArray(1, '\1') + QByteArray(1, static_cast<char>(x & 1));
+    row += QByteArray(2, '\0');
+    const QByteArray rows = row.repeated(height) + QByteArray("\0\1", 2); // then the end of the bitmap
+    const QByteArray dib = DibHeader(width, height, 8, 1, 2, static_cast<std::uint32_t>(rows.size())) + rows;
+    WmfBuilder wmf(0, 0, width, height, 96);
+    for (int i = 0; i < 4; ++i)
+        wmf.StretchDib(SrcCopy, width, height, QRect(0, 0, width, height), dib);
+    return wmf.Bytes();
+}
+
+QByteArray RasterOpStretchWmf()
+{
+    const QByteArray dib = Dib24(2, 2, {Qt::red, Qt::green, Qt::blue, Qt::white});
+    WmfBuilder wmf(0, 0, 4096, 4096, 96);
+    // Each one covers the whole picture: 31 of them stay just within what the fills of the picture
+    // were allowed before raster operations paid for their cost.
+    for (int i = 0; i < 31; ++i)
+        wmf.StretchDib(SrcInvert, 2, 2, QRect(0, 0, 4096, 4096), dib);
     return wmf.Bytes();
 }
 
@@ -122,6 +162,9 @@ const std::vector<WorstCase>& WorstCases()
         {"RepeatedScanJpeg", RepeatedScanJpeg, true},
         {"StackedTextWmf", StackedTextWmf, true},
         {"CrossingPolygonsWmf", CrossingPolygonsWmf, true},
+        {"LargeBitmapsWmf", LargeBitmapsWmf, true},
+        {"ShortRunBitmapsWmf", ShortRunBitmapsWmf, true},
+        {"RasterOpStretchWmf", RasterOpStretchWmf, true},
         {"PngBomb", PngBomb, false},
         {"LargestGif", LargestGif, false},
         {"ShortRunsBmp", ShortRunsBmp, true},

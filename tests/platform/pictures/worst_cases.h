@@ -24,6 +24,15 @@ QByteArray StackedTextWmf();
 // A 64 KB placeable metafile of eight self-crossing polygons of 2,000 points, each edge running
 // from the top of a 4096 x 4096 picture to its bottom.
 QByteArray CrossingPolygonsWmf();
+// A 201 MB placeable metafile: four bitmaps of 4096 x 4096 at 24 bits, each stretched over the
+// whole 4096 x 4096 picture.
+QByteArray LargeBitmapsWmf();
+// A 67 MB placeable metafile: four run-length bitmaps of 4096 x 2048, every run one pixel long, as
+// many runs as the loader takes in one bitmap file.
+QByteArray ShortRunBitmapsWmf();
+// A 3 KB placeable metafile: a bitmap of 2 x 2 pixels stretched over the whole 4096 x 4096 picture
+// with an exclusive or, 31 times.
+QByteArray RasterOpStretchWmf();
 // A PNG whose 67 MB of pixels (65,535 x 256, four bytes each) deflate to a small file.
 QByteArray PngBomb();
 // A GIF of 65,535 x 256 pixels, the most the budget lets through, in its smallest encoding.
