@@ -80,8 +80,9 @@ bool BmpComplete(const QByteArray& b)
 }
 
 // Qt's reader takes each run of a run-length bitmap byte by byte: a file of one-pixel runs at the
-// largest size would keep it busy for a second. No encoder writes that many runs (long stretches of
-// differing pixels go in literal runs), so a file that has more is refused.
+// largest size would keep it busy for a second, and so would 16 million moves of no distance or
+// 8 million literal runs of three pixels, whatever the bitmap's size. No encoder writes that many
+// runs (long stretches of differing pixels go in literal runs), so a file that has more is refused.
 constexpr std::int64_t kMaxBmpRuns = std::int64_t{1} << 23;
 
 // A GIF's first picture ends with an empty data block; a cut file stops before it.
@@ -247,9 +248,13 @@ std::int64_t BmpRunCount(const QByteArray& b, std::int64_t limit)
         } else if (value == 1) {
             break; // the end of the bitmap
         } else if (value == 2) {
-            at += 2; // a move
+            ++runs; // a move
+            at += 2;
         } else if (value > 2) {
+            // A literal run: its bytes are read one by one, 16 ns each when it runs past its row
+            // (a run of one colour takes 60 ns).
             const qsizetype bytes = four ? (value + 1) / 2 : value;
+            runs += 1 + bytes / 4;
             at += bytes + (bytes % 2);
         }
     }

@@ -36,8 +36,9 @@ bool PictureSizeAllowed(std::int64_t width, std::int64_t height);
 // allow. An empty need is the natural size.
 QSize ReducedSize(QSize natural, QSize need);
 
-// The runs of a run-length BMP file, each of which a reader takes on its own, counted up to one past
-// `limit`; 0 for a file that is not run-length encoded.
+// The work of reading a run-length BMP file, in runs: each run of one colour and each move counts
+// one, a literal run one more for every four bytes it holds. The count stops once it passes `limit`;
+// it is 0 for a file that is not run-length encoded.
 std::int64_t BmpRunCount(const QByteArray& bytes, std::int64_t limit);
 
 // Loads the picture at `path`, reduced where it is larger than `need` (empty: at its natural size).

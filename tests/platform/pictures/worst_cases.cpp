@@ -156,6 +156,16 @@ QByteArray ShortRunsBmp()
     return out + rows;
 }
 
+QByteArray LiteralRunsBmp()
+{
+    // Each literal run: its marker, three pixels and the byte that pads it to whole words.
+    const QByteArray rows = QByteArray("\0\3\1\0\1\0", 6).repeated(10'000'000) + QByteArray("\0\1", 2);
+    const QByteArray dib = DibHeader(16, 16, 8, 1, 2, static_cast<std::uint32_t>(rows.size()));
+    const auto word = [](std::uint32_t v) { return WmfBuilder::Word(v & 0xFFFF) + WmfBuilder::Word(v >> 16); };
+    return "BM" + word(static_cast<std::uint32_t>(14 + dib.size() + rows.size())) + word(0) +
+           word(static_cast<std::uint32_t>(14 + dib.size())) + dib + rows;
+}
+
 const std::vector<WorstCase>& WorstCases()
 {
     static const std::vector<WorstCase> cases = {
@@ -168,6 +178,7 @@ const std::vector<WorstCase>& WorstCases()
         {"PngBomb", PngBomb, false},
         {"LargestGif", LargestGif, false},
         {"ShortRunsBmp", ShortRunsBmp, true},
+        {"LiteralRunsBmp", LiteralRunsBmp, true},
     };
     return cases;
 }

@@ -39,6 +39,8 @@ QByteArray PngBomb();
 QByteArray LargestGif();
 // A run-length BMP of 65,535 x 256 pixels, every run one pixel long.
 QByteArray ShortRunsBmp();
+// A 16 x 16 run-length BMP of 10 million literal runs of three pixels each, far past its rows.
+QByteArray LiteralRunsBmp();
 
 // Every one of them, with its outcome.
 const std::vector<WorstCase>& WorstCases();
