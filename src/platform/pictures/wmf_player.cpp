@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
+#include <numeric>
 
 #include "platform/pictures/wmf_player_impl.h"
 
@@ -72,6 +74,9 @@ Header ReadHeader(const QByteArray& bytes, const WmfLimits& limits)
 Player::Player(const Header& header, const WmfLimits& limits, QColor ground, DecodedBitmaps& bitmaps)
     : limits_(limits), canvas_(header.size, QImage::Format_RGB32), objects_(header.objectCount), bitmaps_(bitmaps)
 {
+    // Every slot is free, lowest first: in ascending order the list already is a heap.
+    freeSlots_.resize(objects_.size());
+    std::iota(freeSlots_.begin(), freeSlots_.end(), std::uint16_t{0});
     canvas_.fill(ground);
     // The box the header gives is the window until the file sets its own.
     state_.orgX = header.left;
@@ -328,7 +333,7 @@ void Player::Record(std::uint16_t function, std::uint32_t words, Reader& in)
         Select(in.U16());
         return;
     case META_DELETEOBJECT:
-        Slot(in.U16()).reset();
+        Delete(in.U16());
         return;
     default:
         break;
@@ -416,12 +421,32 @@ std::optional<Object>& Player::Slot(std::uint16_t index)
     return objects_[index];
 }
 
+// A new object takes the lowest free slot of the table. The free slots are kept in a heap, so that
+// a file that fills a table of 65,535 slots and then deletes and creates in its last one costs a
+// step per level of the heap, not one per slot (5 s, when each new object looked for its slot).
+std::optional<Object>* Player::FreeSlot()
+{
+    if (freeSlots_.empty())
+        Malformed("more objects than the object table holds");
+    std::pop_heap(freeSlots_.begin(), freeSlots_.end(), std::greater<>());
+    const std::uint16_t index = freeSlots_.back();
+    freeSlots_.pop_back();
+    return &objects_[index];
+}
+
+void Player::Delete(std::uint16_t index)
+{
+    std::optional<Object>& slot = Slot(index);
+    if (!slot)
+        return;
+    slot.reset();
+    freeSlots_.push_back(index);
+    std::push_heap(freeSlots_.begin(), freeSlots_.end(), std::greater<>());
+}
+
 void Player::Create(std::uint16_t function, Reader& in)
 {
-    // A new object takes the lowest free slot of the table.
-    const auto free = std::find_if(objects_.begin(), objects_.end(), [](const auto& o) { return !o; });
-    if (free == objects_.end())
-        Malformed("more objects than the object table holds");
+    std::optional<Object>* const free = FreeSlot();
     switch (function) {
     case META_CREATEPENINDIRECT: {
         Pen pen;

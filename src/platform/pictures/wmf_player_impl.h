@@ -148,6 +148,8 @@ private:
     void Record(std::uint16_t function, std::uint32_t words, Reader& in);
     void Draw(std::uint16_t function, std::uint32_t words, Reader& in);
     std::optional<Object>& Slot(std::uint16_t index);
+    std::optional<Object>* FreeSlot();
+    void Delete(std::uint16_t index);
     void Create(std::uint16_t function, Reader& in);
     static Font ReadFont(Reader& in);
     void Select(std::uint16_t index);
@@ -178,6 +180,7 @@ private:
     QImage canvas_;
     QPainter painter_;
     std::vector<std::optional<Object>> objects_;
+    std::vector<std::uint16_t> freeSlots_; // a heap, lowest on top
     DrawingState state_;
     std::vector<DrawingState> saved_;
     DecodedBitmaps& bitmaps_;

@@ -166,6 +166,18 @@ TEST(WmfPlayer, SavedStatesComeBackAndDeletedSlotsAreReused)
     EXPECT_EQ(image.pixel(75, 25), kRed) << "drawn after the state was restored";
 }
 
+TEST(WmfPlayer, ANewObjectTakesTheLowestFreeSlot)
+{
+    WmfBuilder wmf(0, 0, 100, 50, 96, 3);
+    wmf.Pen(5, 0, Qt::black).Brush(0, Qt::black).Brush(0, Qt::black).Select(0); // slots 0, 1 and 2
+    wmf.Record(0x01F0, {1}).Record(0x01F0, {2});                                   // 1 freed, then 2
+    wmf.Brush(0, Qt::red).Brush(0, Qt::blue);
+    wmf.Select(1).Rectangle(0, 0, 50, 50).Select(2).Rectangle(50, 0, 100, 50);
+    const QImage image = PlayWmf(wmf.Bytes());
+    EXPECT_EQ(image.pixel(25, 25), kRed) << "the first new brush took slot 1, the lower of the two freed";
+    EXPECT_EQ(image.pixel(75, 25), kBlue) << "the second took slot 2";
+}
+
 TEST(WmfPlayer, BitmapsAreStretchedIntoTheirTarget)
 {
     const QByteArray dib = testing::Dib24(2, 2, {Qt::red, Qt::blue, Qt::green, Qt::black});

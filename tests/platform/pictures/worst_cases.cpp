@@ -13,6 +13,7 @@ namespace {
 constexpr std::uint16_t CreateFontIndirect = 0x02FB;
 constexpr std::uint16_t ExtTextOut = 0x0A32;
 constexpr std::uint16_t Polygon = 0x0324;
+constexpr std::uint16_t DeleteObject = 0x01F0;
 constexpr std::uint32_t SrcCopy = 0x00CC0020;
 constexpr std::uint32_t SrcInvert = 0x00660046;
 
@@ -98,6 +99,17 @@ QByteArray RasterOpStretchWmf()
     return wmf.Bytes();
 }
 
+QByteArray ManyObjectsWmf()
+{
+    constexpr int tableSize = 65535;
+    WmfBuilder wmf(0, 0, 100, 100, 96, tableSize);
+    for (int i = 0; i < tableSize; ++i)
+        wmf.Pen(0, 0, Qt::red);
+    for (int i = 0; i < 20'000; ++i)
+        wmf.Record(DeleteObject, {tableSize - 1}).Pen(0, 0, Qt::red);
+    return wmf.Bytes();
+}
+
 QByteArray PngBomb()
 {
     QImage image(65535, 256, QImage::Format_ARGB32);
@@ -175,6 +187,7 @@ const std::vector<WorstCase>& WorstCases()
         {"LargeBitmapsWmf", LargeBitmapsWmf, true},
         {"ShortRunBitmapsWmf", ShortRunBitmapsWmf, true},
         {"RasterOpStretchWmf", RasterOpStretchWmf, true},
+        {"ManyObjectsWmf", ManyObjectsWmf, false},
         {"PngBomb", PngBomb, false},
         {"LargestGif", LargestGif, false},
         {"ShortRunsBmp", ShortRunsBmp, true},

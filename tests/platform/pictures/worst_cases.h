@@ -33,6 +33,9 @@ QByteArray ShortRunBitmapsWmf();
 // A 3 KB placeable metafile: a bitmap of 2 x 2 pixels stretched over the whole 4096 x 4096 picture
 // with an exclusive or, 31 times.
 QByteArray RasterOpStretchWmf();
+// A 1.5 MB placeable metafile that fills an object table of 65,535 slots with pens, then deletes
+// the last one and creates another in its place 20,000 times.
+QByteArray ManyObjectsWmf();
 // A PNG whose 67 MB of pixels (65,535 x 256, four bytes each) deflate to a small file.
 QByteArray PngBomb();
 // A GIF of 65,535 x 256 pixels, the most the budget lets through, in its smallest encoding.
