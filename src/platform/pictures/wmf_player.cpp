@@ -338,8 +338,11 @@ void Player::Record(std::uint16_t function, std::uint32_t words, Reader& in)
     default:
         break;
     }
-    if (Mapped())
-        Draw(function, words, in);
+    if (!Mapped())
+        return;
+    if (Draws(function))
+        Pay(kDrawCost);
+    Draw(function, words, in);
 }
 
 void Player::Draw(std::uint16_t function, std::uint32_t words, Reader& in)

@@ -28,6 +28,9 @@ inline constexpr double kCoordinateLimit = 1 << 22;
 inline constexpr double kMaxFontPixels = 4096;
 // The drawing work every record pays, in the units of WmfLimits::maxWork, whatever it draws.
 inline constexpr std::int64_t kRecordCost = 64;
+// A record that draws sets up the painter and builds its figure, whatever that covers: 0.4 us for
+// an empty rectangle or a line going nowhere, 0.75 us for a polygon of two points.
+inline constexpr std::int64_t kDrawCost = 2048;
 // A glyph's pixel costs this many fill pixels: its outline is built and scanned at the font's size.
 inline constexpr std::int64_t kGlyphPixelCost = 8;
 // Stepping one edge through one row of a scan costs this many fill pixels.

@@ -14,6 +14,7 @@ constexpr std::uint16_t CreateFontIndirect = 0x02FB;
 constexpr std::uint16_t ExtTextOut = 0x0A32;
 constexpr std::uint16_t Polygon = 0x0324;
 constexpr std::uint16_t DeleteObject = 0x01F0;
+constexpr std::uint16_t LineTo = 0x0213;
 constexpr std::uint32_t SrcCopy = 0x00CC0020;
 constexpr std::uint32_t SrcInvert = 0x00660046;
 
@@ -110,6 +111,14 @@ QByteArray ManyObjectsWmf()
     return wmf.Bytes();
 }
 
+QByteArray EmptyLinesWmf()
+{
+    WmfBuilder wmf(0, 0, 4096, 4096, 96);
+    for (int i = 0; i < 4'000'000; ++i)
+        wmf.Record(LineTo, {0, 0});
+    return wmf.Bytes();
+}
+
 QByteArray PngBomb()
 {
     QImage image(65535, 256, QImage::Format_ARGB32);
@@ -188,6 +197,7 @@ const std::vector<WorstCase>& WorstCases()
         {"ShortRunBitmapsWmf", ShortRunBitmapsWmf, true},
         {"RasterOpStretchWmf", RasterOpStretchWmf, true},
         {"ManyObjectsWmf", ManyObjectsWmf, false},
+        {"EmptyLinesWmf", EmptyLinesWmf, true},
         {"PngBomb", PngBomb, false},
         {"LargestGif", LargestGif, false},
         {"ShortRunsBmp", ShortRunsBmp, true},

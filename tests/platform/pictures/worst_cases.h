@@ -36,6 +36,8 @@ QByteArray RasterOpStretchWmf();
 // A 1.5 MB placeable metafile that fills an object table of 65,535 slots with pens, then deletes
 // the last one and creates another in its place 20,000 times.
 QByteArray ManyObjectsWmf();
+// A 40 MB placeable metafile of 4 million lines that go nowhere.
+QByteArray EmptyLinesWmf();
 // A PNG whose 67 MB of pixels (65,535 x 256, four bytes each) deflate to a small file.
 QByteArray PngBomb();
 // A GIF of 65,535 x 256 pixels, the most the budget lets through, in its smallest encoding.
