@@ -31,7 +31,13 @@ inline constexpr std::int64_t kRecordCost = 64;
 // A record that draws sets up the painter and builds its figure, whatever that covers: 0.4 us for
 // an empty rectangle or a line going nowhere, 0.75 us for a polygon of two points.
 inline constexpr std::int64_t kDrawCost = 2048;
-// A glyph's pixel costs this many fill pixels: its outline is built and scanned at the font's size.
+// A text costs this much to find its font and lay it out (5.6 us for one glyph), each glyph this
+// much more (0.5 us), or when the spacing places each glyph on its own, this much (2.3 us) ...
+inline constexpr std::int64_t kTextCost = 16384;
+inline constexpr std::int64_t kGlyphCost = 2048;
+inline constexpr std::int64_t kSpacedGlyphCost = 8192;
+// ... and each of a glyph's pixels this many fill pixels: its outline is built and scanned at the
+// font's size.
 inline constexpr std::int64_t kGlyphPixelCost = 8;
 // Stepping one edge through one row of a scan costs this many fill pixels.
 inline constexpr std::int64_t kEdgeRowCost = 64;

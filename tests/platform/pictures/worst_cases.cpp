@@ -15,8 +15,18 @@ constexpr std::uint16_t ExtTextOut = 0x0A32;
 constexpr std::uint16_t Polygon = 0x0324;
 constexpr std::uint16_t DeleteObject = 0x01F0;
 constexpr std::uint16_t LineTo = 0x0213;
+constexpr std::uint16_t TextOut = 0x0521;
 constexpr std::uint32_t SrcCopy = 0x00CC0020;
 constexpr std::uint32_t SrcInvert = 0x00660046;
+
+// A font record: the height (negative: of the characters), the escapement in tenths of a degree,
+// a normal weight, the face "Sans".
+QByteArray Font(int height, int escapement = 0)
+{
+    return WmfBuilder::Word(height) + WmfBuilder::Word(0) + WmfBuilder::Word(escapement) + WmfBuilder::Word(0) +
+           WmfBuilder::Word(400) + QByteArray(4, '\0') + QByteArray(4, '\0') + QByteArray("Sans", 4) +
+           QByteArray(28, '\0');
+}
 
 } // namespace
 
@@ -32,16 +42,49 @@ QByteArray StackedTextWmf()
 {
     WmfBuilder wmf(0, 0, 4096, 4096, 96);
     // The tallest font a record can ask for, far past the largest one drawn.
-    QByteArray font = WmfBuilder::Word(-32767) + WmfBuilder::Word(0) + WmfBuilder::Word(0) + WmfBuilder::Word(0) +
-                      WmfBuilder::Word(400) + QByteArray(4, '\0') + QByteArray(4, '\0') + QByteArray("Sans", 4) +
-                      QByteArray(28, '\0');
-    wmf.RecordBytes(CreateFontIndirect, font).Select(0);
+    wmf.RecordBytes(CreateFontIndirect, Font(-32767)).Select(0);
     constexpr int length = 2000;
     QByteArray text = WmfBuilder::Word(2048) + WmfBuilder::Word(1024) + WmfBuilder::Word(length) + WmfBuilder::Word(0);
     for (int i = 0; i < length; ++i)
         text.append(static_cast<char>('A' + i % 26));
     text += QByteArray(2 * length, '\0'); // every character's spacing 0
     wmf.RecordBytes(ExtTextOut, text);
+    return wmf.Bytes();
+}
+
+QByteArray ManyTextsWmf()
+{
+    WmfBuilder wmf(0, 0, 4096, 4096, 96);
+    wmf.RecordBytes(CreateFontIndirect, Font(-2)).Select(0);
+    for (int i = 0; i < 200'000; ++i)
+        wmf.RecordBytes(TextOut, WmfBuilder::Word(1) + QByteArray("A\0", 2) + WmfBuilder::Word(i % 4000) +
+                                     WmfBuilder::Word(i % 4096));
+    return wmf.Bytes();
+}
+
+QByteArray SpacedTextWmf()
+{
+    WmfBuilder wmf(0, 0, 4096, 4096, 96);
+    wmf.RecordBytes(CreateFontIndirect, Font(-2)).Select(0);
+    constexpr int length = 32'000;
+    QByteArray text = WmfBuilder::Word(100) + WmfBuilder::Word(100) + WmfBuilder::Word(length) + WmfBuilder::Word(0);
+    for (int i = 0; i < length; ++i)
+        text.append(static_cast<char>('A' + i % 26));
+    text += QByteArray(2 * length, '\0');
+    for (int i = 0; i < 20; ++i)
+        wmf.RecordBytes(ExtTextOut, text);
+    return wmf.Bytes();
+}
+
+QByteArray TurnedTextCellsWmf()
+{
+    WmfBuilder wmf(0, 0, 4096, 4096, 96);
+    wmf.RecordBytes(CreateFontIndirect, Font(-100, 1800)).Select(0);
+    // At the right edge, the cell runs off the picture until the half turn brings it back across.
+    const QByteArray text = WmfBuilder::Word(2000) + WmfBuilder::Word(4095) + WmfBuilder::Word(1) + WmfBuilder::Word(0) +
+                            QByteArray("A\0", 2) + WmfBuilder::Word(32767);
+    for (int i = 0; i < 8000; ++i)
+        wmf.RecordBytes(ExtTextOut, text);
     return wmf.Bytes();
 }
 
@@ -192,6 +235,9 @@ const std::vector<WorstCase>& WorstCases()
     static const std::vector<WorstCase> cases = {
         {"RepeatedScanJpeg", RepeatedScanJpeg, true},
         {"StackedTextWmf", StackedTextWmf, true},
+        {"ManyTextsWmf", ManyTextsWmf, true},
+        {"SpacedTextWmf", SpacedTextWmf, true},
+        {"TurnedTextCellsWmf", TurnedTextCellsWmf, true},
         {"CrossingPolygonsWmf", CrossingPolygonsWmf, true},
         {"LargeBitmapsWmf", LargeBitmapsWmf, true},
         {"ShortRunBitmapsWmf", ShortRunBitmapsWmf, true},

@@ -38,6 +38,14 @@ QByteArray RasterOpStretchWmf();
 QByteArray ManyObjectsWmf();
 // A 40 MB placeable metafile of 4 million lines that go nowhere.
 QByteArray EmptyLinesWmf();
+// A 2.8 MB placeable metafile of 200,000 text records of one glyph each, at a font 2 pixels high.
+QByteArray ManyTextsWmf();
+// A 1.9 MB placeable metafile of 20 text records of 32,000 glyphs at a font 2 pixels high, each glyph
+// given its own spacing, so that each is drawn on its own.
+QByteArray SpacedTextWmf();
+// A 144 KB placeable metafile of 8,000 records of one glyph at a font 100 pixels high, on an opaque
+// background, spaced 32,767 units wide and turned half round: each fills a band across the picture.
+QByteArray TurnedTextCellsWmf();
 // A PNG whose 67 MB of pixels (65,535 x 256, four bytes each) deflate to a small file.
 QByteArray PngBomb();
 // A GIF of 65,535 x 256 pixels, the most the budget lets through, in its smallest encoding.
