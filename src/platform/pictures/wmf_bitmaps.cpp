@@ -176,7 +176,7 @@ std::optional<QPainter::CompositionMode> Player::RasterMode(std::uint32_t rop)
 
 void Player::PaintWithoutBitmap(std::uint32_t rop, const QRectF& target)
 {
-    Charge(target, rop == DSTINVERT ? kRasterOpPixelCost : 1);
+    Charge(target, rop == DSTINVERT ? kRasterOpPixelCost : rop == PATCOPY ? BrushPixelCost() : 1);
     switch (rop) {
     case PATCOPY:
         if (HasBrush()) {

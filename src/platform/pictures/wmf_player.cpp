@@ -178,7 +178,7 @@ double Player::RowsCrossed(QPointF a, QPointF b, double pad) const
 
 void Player::ChargeFill(const QPainterPath& path)
 {
-    Charge(path.boundingRect());
+    Charge(path.boundingRect(), BrushPixelCost());
     double rows = 0;
     for (int i = 1; i < path.elementCount(); ++i)
         rows += RowsCrossed(path.elementAt(i - 1), path.elementAt(i), 1);
@@ -236,6 +236,16 @@ bool Player::HasBrush() const
 {
     const Brush& brush = state_.brush;
     return brush.style == BS_SOLID || brush.style == BS_HATCHED || !brush.pattern.isNull();
+}
+
+std::int64_t Player::BrushPixelCost() const
+{
+    const Brush& brush = state_.brush;
+    if (!brush.pattern.isNull())
+        return kPatternPixelCost;
+    if (brush.style == BS_HATCHED)
+        return kPatternPixelCost + (state_.bkMode == OPAQUE ? 1 : 0);
+    return 1;
 }
 
 void Player::UseBrush()

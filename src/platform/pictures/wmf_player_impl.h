@@ -31,6 +31,9 @@ inline constexpr std::int64_t kRecordCost = 64;
 // A record that draws sets up the painter and builds its figure, whatever that covers: 0.4 us for
 // an empty rectangle or a line going nowhere, 0.75 us for a polygon of two points.
 inline constexpr std::int64_t kDrawCost = 2048;
+// Filling a pixel with a hatch or a bitmap pattern costs up to this many solid fill pixels: a hatch
+// takes up to 4.9 ns a pixel, a pattern of one pixel 10 ns, against 0.3 ns for a solid colour.
+inline constexpr std::int64_t kPatternPixelCost = 32;
 // A text costs this much to find its font and lay it out (5.6 us for one glyph), each glyph this
 // much more (0.5 us), or when the spacing places each glyph on its own, this much (2.3 us) ...
 inline constexpr std::int64_t kTextCost = 16384;
@@ -147,6 +150,8 @@ private:
     double PenPixels() const;
     void UsePen();
     bool HasBrush() const;
+    // What filling one pixel with the current brush costs, its background included.
+    std::int64_t BrushPixelCost() const;
     void UseBrush();
     void DrawFigure(const QPainterPath& fill, const QPainterPath& outline);
     void DrawClosed(const QPainterPath& path);

@@ -16,6 +16,7 @@ constexpr std::uint16_t Polygon = 0x0324;
 constexpr std::uint16_t DeleteObject = 0x01F0;
 constexpr std::uint16_t LineTo = 0x0213;
 constexpr std::uint16_t TextOut = 0x0521;
+constexpr std::uint16_t DibCreatePatternBrush = 0x0142;
 constexpr std::uint32_t SrcCopy = 0x00CC0020;
 constexpr std::uint32_t SrcInvert = 0x00660046;
 
@@ -162,6 +163,30 @@ QByteArray EmptyLinesWmf()
     return wmf.Bytes();
 }
 
+// Rectangles over the whole picture, as many as the fills of a picture were allowed before a brush
+// paid for its pattern.
+QByteArray WholePictureRectangles(WmfBuilder& wmf)
+{
+    for (int i = 0; i < 31; ++i)
+        wmf.Rectangle(0, 0, 4096, 4096);
+    return wmf.Bytes();
+}
+
+QByteArray HatchedFillsWmf()
+{
+    WmfBuilder wmf(0, 0, 4096, 4096, 96);
+    wmf.Pen(5, 0, Qt::black).Brush(2, Qt::red, 5).Select(0).Select(1); // no outline, a crossed hatch
+    return WholePictureRectangles(wmf);
+}
+
+QByteArray PatternFillsWmf()
+{
+    WmfBuilder wmf(0, 0, 4096, 4096, 96);
+    wmf.RecordBytes(DibCreatePatternBrush, WmfBuilder::Word(3) + WmfBuilder::Word(0) + Dib24(1, 1, {Qt::red}));
+    wmf.Pen(5, 0, Qt::black).Select(0).Select(1);
+    return WholePictureRectangles(wmf);
+}
+
 QByteArray PngBomb()
 {
     QImage image(65535, 256, QImage::Format_ARGB32);
@@ -244,6 +269,8 @@ const std::vector<WorstCase>& WorstCases()
         {"RasterOpStretchWmf", RasterOpStretchWmf, true},
         {"ManyObjectsWmf", ManyObjectsWmf, false},
         {"EmptyLinesWmf", EmptyLinesWmf, true},
+        {"HatchedFillsWmf", HatchedFillsWmf, true},
+        {"PatternFillsWmf", PatternFillsWmf, true},
         {"PngBomb", PngBomb, false},
         {"LargestGif", LargestGif, false},
         {"ShortRunsBmp", ShortRunsBmp, true},

@@ -46,6 +46,12 @@ QByteArray SpacedTextWmf();
 // A 144 KB placeable metafile of 8,000 records of one glyph at a font 100 pixels high, on an opaque
 // background, spaced 32,767 units wide and turned half round: each fills a band across the picture.
 QByteArray TurnedTextCellsWmf();
+// A 526-byte placeable metafile of 31 rectangles over the whole 4096 x 4096 picture, filled with a
+// crossed hatch on an opaque background.
+QByteArray HatchedFillsWmf();
+// A 566-byte placeable metafile of 31 rectangles over the whole 4096 x 4096 picture, filled with a
+// bitmap pattern of one pixel.
+QByteArray PatternFillsWmf();
 // A PNG whose 67 MB of pixels (65,535 x 256, four bytes each) deflate to a small file.
 QByteArray PngBomb();
 // A GIF of 65,535 x 256 pixels, the most the budget lets through, in its smallest encoding.
