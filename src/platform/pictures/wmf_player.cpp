@@ -183,6 +183,7 @@ void Player::ChargeFill(const QPainterPath& path)
     for (int i = 1; i < path.elementCount(); ++i)
         rows += RowsCrossed(path.elementAt(i - 1), path.elementAt(i), 1);
     Pay(static_cast<std::int64_t>(std::min(rows * kEdgeRowCost, 1e15)));
+    ChargeCrossings(path, 1, 0);
 }
 
 void Player::ChargeStroke(const QPainterPath& path)
@@ -200,6 +201,46 @@ void Player::ChargeStroke(const QPainterPath& path)
         units += 2 * RowsCrossed(a, b, pen) * kEdgeRowCost;
     }
     Pay(static_cast<std::int64_t>(std::min(units, 1e15)));
+    // A pen wider than a pixel is drawn by filling its outline: each segment's two sides, and the
+    // join or cap at its end, cross the rows the segment covers, widened by half the pen.
+    if (pen > 1)
+        ChargeCrossings(path, 4, pen / 2 + 1);
+}
+
+void Player::ChargeCrossings(const QPainterPath& path, int times, double pad)
+{
+    const QRectF bounds = path.boundingRect();
+    const int height = canvas_.height();
+    const int first = static_cast<int>(std::clamp(std::floor(bounds.top() - pad), 0.0, double(height)));
+    const int last = static_cast<int>(std::clamp(std::ceil(bounds.bottom() + pad), -1.0, double(height - 1)));
+    if (last < first)
+        return;
+    // How many edges cross each row, from where each edge starts and ends.
+    std::vector<std::int64_t> starts(static_cast<std::size_t>(last - first + 2));
+    for (int i = 1; i < path.elementCount(); ++i) {
+        const QPainterPath::Element a = path.elementAt(i - 1), b = path.elementAt(i);
+        if (b.isMoveTo())
+            continue;
+        // An edge crosses the rows whose centres lie between its ends.
+        const double top = std::min(a.y, b.y) - pad, bottom = std::max(a.y, b.y) + pad;
+        const int from = static_cast<int>(std::clamp(std::ceil(top - 0.5), double(first), double(last + 1)));
+        const int to = static_cast<int>(std::clamp(std::floor(bottom - 0.5), double(first - 1), double(last)));
+        if (to < from)
+            continue;
+        starts[static_cast<std::size_t>(from - first)] += times;
+        starts[static_cast<std::size_t>(to - first + 1)] -= times;
+    }
+    // The places of a row hold one node each, crossings at one place sharing it; within the
+    // picture's width and one place beyond each side.
+    const double places = canvas_.width() + 2.0;
+    double steps = 0;
+    std::int64_t crossing = 0;
+    for (int row = first; row <= last; ++row) {
+        crossing += starts[static_cast<std::size_t>(row - first)];
+        const double k = static_cast<double>(crossing);
+        steps += k <= places ? k * (k - 1) / 2 : places * (places - 1) / 2 + (k - places) * places;
+    }
+    Pay(static_cast<std::int64_t>(std::min(steps * kCrossingStepCost, 1e15)));
 }
 
 double Player::PenPixels() const

@@ -44,6 +44,12 @@ inline constexpr std::int64_t kSpacedGlyphCost = 8192;
 inline constexpr std::int64_t kGlyphPixelCost = 8;
 // Stepping one edge through one row of a scan costs this many fill pixels.
 inline constexpr std::int64_t kEdgeRowCost = 64;
+// The scan converter that fills a figure keeps, for each row, a search tree of the places where
+// edges cross it, and the tree is not balanced: edges met in order across the row make it a list
+// that each new crossing walks to its end. So a row that k edges cross may cost k * k / 2 steps,
+// at most k times its width, and each step this much (3 ns): a comb of 1,000 teeth over 256 rows
+// takes 1.5 s, the same teeth in another order 16 ms.
+inline constexpr std::int64_t kCrossingStepCost = 8;
 // Decoding a bitmap costs this much, then this much for each of its pixels and, when it is
 // run-length encoded, for each run: setting up the reader takes 5 us whatever the bitmap holds, a
 // 4096 x 4096 bitmap of 32 bits takes 200 ms to copy out of the record and decode (24 bits: 130
@@ -145,6 +151,9 @@ private:
     void ChargeStroke(const QPainterPath& path);
     // The rows of the picture that the segment from a to b crosses, widened by `pad` each side.
     double RowsCrossed(QPointF a, QPointF b, double pad) const;
+    // The scan converter's steps over the rows that the path's segments cross, each segment counted
+    // `times` over its rows widened by `pad` each side.
+    void ChargeCrossings(const QPainterPath& path, int times, double pad);
 
     // --- Pens, brushes and fonts.
     double PenPixels() const;

@@ -187,6 +187,22 @@ QByteArray PatternFillsWmf()
     return WholePictureRectangles(wmf);
 }
 
+QByteArray TeethPolygonWmf()
+{
+    constexpr int teeth = 1000, width = 4096, height = 256;
+    WmfBuilder wmf(0, 0, width, height, 96);
+    wmf.Pen(5, 0, Qt::black).Brush(0, Qt::red).Select(0).Select(1);
+    QByteArray params = WmfBuilder::Word(2 * teeth);
+    for (int i = 0; i < teeth; ++i) {
+        // Up from the bottom edge, and down again half a tooth further on.
+        const int x = i * width / teeth;
+        params += WmfBuilder::Word(x) + WmfBuilder::Word(0) + WmfBuilder::Word(x + width / teeth / 2) +
+                  WmfBuilder::Word(height - 1);
+    }
+    wmf.RecordBytes(Polygon, params);
+    return wmf.Bytes();
+}
+
 QByteArray PngBomb()
 {
     QImage image(65535, 256, QImage::Format_ARGB32);
@@ -264,6 +280,7 @@ const std::vector<WorstCase>& WorstCases()
         {"SpacedTextWmf", SpacedTextWmf, true},
         {"TurnedTextCellsWmf", TurnedTextCellsWmf, true},
         {"CrossingPolygonsWmf", CrossingPolygonsWmf, true},
+        {"TeethPolygonWmf", TeethPolygonWmf, true},
         {"LargeBitmapsWmf", LargeBitmapsWmf, true},
         {"ShortRunBitmapsWmf", ShortRunBitmapsWmf, true},
         {"RasterOpStretchWmf", RasterOpStretchWmf, true},

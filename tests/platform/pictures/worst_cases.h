@@ -52,6 +52,9 @@ QByteArray HatchedFillsWmf();
 // A 566-byte placeable metafile of 31 rectangles over the whole 4096 x 4096 picture, filled with a
 // bitmap pattern of one pixel.
 QByteArray PatternFillsWmf();
+// An 8 KB placeable metafile of one polygon: 1,000 teeth from left to right across a 4096 x 256
+// picture, so that every row is crossed by 2,000 edges met in order along it.
+QByteArray TeethPolygonWmf();
 // A PNG whose 67 MB of pixels (65,535 x 256, four bytes each) deflate to a small file.
 QByteArray PngBomb();
 // A GIF of 65,535 x 256 pixels, the most the budget lets through, in its smallest encoding.
