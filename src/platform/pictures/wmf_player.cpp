@@ -631,16 +631,18 @@ void Player::PolyPolygon(Reader& in)
     for (auto& count : counts)
         total += count = in.U16();
     in.Need(total * 4);
+    // The polygons are paid for before the figure is built.
+    Pay(static_cast<std::int64_t>(total + polygons * kPolygonCost));
     QPainterPath path;
     path.setFillRule(FillRule());
     for (const std::size_t count : counts) {
-        const QPolygonF points = ReadPoints(in, count);
-        if (points.size() >= 2) {
-            path.addPolygon(points);
-            path.closeSubpath();
+        if (count < 2) {
+            in.Skip(count * 4); // a polygon of one point covers nothing
+            continue;
         }
+        path.addPolygon(ReadPoints(in, count));
+        path.closeSubpath();
     }
-    Pay(static_cast<std::int64_t>(total));
     DrawClosed(path);
 }
 

@@ -50,6 +50,9 @@ inline constexpr std::int64_t kEdgeRowCost = 64;
 // at most k times its width, and each step this much (3 ns): a comb of 1,000 teeth over 256 rows
 // takes 1.5 s, the same teeth in another order 16 ms.
 inline constexpr std::int64_t kCrossingStepCost = 8;
+// Each polygon of a figure of several costs this much: one of two points takes 0.45 us to read, add
+// and scan, and 65,535 polygons of one point took 4 ms, for one unit each, when they were still read.
+inline constexpr std::int64_t kPolygonCost = 1024;
 // Decoding a bitmap costs this much, then this much for each of its pixels and, when it is
 // run-length encoded, for each run: setting up the reader takes 5 us whatever the bitmap holds, a
 // 4096 x 4096 bitmap of 32 bits takes 200 ms to copy out of the record and decode (24 bits: 130

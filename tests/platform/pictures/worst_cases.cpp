@@ -17,6 +17,7 @@ constexpr std::uint16_t DeleteObject = 0x01F0;
 constexpr std::uint16_t LineTo = 0x0213;
 constexpr std::uint16_t TextOut = 0x0521;
 constexpr std::uint16_t DibCreatePatternBrush = 0x0142;
+constexpr std::uint16_t PolyPolygon = 0x0538;
 constexpr std::uint32_t SrcCopy = 0x00CC0020;
 constexpr std::uint32_t SrcInvert = 0x00660046;
 
@@ -203,6 +204,21 @@ QByteArray TeethPolygonWmf()
     return wmf.Bytes();
 }
 
+QByteArray OnePointPolygonsWmf()
+{
+    WmfBuilder wmf(0, 0, 4096, 4096, 96);
+    wmf.Pen(5, 0, Qt::black).Brush(0, Qt::red).Select(0).Select(1);
+    constexpr int polygons = 65535;
+    QByteArray params = WmfBuilder::Word(polygons);
+    for (int i = 0; i < polygons; ++i)
+        params += WmfBuilder::Word(1);
+    for (int i = 0; i < polygons; ++i)
+        params += WmfBuilder::Word(i % 4096) + WmfBuilder::Word(7);
+    for (int i = 0; i < 200; ++i)
+        wmf.RecordBytes(PolyPolygon, params);
+    return wmf.Bytes();
+}
+
 QByteArray PngBomb()
 {
     QImage image(65535, 256, QImage::Format_ARGB32);
@@ -281,6 +297,7 @@ const std::vector<WorstCase>& WorstCases()
         {"TurnedTextCellsWmf", TurnedTextCellsWmf, true},
         {"CrossingPolygonsWmf", CrossingPolygonsWmf, true},
         {"TeethPolygonWmf", TeethPolygonWmf, true},
+        {"OnePointPolygonsWmf", OnePointPolygonsWmf, true},
         {"LargeBitmapsWmf", LargeBitmapsWmf, true},
         {"ShortRunBitmapsWmf", ShortRunBitmapsWmf, true},
         {"RasterOpStretchWmf", RasterOpStretchWmf, true},

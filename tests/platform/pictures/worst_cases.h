@@ -55,6 +55,8 @@ QByteArray PatternFillsWmf();
 // An 8 KB placeable metafile of one polygon: 1,000 teeth from left to right across a 4096 x 256
 // picture, so that every row is crossed by 2,000 edges met in order along it.
 QByteArray TeethPolygonWmf();
+// A 79 MB placeable metafile of 200 records of 65,535 polygons of one point each.
+QByteArray OnePointPolygonsWmf();
 // A PNG whose 67 MB of pixels (65,535 x 256, four bytes each) deflate to a small file.
 QByteArray PngBomb();
 // A GIF of 65,535 x 256 pixels, the most the budget lets through, in its smallest encoding.
