@@ -192,13 +192,21 @@ void Player::ChargeStroke(const QPainterPath& path)
         return;
     const double pen = PenPixels();
     const double canvas = static_cast<double>(canvas_.width()) * canvas_.height();
+    const double diagonal = std::hypot(canvas_.width(), canvas_.height());
+    const int style = state_.pen.style & PS_STYLE_MASK;
+    // A pen wider than a pixel lays each dash as a figure of its own, with its caps; only the dashes
+    // on the picture are laid, and the closest pattern has one every three pen widths.
+    const bool dashes = pen > 1 && style >= PS_DASH && style <= PS_DASHDOTDOT;
     double units = 0;
     for (int i = 1; i < path.elementCount(); ++i) {
         const QPointF a = path.elementAt(i - 1), b = path.elementAt(i);
+        const double length = std::hypot(b.x() - a.x(), b.y() - a.y());
         // A segment covers at most the whole picture, however long and wide; the stroke around it
         // has its two long sides to step through the rows.
-        units += std::min(canvas, (std::hypot(b.x() - a.x(), b.y() - a.y()) + pen) * pen);
+        units += std::min(canvas, (length + pen) * pen);
         units += 2 * RowsCrossed(a, b, pen) * kEdgeRowCost;
+        if (dashes)
+            units += (std::min(length, diagonal) / (3 * pen) + 1) * kDashCost;
     }
     Pay(static_cast<std::int64_t>(std::min(units, 1e15)));
     // A pen wider than a pixel is drawn by filling its outline: each segment's two sides, and the

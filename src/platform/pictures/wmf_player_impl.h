@@ -50,6 +50,9 @@ inline constexpr std::int64_t kEdgeRowCost = 64;
 // at most k times its width, and each step this much (3 ns): a comb of 1,000 teeth over 256 rows
 // takes 1.5 s, the same teeth in another order 16 ms.
 inline constexpr std::int64_t kCrossingStepCost = 8;
+// Each dash of a pen wider than a pixel costs this much: a dot of a dotted line of 3 pixels with
+// its round caps takes 4.5 us, whatever the pen's width.
+inline constexpr std::int64_t kDashCost = 16384;
 // Each polygon of a figure of several costs this much: one of two points takes 0.45 us to read, add
 // and scan, and 65,535 polygons of one point took 4 ms, for one unit each, when they were still read.
 inline constexpr std::int64_t kPolygonCost = 1024;

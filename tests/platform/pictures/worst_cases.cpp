@@ -15,6 +15,7 @@ constexpr std::uint16_t ExtTextOut = 0x0A32;
 constexpr std::uint16_t Polygon = 0x0324;
 constexpr std::uint16_t DeleteObject = 0x01F0;
 constexpr std::uint16_t LineTo = 0x0213;
+constexpr std::uint16_t MoveTo = 0x0214;
 constexpr std::uint16_t TextOut = 0x0521;
 constexpr std::uint16_t DibCreatePatternBrush = 0x0142;
 constexpr std::uint16_t PolyPolygon = 0x0538;
@@ -219,6 +220,15 @@ QByteArray OnePointPolygonsWmf()
     return wmf.Bytes();
 }
 
+QByteArray DottedLinesWmf()
+{
+    WmfBuilder wmf(0, 0, 4096, 4096, 96);
+    wmf.Pen(2, 2, Qt::black).Select(0); // dotted, round caps
+    for (int i = 0; i < 200; ++i)
+        wmf.Record(MoveTo, {1000, 0}).Record(LineTo, {1000, 4095});
+    return wmf.Bytes();
+}
+
 QByteArray PngBomb()
 {
     QImage image(65535, 256, QImage::Format_ARGB32);
@@ -303,6 +313,7 @@ const std::vector<WorstCase>& WorstCases()
         {"RasterOpStretchWmf", RasterOpStretchWmf, true},
         {"ManyObjectsWmf", ManyObjectsWmf, false},
         {"EmptyLinesWmf", EmptyLinesWmf, true},
+        {"DottedLinesWmf", DottedLinesWmf, true},
         {"HatchedFillsWmf", HatchedFillsWmf, true},
         {"PatternFillsWmf", PatternFillsWmf, true},
         {"PngBomb", PngBomb, false},

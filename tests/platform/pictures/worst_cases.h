@@ -57,6 +57,8 @@ QByteArray PatternFillsWmf();
 QByteArray TeethPolygonWmf();
 // A 79 MB placeable metafile of 200 records of 65,535 polygons of one point each.
 QByteArray OnePointPolygonsWmf();
+// A 4 KB placeable metafile of 200 dotted lines 2 pixels wide across a 4096 x 4096 picture.
+QByteArray DottedLinesWmf();
 // A PNG whose 67 MB of pixels (65,535 x 256, four bytes each) deflate to a small file.
 QByteArray PngBomb();
 // A GIF of 65,535 x 256 pixels, the most the budget lets through, in its smallest encoding.
