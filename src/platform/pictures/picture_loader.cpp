@@ -254,7 +254,7 @@ std::int64_t BmpRunCount(const QByteArray& b, std::int64_t limit)
             // A literal run: its bytes are read one by one, 16 ns each when it runs past its row
             // (a run of one colour takes 60 ns).
             const qsizetype bytes = four ? (value + 1) / 2 : value;
-            runs += 1 + bytes / 4;
+            runs += 1 + (bytes + 3) / 4;
             at += bytes + (bytes % 2);
         }
     }

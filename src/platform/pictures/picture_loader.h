@@ -37,7 +37,7 @@ bool PictureSizeAllowed(std::int64_t width, std::int64_t height);
 QSize ReducedSize(QSize natural, QSize need);
 
 // The work of reading a run-length BMP file, in runs: each run of one colour and each move counts
-// one, a literal run one more for every four bytes it holds. The count stops once it passes `limit`;
+// one, a literal run one more for every four bytes it holds or part of them. The count stops once it passes `limit`;
 // it is 0 for a file that is not run-length encoded.
 std::int64_t BmpRunCount(const QByteArray& bytes, std::int64_t limit);
 
