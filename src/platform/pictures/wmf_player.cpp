@@ -350,11 +350,13 @@ void Player::DrawInBox(const QRectF& box, Shape shape)
 void Player::Record(std::uint16_t function, std::uint32_t words, Reader& in)
 {
     if (CreatesObject(function)) {
+        Pay(kObjectCost);
         Create(function, in);
         return;
     }
     switch (function) {
     case META_SAVEDC:
+        Pay(kObjectCost);
         if (static_cast<int>(saved_.size()) >= limits_.maxSavedStates)
             Malformed("the drawing states are saved too deeply");
         saved_.push_back(state_);

@@ -28,6 +28,9 @@ inline constexpr double kCoordinateLimit = 1 << 22;
 inline constexpr double kMaxFontPixels = 4096;
 // The drawing work every record pays, in the units of WmfLimits::maxWork, whatever it draws.
 inline constexpr std::int64_t kRecordCost = 64;
+// Creating an object or saving the drawing state copies a record that may hold a name and a
+// pattern: creating and deleting a pen takes 48 ns, against 12 ns for a record that is skipped.
+inline constexpr std::int64_t kObjectCost = 128;
 // A record that draws sets up the painter and builds its figure, whatever that covers: 0.4 us for
 // an empty rectangle or a line going nowhere, 0.75 us for a polygon of two points.
 inline constexpr std::int64_t kDrawCost = 2048;
