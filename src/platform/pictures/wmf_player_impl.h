@@ -26,8 +26,9 @@ namespace fendra::wmf {
 inline constexpr double kCoordinateLimit = 1 << 22;
 // Fonts larger than this many pixels are drawn at this size.
 inline constexpr double kMaxFontPixels = 4096;
-// The drawing work every record pays, in the units of WmfLimits::maxWork, whatever it draws.
-inline constexpr std::int64_t kRecordCost = 64;
+// The drawing work every record pays, in the units of WmfLimits::maxWork, whatever it draws: up
+// to 25 ns to read and follow (a move, which maps its point).
+inline constexpr std::int64_t kRecordCost = 128;
 // Creating an object or saving the drawing state copies a record that may hold a name and a
 // pattern: creating and deleting a pen takes 48 ns, against 12 ns for a record that is skipped.
 inline constexpr std::int64_t kObjectCost = 128;
