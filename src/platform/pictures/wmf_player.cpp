@@ -205,6 +205,8 @@ void Player::ChargeStroke(const QPainterPath& path)
         // has its two long sides to step through the rows.
         units += std::min(canvas, (length + pen) * pen);
         units += 2 * RowsCrossed(a, b, pen) * kEdgeRowCost;
+        if (pen > 1)
+            units += kJoinCost;
         if (dashes)
             units += (std::min(length, diagonal) / (3 * pen) + 1) * kDashCost;
     }

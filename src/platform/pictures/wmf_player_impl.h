@@ -54,6 +54,9 @@ inline constexpr std::int64_t kEdgeRowCost = 64;
 // at most k times its width, and each step this much (3 ns): a comb of 1,000 teeth over 256 rows
 // takes 1.5 s, the same teeth in another order 16 ms.
 inline constexpr std::int64_t kCrossingStepCost = 8;
+// Each segment of a pen wider than a pixel costs this much for its join or its caps, which are
+// laid as curves: a line of 2 pixels at 3 pixels wide, with its two round caps, takes 1.85 us.
+inline constexpr std::int64_t kJoinCost = 4096;
 // Each dash of a pen wider than a pixel costs this much: a dot of a dotted line of 3 pixels with
 // its round caps takes 4.5 us, whatever the pen's width.
 inline constexpr std::int64_t kDashCost = 16384;

@@ -229,6 +229,17 @@ QByteArray DottedLinesWmf()
     return wmf.Bytes();
 }
 
+QByteArray CappedLinesWmf()
+{
+    WmfBuilder wmf(0, 0, 4096, 4096, 96);
+    wmf.Pen(0, 3, Qt::black).Select(0);
+    for (int i = 0; i < 300'000; ++i) {
+        const int x = i % 4096, y = (i / 4096) * 50;
+        wmf.Record(MoveTo, {y, x}).Record(LineTo, {y + 2, x});
+    }
+    return wmf.Bytes();
+}
+
 QByteArray PngBomb()
 {
     QImage image(65535, 256, QImage::Format_ARGB32);
@@ -314,6 +325,7 @@ const std::vector<WorstCase>& WorstCases()
         {"ManyObjectsWmf", ManyObjectsWmf, false},
         {"EmptyLinesWmf", EmptyLinesWmf, true},
         {"DottedLinesWmf", DottedLinesWmf, true},
+        {"CappedLinesWmf", CappedLinesWmf, true},
         {"HatchedFillsWmf", HatchedFillsWmf, true},
         {"PatternFillsWmf", PatternFillsWmf, true},
         {"PngBomb", PngBomb, false},

@@ -59,6 +59,9 @@ QByteArray TeethPolygonWmf();
 QByteArray OnePointPolygonsWmf();
 // A 4 KB placeable metafile of 200 dotted lines 2 pixels wide across a 4096 x 4096 picture.
 QByteArray DottedLinesWmf();
+// A 6 MB placeable metafile of 300,000 lines of 2 pixels, 3 pixels wide with round caps, over a
+// 4096 x 4096 picture.
+QByteArray CappedLinesWmf();
 // A PNG whose 67 MB of pixels (65,535 x 256, four bytes each) deflate to a small file.
 QByteArray PngBomb();
 // A GIF of 65,535 x 256 pixels, the most the budget lets through, in its smallest encoding.
