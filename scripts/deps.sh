@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-image-formats-plugins qt6-translations-l10n libxcb1-dev libxcb-shm0-dev libxcb-xfixes0-dev libx11-xcb-dev libx11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xserver-xephyr xdotool x11-utils x11-apps imagemagick fonts-ipafont-gothic openbox
-  libjpeg-dev libpixman-1-dev libsdl2-dev valgrind
+  libjpeg-dev zlib1g-dev libpixman-1-dev libsdl2-dev valgrind
   xscreensaver-data-extra
   xdg-utils
   dpkg-dev file lintian desktop-file-utils man-db

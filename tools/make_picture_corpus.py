@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """Writes the seed corpora of the picture fuzz targets: small placeable metafiles that use every record
-the player draws, and small BMP, GIF and JPEG files for the loader. Run from the source tree's root."""
+the player draws, and small BMP, GIF, PNG and JPEG files for the loader. Run from the source tree's root."""
 
 import os
 import shutil
 import struct
 import subprocess
 import sys
+import zlib
 
 
 def words(*values):
@@ -120,6 +121,97 @@ def gif(width, height, indices, palette):
     return out + bytes([len(stream)]) + stream + b"\0;"
 
 
+def codes_gif(screen, frame, codes, minimum=2, palette=(RED, GREEN, BLUE, YELLOW), before=b"", after=b""):
+    """A GIF of one picture at frame (left, top, width, height, interlaced) whose codes are written in
+    the widths a decoder reads them at."""
+    bits = len(palette).bit_length() - 2
+    out = b"GIF89a" + struct.pack("<HHBBB", screen[0], screen[1], 0x80 | bits, 0, 0)
+    out += b"".join(bytes(c) for c in palette) + before
+    left, top, width, height, interlaced = frame
+    out += b"," + struct.pack("<HHHHB", left, top, width, height, 0x40 if interlaced else 0) + bytes([minimum])
+    clear = 1 << minimum
+    size, following, grow, first = minimum + 1, clear + 2, 2 * clear, True
+    value, count, stream = 0, 0, bytearray()
+    for code in codes:
+        value |= code << count
+        count += size
+        while count >= 8:
+            stream.append(value & 0xFF)
+            value >>= 8
+            count -= 8
+        if code == clear:
+            size, following, grow, first = minimum + 1, clear + 2, 2 * clear, True
+        elif code == clear + 1:
+            pass
+        elif first:
+            first = False
+        elif following < 4096:
+            following += 1
+            if following >= grow and grow < 4096:
+                grow, size = grow * 2, size + 1
+    if count:
+        stream.append(value)
+    for at in range(0, len(stream), 255):
+        piece = bytes(stream[at:at + 255])
+        out += bytes([len(piece)]) + piece
+    return out + b"\0" + after + b";"
+
+
+def control(index):
+    """A graphic control extension naming index as transparent (None: no transparent colour)."""
+    return b"!\xf9\x04" + bytes([1 if index is not None else 0, 0, 0, index or 0, 0])
+
+
+def chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+
+def png(width, height, depth, colour, rows, interlaced=False, before=b"", after=b""):
+    """A PNG of the given header whose rows (each with its filter byte) are compressed into one chunk,
+    with chunks before and after the picture data."""
+    head = chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, depth, colour, 0, 0, 1 if interlaced else 0))
+    return b"\x89PNG\r\n\x1a\n" + head + before + chunk(b"IDAT", zlib.compress(rows, 9)) + after + chunk(b"IEND", b"")
+
+
+def text_chunks():
+    return (chunk(b"tEXt", b"Title\0seed") + chunk(b"zTXt", b"Comment\0\0" + zlib.compress(b"fendra " * 20))
+            + chunk(b"iTXt", b"Author\0\1\0\0\0" + zlib.compress(b"someone")))
+
+
+def pngs():
+    rows = b""
+    for y in range(4):
+        rows += b"\0" + b"".join(bytes([x * 60, y * 60, 255 - x * 60, 0 if (x + y) % 3 == 0 else 255]) for x in range(4))
+    yield "alpha.png", png(4, 4, 8, 6, rows, before=text_chunks() + chunk(b"gAMA", struct.pack(">I", 45455)))
+    palette = chunk(b"PLTE", bytes(RED + GREEN + BLUE + YELLOW)) + chunk(b"tRNS", b"\xff\x00\x80")
+    # Two-bit indices, four a byte.
+    yield "palette.png", png(4, 2, 2, 3, b"\0\x1b\0\xe4", before=palette, after=chunk(b"tEXt", b"After\0data"))
+    grey = b""
+    for x0, y0, dx, dy in ((0, 0, 8, 8), (4, 0, 8, 8), (0, 4, 4, 8), (2, 0, 4, 4), (0, 2, 2, 4), (1, 0, 2, 2), (0, 1, 1, 2)):
+        for y in range(y0, 3, dy):
+            if x0 < 5:
+                grey += b"\0" + bytes(40 * x + 7 * y for x in range(x0, 5, dx))
+    yield "grey_interlaced.png", png(5, 3, 8, 0, grey, interlaced=True,
+                                     before=chunk(b"sRGB", b"\0") + chunk(b"tRNS", b"\0\x07") + text_chunks())
+    deep = b"".join(b"\0" + struct.pack(">6H", 0, 0xFFFF, 0x1234, 0xFFFF, 0, 0) for _ in range(2))
+    yield "rgb16_key.png", png(2, 2, 16, 2, deep, before=chunk(b"tRNS", struct.pack(">3H", 0, 0xFFFF, 0x1234)))
+    # Rows and then 1 MB and a byte more of zeros: past what the loader lets the reader inflate.
+    yield "data_past_rows.png", png(2, 2, 8, 0, b"\0\0\0" * 2 + bytes((1 << 20) + 1))
+
+
+def gifs():
+    yield "pixels.gif", gif(2, 1, [0, 1], [RED, BLUE])
+    # Codes for more pixels than the picture has: the reader paints on down the screen.
+    yield "past_frame.gif", codes_gif((3, 5), (0, 0, 3, 2, False), [4] + [0, 1, 4, 2, 3] * 6 + [5])
+    yield "interlaced.gif", codes_gif((4, 9), (0, 1, 4, 7, True), [4] + [1, 2, 4] * 20 + [5], before=control(2))
+    # After one pixel each code is the previous string one longer: long strings past a picture of 1 x 1.
+    yield "long_codes.gif", codes_gif((1, 1), (0, 0, 1, 1, False), [4, 0] + list(range(6, 4096)) + [4095] * 4 + [5])
+    # A second picture after the first, which the reader never shows.
+    second = codes_gif((2, 2), (0, 0, 2, 2, False), [4, 3, 2, 4, 1, 0, 5])[13 + 12:-1]
+    yield "two_pictures.gif", codes_gif((2, 2), (0, 0, 2, 2, False), [4, 0, 1, 4, 2, 3, 5], before=control(1),
+                                        after=control(None) + second)
+
+
 def main():
     root = os.getcwd()
     wmf_dir = os.path.join(root, "fuzz/wmf_player/corpus")
@@ -133,8 +225,9 @@ def main():
     shutil.copy(os.path.join(wmf_dir, "stretchdib.wmf"), loader_dir)
     with open(os.path.join(loader_dir, "quarters.bmp"), "wb") as f:
         f.write(bmp24(2, 2, [RED, GREEN, BLUE, BLACK]))
-    with open(os.path.join(loader_dir, "pixels.gif"), "wb") as f:
-        f.write(gif(2, 1, [0, 1], [RED, BLUE]))
+    for name, data in list(pngs()) + list(gifs()):
+        with open(os.path.join(loader_dir, name), "wb") as f:
+            f.write(data)
     if shutil.which("convert"):
         subprocess.run(["convert", "-size", "8x8", "xc:red", "-quality", "90",
                         os.path.join(loader_dir, "red.jpg")], check=True)

@@ -67,6 +67,15 @@ TEST_F(E2eTest, AToolkitPlatformOptionIsAPreviewOfNoWindow)
     EXPECT_EQ(fendra.Stderr(), "") << "nothing was said";
 }
 
+// A session without a folder for run-time files (su, cron) changes nothing: an unknown command line
+// still ends at once and says nothing.
+TEST_F(E2eTest, AnUnknownCommandLineSaysNothingAlsoWithoutARunTimeFolder)
+{
+    auto fendra = Start("env", {"-u", "XDG_RUNTIME_DIR", ProgramFile().string(), "/x"}, ProgramDir());
+    EXPECT_EQ(fendra.Wait(10s), 0) << "ended at once with status 0";
+    EXPECT_EQ(fendra.Stderr(), "") << "nothing was said";
+}
+
 // "-style 1" starts the saver (switch "S"), as the table says, with no style taken by the toolkit.
 TEST_F(E2eTest, AToolkitStyleOptionStartsTheSaverAsTheTableSays)
 {

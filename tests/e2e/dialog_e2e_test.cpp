@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "e2e_harness.h"
@@ -37,14 +36,6 @@ int InnerY(int y) { return ScreenY(12 + 2 + y); }
 std::filesystem::path ReferencePicture()
 {
     return std::filesystem::path(__FILE__).parent_path() / "dialog_reference.png";
-}
-
-std::string ReadFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
 }
 
 // The share of pixels that differ by more than `tolerance` in any channel.
@@ -184,7 +175,7 @@ TEST_F(Dialog, LinkOpensItsAddress)
     ClickAt(ScreenX(12 + 20), ScreenY(392 + 6));
     for (int i = 0; i < 100 && !std::filesystem::exists(record); ++i)
         std::this_thread::sleep_for(50ms);
-    EXPECT_EQ(ReadFile(record), "1\nhttps://example.org/fendra\n") << "the opener got the address as one argument";
+    EXPECT_EQ(e2e::ReadFile(record), "1\nhttps://example.org/fendra\n") << "the opener got the address as one argument";
     EXPECT_TRUE(fendra_.Running()) << "the dialog stays open";
 }
 

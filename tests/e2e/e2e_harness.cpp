@@ -24,12 +24,6 @@ namespace fendra::e2e {
 
 namespace {
 
-std::string ReadFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 int StatusOf(int raw) { return WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw); }
 
 // The environment of a started process: ours, with DISPLAY set, the Qt platform left to its default,
@@ -160,6 +154,18 @@ void Collect(xcb_connection_t* c, xcb_window_t w, xcb_atom_t netWmName, const st
 }
 
 } // namespace
+
+std::string ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const std::filesystem::path& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
 
 // ---- Process -------------------------------------------------------------------------------------
 
@@ -422,8 +428,7 @@ const std::string& E2eTest::Display() const { return xServer_->Display(); }
 
 void E2eTest::WriteProgramFile(const std::string& name, const std::string& bytes) const
 {
-    std::ofstream out(programDir_ / name, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    WriteFile(programDir_ / name, bytes);
 }
 
 std::vector<std::string> E2eTest::ProgramDirListing() const
@@ -687,7 +692,18 @@ QImage E2eTest::Screenshot()
 
 void E2eTest::Key(const std::string& keys) { Tool("xdotool", {"key", "--delay", "20", keys}); }
 void E2eTest::Type(const std::string& text) { Tool("xdotool", {"type", "--delay", "20", text}); }
-void E2eTest::MouseMove(int x, int y) { Tool("xdotool", {"mousemove", "--sync", std::to_string(x), std::to_string(y)}); }
+void E2eTest::MouseMove(int x, int y)
+{
+    // xdotool's --sync waits for the pointer to move, up to 15 s when it is already there.
+    XConnection connection(Display());
+    if (connection.Ok()) {
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection.c)).data->root;
+        const auto at = Owned(xcb_query_pointer_reply(connection.c, xcb_query_pointer(connection.c, root), nullptr));
+        if (at && at->root_x == x && at->root_y == y)
+            return;
+    }
+    Tool("xdotool", {"mousemove", "--sync", std::to_string(x), std::to_string(y)});
+}
 void E2eTest::Click(int button) { Tool("xdotool", {"click", std::to_string(button)}); }
 void E2eTest::ClickAt(int x, int y, int button)
 {

@@ -81,6 +81,9 @@ using Milliseconds = std::chrono::milliseconds;
 
 // A window id as xwininfo and xprop print it: "0x" and lower-case hex digits.
 std::string HexId(std::uint32_t id);
+// A file's bytes, "" when it cannot be read; and a file written with `bytes`, made or replaced.
+std::string ReadFile(const std::filesystem::path& path);
+void WriteFile(const std::filesystem::path& path, const std::string& bytes);
 // The largest difference of any channel between two pictures; 255 when their sizes differ.
 int LargestDifference(const QImage& a, const QImage& b);
 // How many pixels of the pointer's current image can be seen on this test's display: 0 when the

@@ -61,6 +61,24 @@ TEST_P(UserSettingsFolder, TakesTheSettingsOfAUserWhoCannotWriteBesideTheProgram
     EXPECT_FALSE(hack.Wait(1s).has_value()) << "the hack runs: " << hack.Stderr();
     EXPECT_EQ(hack.Kill(SIGTERM), 0) << "the hack ends cleanly";
     EXPECT_EQ(hack.Stderr(), "") << "the hack found the prepared pictures";
+    host.Close();
+
+    // The dialog reads its settings back from there: with the built-in object 2 chosen in the file,
+    // "設定" prepares that object instead of the first.
+    const std::string firstObject = ReadFile(folder / "Fendra_Obj.bmp");
+    std::string settings = ReadFile(folder / "Fendra.ini");
+    const std::size_t at = settings.find("\r\nObj=");
+    ASSERT_NE(at, std::string::npos) << "the settings hold the object's choice: " << settings;
+    const std::size_t end = settings.find("\r\n", at + 2);
+    settings.replace(at + 2, end - at - 2, "Obj= 2");
+    WriteFile(folder / "Fendra.ini", settings);
+    auto again = StartAsTheUser({"/c"});
+    ASSERT_NE(WaitForShownWindow("Fendraの設定"), 0u) << "the dialog opened again: " << again.Stderr();
+    ClickAt(kDialogSetX, kDialogSetY);
+    EXPECT_EQ(again.Wait(10s), 0) << "\"設定\" closes the dialog: " << again.Stderr();
+    EXPECT_TRUE(ReadFile(folder / "Fendra_Obj.bmp") != firstObject) << "the object chosen in the user's settings was prepared";
+    EXPECT_NE(ReadFile(folder / "Fendra.ini").find("Obj= 2"), std::string::npos) << "and is kept in them";
+    EXPECT_EQ(ProgramDirListing(), std::vector<std::string>{"Fendra"}) << "still nothing beside the program";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, UserSettingsFolder,

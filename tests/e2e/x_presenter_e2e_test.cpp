@@ -23,85 +23,139 @@ struct PresenterCase {
 
 void PrintTo(const PresenterCase& c, std::ostream* os) { *os << c.name; }
 
-class Presenter : public e2e::E2eTest, public ::testing::WithParamInterface<PresenterCase> {
-protected:
-    e2e::ScreenSize Screen() const override { return {320, 200, GetParam().depth}; }
-    bool WithSharedMemory() const override { return GetParam().sharedMemory; }
-};
-
 struct Disconnect {
     void operator()(xcb_connection_t* c) const { xcb_disconnect(c); }
 };
 
-TEST_P(Presenter, PutsExactlyTheRectanglesItIsGiven)
-{
-    const std::unique_ptr<xcb_connection_t, Disconnect> connection(xcb_connect(Display().c_str(), nullptr));
-    xcb_connection_t* c = connection.get();
-    ASSERT_EQ(xcb_connection_has_error(c), 0) << "the test reaches its X server";
-    const xcb_query_extension_reply_t* shm = xcb_get_extension_data(c, &xcb_shm_id);
-    ASSERT_EQ(shm && shm->present, GetParam().sharedMemory) << "the server offers shared memory as the case says";
+// A rectangle of the picture and the colour it was put in.
+struct Placed {
+    RECT r;
+    std::uint32_t colour;
+};
 
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    const xcb_window_t window = xcb_generate_id(c);
-    const std::uint32_t black = screen->black_pixel;
-    xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 320, 200, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
-                      screen->root_visual, XCB_CW_BACK_PIXEL, &black);
-    xcb_map_window(c, window);
-    XPresenter presenter;
-    ASSERT_TRUE(presenter.Open(c, window, 300, 180)) << "the presenter takes the screen's format";
-    const bool wide = presenter.Format() == WindowScaler::Format::Xrgb8888;
-    const int pixelBytes = wide ? 4 : 2;
-    const auto fill = [&](std::uint32_t colour) {
+class Presenter : public e2e::E2eTest, public ::testing::WithParamInterface<PresenterCase> {
+protected:
+    e2e::ScreenSize Screen() const override { return {320, 200, GetParam().depth}; }
+    bool WithSharedMemory() const override { return GetParam().sharedMemory; }
+
+    // Connects, maps a black 320 x 200 window and opens the presenter on it for a 300 x 180 picture.
+    void SetUp() override
+    {
+        E2eTest::SetUp();
+        connection_.reset(xcb_connect(Display().c_str(), nullptr));
+        c_ = connection_.get();
+        ASSERT_EQ(xcb_connection_has_error(c_), 0) << "the test reaches its X server";
+        const xcb_query_extension_reply_t* shm = xcb_get_extension_data(c_, &xcb_shm_id);
+        ASSERT_EQ(shm && shm->present, GetParam().sharedMemory) << "the server offers shared memory as the case says";
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
+        window_ = xcb_generate_id(c_);
+        const std::uint32_t black = screen->black_pixel;
+        xcb_create_window(c_, XCB_COPY_FROM_PARENT, window_, screen->root, 0, 0, 320, 200, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_BACK_PIXEL, &black);
+        xcb_map_window(c_, window_);
+        ASSERT_TRUE(presenter_->Open(c_, window_, 300, 180)) << "the presenter takes the screen's format";
+        wide_ = presenter_->Format() == WindowScaler::Format::Xrgb8888;
+    }
+
+    void TearDown() override
+    {
+        presenter_.reset();
+        connection_.reset();
+        E2eTest::TearDown();
+    }
+
+    // The pixels of a rectangle, all in one colour.
+    auto Fill(std::uint32_t colour) const
+    {
+        const int pixelBytes = wide_ ? 4 : 2;
         return [=](const RECT& part, std::uint8_t* out, int stride) {
             for (int y = 0; y < part.bottom - part.top; ++y)
                 for (int x = 0; x < part.right - part.left; ++x)
                     std::memcpy(out + static_cast<std::ptrdiff_t>(y) * stride + x * pixelBytes, &colour, pixelBytes);
         };
-    };
+    }
 
+    // The i-th of a run of colours, each its own in both formats.
+    std::uint32_t Colour(int i) const
+    {
+        return wide_ ? 0x102030u * static_cast<std::uint32_t>(i + 1) % 0xFFFFFFu
+                     : 0x0841u * static_cast<std::uint32_t>(i + 1) % 0xFFFFu;
+    }
+
+    // Reads the window back: each pixel must be the colour of the last rectangle over it (placed at
+    // 10, 10), or black.
+    void ExpectTheWindowShows(const std::vector<Placed>& placed)
+    {
+        xcb_get_image_reply_t* image = xcb_get_image_reply(
+            c_, xcb_get_image(c_, XCB_IMAGE_FORMAT_Z_PIXMAP, window_, 0, 0, 320, 200, ~0u), nullptr);
+        ASSERT_NE(image, nullptr) << "the window can be read back";
+        const int pixelBytes = wide_ ? 4 : 2;
+        const std::uint8_t* data = xcb_get_image_data(image);
+        const int stride = xcb_get_image_data_length(image) / 200;
+        int wrong = 0;
+        for (int y = 0; y < 200; ++y) {
+            for (int x = 0; x < 320; ++x) {
+                std::uint32_t expected = 0;
+                for (const Placed& p : placed)
+                    if (x >= p.r.left + 10 && x < p.r.right + 10 && y >= p.r.top + 10 && y < p.r.bottom + 10)
+                        expected = p.colour;
+                std::uint32_t actual = 0;
+                std::memcpy(&actual, data + static_cast<std::ptrdiff_t>(y) * stride + x * pixelBytes, pixelBytes);
+                if (wide_)
+                    actual &= 0xFFFFFF;
+                if (actual != expected && wrong++ < 5)
+                    ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << std::hex << actual << ", not " << expected;
+            }
+        }
+        std::free(image);
+        EXPECT_EQ(wrong, 0) << "every pixel is the colour of the last rectangle put over it, or black";
+    }
+
+    std::unique_ptr<xcb_connection_t, Disconnect> connection_;
+    xcb_connection_t* c_ = nullptr;
+    xcb_window_t window_ = 0;
+    std::unique_ptr<XPresenter> presenter_ = std::make_unique<XPresenter>();
+    bool wide_ = false;
+};
+
+TEST_P(Presenter, PutsExactlyTheRectanglesItIsGiven)
+{
     // A first round fills the staging area with white; after the server has read it, the window goes
     // black and the rectangles of the second round go where they are asked, in colours of their own.
-    presenter.Put({0, 0, 300, 180}, 10, 10, fill(wide ? 0xFFFFFF : 0xFFFF));
-    presenter.Flush();
-    presenter.WaitUntilRead();
-    presenter.FillBlack({0, 0, 320, 200});
-    struct Placed {
-        RECT r;
-        std::uint32_t colour;
-    };
+    presenter_->Put({0, 0, 300, 180}, 10, 10, Fill(wide_ ? 0xFFFFFF : 0xFFFF));
+    presenter_->Flush();
+    presenter_->WaitUntilRead();
+    presenter_->FillBlack({0, 0, 320, 200});
     std::vector<Placed> placed;
     for (int i = 0; i < 12; ++i) {
         const int left = 3 + 23 * i, top = 5 + 13 * i;
         const RECT r{left, top, left + 1 + i, top + 2 + i % 5};
-        const std::uint32_t colour = wide ? 0x102030u * static_cast<std::uint32_t>(i + 1) : 0x0841u * static_cast<std::uint32_t>(i + 1);
-        placed.push_back({r, colour});
-        presenter.Put(r, 10, 10, fill(colour));
+        placed.push_back({r, Colour(i)});
+        presenter_->Put(r, 10, 10, Fill(Colour(i)));
     }
-    presenter.Flush();
-    presenter.WaitUntilRead();
+    presenter_->Flush();
+    presenter_->WaitUntilRead();
+    ExpectTheWindowShows(placed);
+}
 
-    xcb_get_image_reply_t* image =
-        xcb_get_image_reply(c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, 320, 200, ~0u), nullptr);
-    ASSERT_NE(image, nullptr) << "the window can be read back";
-    const std::uint8_t* data = xcb_get_image_data(image);
-    const int stride = xcb_get_image_data_length(image) / 200;
-    int wrong = 0;
-    for (int y = 0; y < 200; ++y) {
-        for (int x = 0; x < 320; ++x) {
-            std::uint32_t expected = 0;
-            for (const Placed& p : placed)
-                if (x >= p.r.left + 10 && x < p.r.right + 10 && y >= p.r.top + 10 && y < p.r.bottom + 10)
-                    expected = p.colour;
-            std::uint32_t actual = 0;
-            std::memcpy(&actual, data + static_cast<std::ptrdiff_t>(y) * stride + x * pixelBytes, pixelBytes);
-            if (wide)
-                actual &= 0xFFFFFF;
-            if (actual != expected && wrong++ < 5)
-                ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << std::hex << actual << ", not " << expected;
-        }
+// The staging area holds one whole picture here: frames of bands of changing heights and places go
+// round it many times, their parts across its middle and its end, and every frame shows as it was put.
+TEST_P(Presenter, ShowsEveryFrameAsPutRoundAfterRoundOfTheStagingArea)
+{
+    std::vector<Placed> placed;
+    for (int frame = 0; frame < 60; ++frame) {
+        const int height = 20 + frame * 7 % 61;
+        const int top = frame * 37 % (180 - height);
+        const int left = frame * 11 % 40;
+        const RECT r{left, top, left + 260, top + height};
+        placed.push_back({r, Colour(frame)});
+        presenter_->Put(r, 10, 10, Fill(Colour(frame)));
+        if (frame % 4 != 3)
+            presenter_->Flush(); // now and then two frames go before one flush
     }
-    std::free(image);
-    EXPECT_EQ(wrong, 0) << "every pixel is its rectangle's colour or black";
+    presenter_->Flush();
+    presenter_->WaitUntilRead();
+    ExpectTheWindowShows(placed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Presenter,

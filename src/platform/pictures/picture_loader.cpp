@@ -12,6 +12,7 @@
 
 #include "platform/base/error.h"
 #include "platform/pictures/jpeg_reader.h"
+#include "platform/pictures/raster_input.h"
 #include "platform/pictures/wmf_player.h"
 
 namespace fendra {
@@ -85,42 +86,6 @@ bool BmpComplete(const QByteArray& b)
 // runs (long stretches of differing pixels go in literal runs), so a file that has more is refused.
 constexpr std::int64_t kMaxBmpRuns = std::int64_t{1} << 23;
 
-// A GIF's first picture ends with an empty data block; a cut file stops before it.
-bool GifComplete(const QByteArray& b)
-{
-    qsizetype at = 13;
-    if (b.size() < at)
-        return false;
-    const auto table = [](unsigned char flags) { return (flags & 0x80) ? 3 * (qsizetype{2} << (flags & 7)) : 0; };
-    at += table(static_cast<unsigned char>(b[10]));
-    const auto blocks = [&b](qsizetype& pos) {
-        while (pos < b.size()) {
-            const int length = static_cast<unsigned char>(b[pos++]);
-            if (length == 0)
-                return true;
-            pos += length;
-        }
-        return false;
-    };
-    while (at < b.size()) {
-        const char kind = b[at++];
-        if (kind == '!') {
-            ++at; // the extension's label
-            if (!blocks(at))
-                return false;
-        } else if (kind == ',') {
-            if (at + 10 > b.size())
-                return false;
-            at += 9 + table(static_cast<unsigned char>(b[at + 8]));
-            ++at; // the smallest code size
-            return blocks(at);
-        } else {
-            return false;
-        }
-    }
-    return false;
-}
-
 // A JPEG's picture data ends with the end-of-image marker; without it the reader greys out the rest.
 bool JpegComplete(const QByteArray& b)
 {
@@ -143,39 +108,14 @@ bool JpegComplete(const QByteArray& b)
     return false;
 }
 
-std::uint32_t Be(const QByteArray& b, qsizetype at)
-{
-    std::uint32_t v = 0;
-    for (int i = 0; i < 4; ++i)
-        v = (v << 8) | static_cast<unsigned char>(b[at + i]);
-    return v;
-}
-
-// A PNG is a chain of chunks that ends with IEND; a cut file stops before it.
-bool PngComplete(const QByteArray& b)
-{
-    qsizetype at = 8;
-    while (at + 12 <= b.size()) {
-        const qsizetype length = Be(b, at);
-        if (b.mid(at + 4, 4) == "IEND")
-            return true;
-        at += 12 + length;
-    }
-    return false;
-}
-
 bool Complete(const QByteArray& bytes, PictureFormat format)
 {
     switch (format) {
     case PictureFormat::Bmp:
         return BmpComplete(bytes);
-    case PictureFormat::Gif:
-        return GifComplete(bytes);
     case PictureFormat::Jpeg:
         return JpegComplete(bytes);
-    case PictureFormat::Png:
-        return PngComplete(bytes);
-    default:
+    default: // a GIF's and a PNG's end is found by the walk that prepares it for its reader
         return true;
     }
 }
@@ -339,10 +279,13 @@ QImage LoadPictureData(const QByteArray& bytes, const std::string& name, QSize n
         // pictures show a bitmap's colours as they are. Only a GIF's transparent colour and what a
         // metafile leaves undrawn are see-through.
         return ReadRaster(bytes, format, name).convertToFormat(QImage::Format_RGB32);
-    default:
+    case PictureFormat::Gif:
         // GIF and PNG keep their transparent parts. These formats have no reduced decoding: they are
-        // decoded whole, within the budget, and sampled from that.
-        return ReadRaster(bytes, format, name);
+        // decoded whole, within the budget, and sampled from that. Their readers are given only what
+        // decides the pixels, after a walk that bounds their work.
+        return ReadRaster(GifForReader(bytes, name), format, name);
+    default:
+        return ReadRaster(PngForReader(bytes, name), format, name);
     }
 }
 

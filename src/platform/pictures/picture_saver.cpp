@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "platform/base/error.h"
+#include "platform/base/file_descriptor.h"
 
 namespace fendra {
 
@@ -34,12 +35,11 @@ class PendingFile {
 public:
     ~PendingFile()
     {
-        if (fd >= 0)
-            ::close(fd);
+        fd.Close();
         if (!name.empty())
             ::unlink(name.c_str());
     }
-    int fd = -1;
+    FileDescriptor fd;
     std::string name;
 };
 
@@ -48,7 +48,7 @@ void WriteAll(PendingFile& file, const QByteArray& bytes, const PictureSaveHooks
     const char* data = bytes.constData();
     std::size_t left = static_cast<std::size_t>(bytes.size());
     while (left > 0) {
-        const ssize_t written = hooks.write ? hooks.write(file.fd, data, left) : ::write(file.fd, data, left);
+        const ssize_t written = hooks.write ? hooks.write(file.fd.Get(), data, left) : ::write(file.fd.Get(), data, left);
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0)
@@ -56,7 +56,7 @@ void WriteAll(PendingFile& file, const QByteArray& bytes, const PictureSaveHooks
         data += written;
         left -= static_cast<std::size_t>(written);
     }
-    if (::fsync(file.fd) != 0)
+    if (::fsync(file.fd.Get()) != 0)
         SaveFailed(path, "cannot be flushed to the disk", errno);
 }
 
@@ -64,15 +64,15 @@ void WriteAll(PendingFile& file, const QByteArray& bytes, const PictureSaveHooks
 // program is stopped while writing; where the file system has none, a named file beside the target.
 void OpenPending(PendingFile& file, const std::string& folder, const std::string& temporary, const std::string& path)
 {
-    file.fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644);
-    if (file.fd >= 0)
+    file.fd = FileDescriptor(::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644));
+    if (file.fd.IsOpen())
         return;
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
         SaveFailed(path, "cannot be created", errno);
     // A temporary file left by a save that was stopped half-way is ours to replace.
     ::unlink(temporary.c_str());
-    file.fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (file.fd < 0)
+    file.fd = FileDescriptor(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+    if (!file.fd.IsOpen())
         SaveFailed(path, "cannot be created", errno);
     file.name = temporary;
 }
@@ -83,7 +83,7 @@ void NamePending(PendingFile& file, const std::string& temporary, const std::str
         return;
     if (::unlink(temporary.c_str()) != 0 && errno != ENOENT)
         SaveFailed(path, "the temporary name is taken", errno);
-    const std::string self = "/proc/self/fd/" + std::to_string(file.fd);
+    const std::string self = "/proc/self/fd/" + std::to_string(file.fd.Get());
     if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) != 0)
         SaveFailed(path, "cannot be given its temporary name", errno);
     file.name = temporary;

@@ -223,15 +223,14 @@ ProfileFileText ReadProfileFile(const std::string& path)
 {
     ProfileFileText result;
     // Non-blocking, so that a pipe in place of the file cannot hang the program.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) {
+    const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (!fd.IsOpen()) {
         result.state = errno == ENOENT || errno == ENOTDIR ? ProfileFileText::State::Missing
                                                            : ProfileFileText::State::Unreadable;
         return result;
     }
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
+    if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
         result.state = ProfileFileText::State::Unreadable;
         return result;
     }
@@ -241,7 +240,7 @@ ProfileFileText ReadProfileFile(const std::string& path)
         const std::size_t room = kProfileFileLimit - result.text.size();
         // One byte beyond the limit tells a file that is too large from one that just fits.
         const std::size_t want = room == 0 ? 1 : std::min(room, chunk.size());
-        const ssize_t n = ::read(fd, chunk.data(), want);
+        const ssize_t n = ::read(fd.Get(), chunk.data(), want);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
@@ -256,7 +255,6 @@ ProfileFileText ReadProfileFile(const std::string& path)
         }
         result.text.append(chunk.data(), static_cast<std::size_t>(n));
     }
-    ::close(fd);
     return result;
 }
 

@@ -83,10 +83,14 @@ public:
         qInstallMessageHandler(previousHandler);
         heldMessages = nullptr;
     }
+    // Passes on what the toolkit said but its note that the session names no folder for its
+    // run-time files (as under su or cron): it takes one of its own, which the program never uses, and
+    // the note would be the only word of a command line that ends silently.
     void PassOn() const
     {
         for (const HeldMessage& held : messages_)
-            Emit(held);
+            if (!held.text.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
+                Emit(held);
     }
 
 private:

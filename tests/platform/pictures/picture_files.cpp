@@ -5,6 +5,7 @@
 #include <QImageWriter>
 #include <QPainter>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -12,6 +13,8 @@
 #include <random>
 #include <stdexcept>
 #include <unistd.h>
+
+#include <zlib.h>
 
 namespace fendra::testing {
 
@@ -268,6 +271,142 @@ QByteArray RepeatLastScan(const QByteArray& jpeg, int times)
     for (int i = 0; i < times; ++i)
         out += scan;
     out += jpeg.mid(end);
+    return out;
+}
+
+QByteArray PngChunk(const char* type, const QByteArray& data)
+{
+    QByteArray body = QByteArray(type, 4) + data;
+    const auto be32 = [](QByteArray& out, std::uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out.append(static_cast<char>((v >> shift) & 0xFF));
+    };
+    QByteArray out;
+    be32(out, static_cast<std::uint32_t>(data.size()));
+    out += body;
+    be32(out, static_cast<std::uint32_t>(
+                  crc32(0, reinterpret_cast<const Bytef*>(body.constData()), static_cast<uInt>(body.size()))));
+    return out;
+}
+
+QByteArray PngHeader(int width, int height, int depth, int colour, bool interlaced)
+{
+    QByteArray data;
+    for (const int v : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8)
+            data.append(static_cast<char>((v >> shift) & 0xFF));
+    data.append(static_cast<char>(depth));
+    data.append(static_cast<char>(colour));
+    data.append(QByteArray(2, '\0')); // deflate, the adaptive filters
+    data.append(static_cast<char>(interlaced ? 1 : 0));
+    return PngChunk("IHDR", data);
+}
+
+QByteArray PngFile(const QByteArray& chunks)
+{
+    return QByteArray("\x89PNG\r\n\x1A\n", 8) + chunks;
+}
+
+QByteArray Deflated(const QByteArray& raw, int level)
+{
+    uLongf length = compressBound(static_cast<uLong>(raw.size()));
+    QByteArray out(static_cast<qsizetype>(length), '\0');
+    if (compress2(reinterpret_cast<Bytef*>(out.data()), &length, reinterpret_cast<const Bytef*>(raw.constData()),
+                  static_cast<uLong>(raw.size()), level) != Z_OK)
+        throw std::runtime_error("zlib cannot compress");
+    out.resize(static_cast<qsizetype>(length));
+    return out;
+}
+
+QByteArray ZeroPngRows(int width, int height, int bitsPerPixel, bool interlaced)
+{
+    struct Pass {
+        int x0, y0, dx, dy;
+    };
+    const std::vector<Pass> passes = interlaced ? std::vector<Pass>{{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                                                    {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}}
+                                                : std::vector<Pass>{{0, 0, 1, 1}};
+    qsizetype bytes = 0;
+    for (const Pass& p : passes) {
+        const qsizetype w = width > p.x0 ? (width - p.x0 + p.dx - 1) / p.dx : 0;
+        const qsizetype h = height > p.y0 ? (height - p.y0 + p.dy - 1) / p.dy : 0;
+        if (w > 0 && h > 0)
+            bytes += h * (1 + (w * bitsPerPixel + 7) / 8);
+    }
+    return QByteArray(bytes, '\0');
+}
+
+QByteArray CodedGif(QSize screen, const std::vector<QRgb>& colours, const QByteArray& extensions, GifFrame frame,
+                    int minimumSize, const std::vector<int>& codes, const QByteArray& after)
+{
+    int tableBits = 0;
+    while ((2u << tableBits) < colours.size())
+        ++tableBits;
+    QByteArray out("GIF89a");
+    out.reserve(extensions.size() + after.size() + static_cast<qsizetype>(codes.size()) * 2 + 1024);
+    Word(out, screen.width());
+    Word(out, screen.height());
+    out.append(static_cast<char>(0x80 | tableBits));
+    out.append(QByteArray(2, '\0'));
+    for (std::size_t i = 0; i < (2u << tableBits); ++i) {
+        const QRgb c = i < colours.size() ? colours[i] : 0;
+        out.append(static_cast<char>(qRed(c)));
+        out.append(static_cast<char>(qGreen(c)));
+        out.append(static_cast<char>(qBlue(c)));
+    }
+    out += extensions;
+    out.append(',');
+    Word(out, frame.left);
+    Word(out, frame.top);
+    Word(out, frame.width);
+    Word(out, frame.height);
+    out.append(static_cast<char>(frame.interlaced ? 0x40 : 0));
+    out.append(static_cast<char>(minimumSize));
+    // The widths a decoder reads at: one more bit each time its table passes a power of two.
+    const int clear = 1 << minimumSize;
+    int width = minimumSize + 1, next = clear + 2, growAt = 2 * clear;
+    bool first = true;
+    QByteArray stream;
+    stream.reserve(static_cast<qsizetype>(codes.size() * 3 / 2 + 2));
+    std::uint32_t bits = 0;
+    int count = 0;
+    for (const int code : codes) {
+        bits |= static_cast<std::uint32_t>(code) << count;
+        count += width;
+        while (count >= 8) {
+            stream.append(static_cast<char>(bits & 0xFF));
+            bits >>= 8;
+            count -= 8;
+        }
+        if (code == clear) {
+            width = minimumSize + 1, next = clear + 2, growAt = 2 * clear, first = true;
+        } else if (code == clear + 1) {
+        } else if (first) {
+            first = false;
+        } else if (next < 4096 && ++next >= growAt && growAt < 4096) {
+            growAt *= 2, ++width;
+        }
+    }
+    if (count > 0)
+        stream.append(static_cast<char>(bits & 0xFF));
+    for (qsizetype at = 0; at < stream.size(); at += 255) {
+        const qsizetype length = std::min<qsizetype>(255, stream.size() - at);
+        out.append(static_cast<char>(length));
+        out.append(stream.constData() + at, length);
+    }
+    out.append('\0');
+    out += after;
+    out.append(';');
+    return out;
+}
+
+QByteArray GifControl(int index)
+{
+    QByteArray out("\x21\xF9\x04", 3);
+    out.append(static_cast<char>(index >= 0 ? 1 : 0));
+    out.append(QByteArray(2, '\0'));
+    out.append(static_cast<char>(index >= 0 ? index : 0));
+    out.append('\0');
     return out;
 }
 

@@ -6,6 +6,7 @@
 #include <QImage>
 
 #include <string>
+#include <vector>
 
 namespace fendra::testing {
 
@@ -45,6 +46,27 @@ QByteArray ProgressiveJpeg(const QImage& image, int quality = 90);
 // The JPEG with its last scan repeated `times` more times before the end of the picture: every
 // repeat is valid data, and a decoder works through each of them.
 QByteArray RepeatLastScan(const QByteArray& jpeg, int times);
+
+// PNG files built chunk by chunk: a chunk with its length and check sum; the header chunk's data; the
+// signature and the chunks; zlib's compression of `raw`; the rows of a picture of that header, all
+// zero bytes (filter 0, colour 0), pass by pass where it is interlaced.
+QByteArray PngChunk(const char* type, const QByteArray& data);
+QByteArray PngHeader(int width, int height, int depth, int colour, bool interlaced = false);
+QByteArray PngFile(const QByteArray& chunks);
+QByteArray Deflated(const QByteArray& raw, int level = 9);
+QByteArray ZeroPngRows(int width, int height, int bitsPerPixel, bool interlaced);
+
+// A GIF built code by code: a global table of `colours` (a power of two, at least 2) in the order
+// given, the extensions as they stand, one picture at `frame` with `codes` of the least code size
+// `minimumSize`, each written in the width a decoder reads it at, and what follows the picture.
+struct GifFrame {
+    int left = 0, top = 0, width = 0, height = 0;
+    bool interlaced = false;
+};
+QByteArray CodedGif(QSize screen, const std::vector<QRgb>& colours, const QByteArray& extensions, GifFrame frame,
+                    int minimumSize, const std::vector<int>& codes, const QByteArray& after = {});
+// A graphic control extension naming `index` as transparent, or none (-1).
+QByteArray GifControl(int index);
 
 // A fresh, empty folder under the system's temporary folder; removed again by the caller.
 std::string FreshFolder(const std::string& tag);

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QColorSpace>
 #include <QImage>
+#include <QImageReader>
 
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <sys/stat.h>
+#include <vector>
 
 #include "picture_files.h"
 #include "platform/base/error.h"
@@ -189,7 +193,315 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"JpegCutInItsPictureData", [] { return Cut(EncodeWithQt(Quarters(200, 200), "jpeg"), 0.9); }},
         RefusedCase{"BmpMissingItsLastByte", [] { return EncodeWithQt(Quarters(40, 40), "bmp").chopped(1); }},
         RefusedCase{"GifHeaderOnly", [] { return EncodeGif(Quarters(4, 4)).left(13); }},
-        RefusedCase{"TruncatedWmf", [] { return Cut(RedWmf({}), 0.5); }}),
+        RefusedCase{"TruncatedWmf", [] { return Cut(RedWmf({}), 0.5); }},
+        RefusedCase{"PngChunkRunningPastTheEnd",
+                    [] {
+                        const QByteArray png = EncodeWithQt(Quarters(8, 8), "png");
+                        return png.chopped(12) + PngChunk("tEXt", QByteArray(40, 'a')).left(30) + png.right(12);
+                    }},
+        RefusedCase{"PngChunkOfMoreThanTwoGigabytes",
+                    [] {
+                        QByteArray png = EncodeWithQt(Quarters(8, 8), "png");
+                        return png.chopped(12) + QByteArray("\x80\0\0\0tEXt", 8) + png.right(12);
+                    }},
+        RefusedCase{"PngClaimingFourBillionSides",
+                    [] { return PngFile(PngHeader(-134217723, -1929379838, 8, 2) + PngChunk("IEND", {})); }},
+        RefusedCase{"PngNotBeginningWithItsHeader",
+                    [] {
+                        const QByteArray png = EncodeWithQt(Quarters(8, 8), "png");
+                        return png.left(8) + PngChunk("tEXt", QByteArray("a\0b", 3)) + png.mid(8);
+                    }},
+        RefusedCase{"PngWithDamagedPictureData",
+                    [] {
+                        QByteArray png = EncodeWithQt(Quarters(8, 8), "png");
+                        png[png.indexOf("IDAT") + 6] = static_cast<char>(png[png.indexOf("IDAT") + 6] ^ 1);
+                        return png;
+                    }},
+        RefusedCase{"GifOfASmallPictureOnAHugeScreen",
+                    [] { return CodedGif(QSize(8000, 8000), {qRgb(0, 0, 0), qRgb(255, 255, 255)}, {}, GifFrame{0, 0, 1, 1}, 2, {4, 1, 5}); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- PNG and GIF files that Qt's readers are given only in part ----
+
+// What Qt's own reader makes of the whole file, as the loader asks it.
+QImage QtDecode(const QByteArray& bytes, const char* format)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    reader.setDecideFormatFromContent(false);
+    reader.setAutoTransform(false);
+    QImage image;
+    if (!reader.read(&image))
+        throw std::runtime_error("Qt cannot read the test's own " + std::string(format));
+    return image;
+}
+
+// The PNG with `chunks` put right after its header chunk and `late` right before its end chunk.
+QByteArray WithChunks(const QByteArray& png, const QByteArray& chunks, const QByteArray& late = {})
+{
+    constexpr qsizetype kAfterHeader = 8 + 25, kEnd = 12;
+    return png.left(kAfterHeader) + chunks + png.mid(kAfterHeader, png.size() - kAfterHeader - kEnd) + late +
+           png.right(kEnd);
+}
+
+QByteArray Be32(std::uint32_t v)
+{
+    QByteArray out;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.append(static_cast<char>((v >> shift) & 0xFF));
+    return out;
+}
+
+// The chunks a photo editor or a camera app adds: texts plain and compressed before and after the
+// picture data, a compressed colour profile, gamma, chromaticities, the time it was made.
+QByteArray DescribingChunks()
+{
+    const QByteArray profile = QColorSpace(QColorSpace::AdobeRgb).iccProfile();
+    return PngChunk("tEXt", QByteArray("Title\0Fendra", 12)) +
+           PngChunk("zTXt", QByteArray("Comment\0\0", 9) + Deflated(QByteArray(5000, 'x'))) +
+           PngChunk("iTXt", QByteArray("Author\0\1\0\0\0", 11) + Deflated("someone")) +
+           PngChunk("iCCP", QByteArray("Adobe RGB\0\0", 11) + Deflated(profile)) + PngChunk("gAMA", Be32(100000)) +
+           PngChunk("cHRM", Be32(31270) + Be32(32900) + Be32(64000) + Be32(33000) + Be32(21000) + Be32(71000) +
+                                Be32(15000) + Be32(6000)) +
+           PngChunk("tIME", QByteArray("\x07\xEA\x0C\x14\x10\x00\x00", 7));
+}
+
+// A grey picture of distinct values, written by hand: `depth` 8, each pass of an interlaced one in
+// its own rows.
+QByteArray GreyPng(int width, int height, bool interlaced, const QByteArray& extra)
+{
+    struct Pass {
+        int x0, y0, dx, dy;
+    };
+    const std::vector<Pass> passes = interlaced ? std::vector<Pass>{{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                                                    {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}}
+                                                : std::vector<Pass>{{0, 0, 1, 1}};
+    QByteArray rows;
+    for (const Pass& p : passes)
+        for (int y = p.y0; y < height; y += p.dy) {
+            if (p.x0 >= width)
+                break;
+            rows.append('\0');
+            for (int x = p.x0; x < width; x += p.dx)
+                rows.append(static_cast<char>((x * 37 + y * 11) & 0xFF));
+        }
+    return PngFile(PngHeader(width, height, 8, 0, interlaced) + extra + PngChunk("IDAT", Deflated(rows)) +
+                   PngChunk("IEND", {}));
+}
+
+// The PNG's picture data cut into chunks of `bytes`, with an empty one at the end.
+QByteArray SplitData(const QByteArray& png, qsizetype bytes)
+{
+    const qsizetype at = png.indexOf("IDAT") - 4;
+    const qsizetype length = static_cast<unsigned char>(png[at + 2]) << 8 | static_cast<unsigned char>(png[at + 3]);
+    const QByteArray data = png.mid(at + 8, length);
+    QByteArray chunks;
+    for (qsizetype i = 0; i < data.size(); i += bytes)
+        chunks += PngChunk("IDAT", data.mid(i, bytes));
+    return png.left(at) + chunks + PngChunk("IDAT", {}) + png.mid(at + 12 + length);
+}
+
+// A PNG whose zlib data holds its rows and then `spare` zero bytes more.
+QByteArray WithSpareRowBytes(int width, int height, int depth, int colour, int bitsPerPixel, bool interlaced,
+                             qsizetype spare)
+{
+    const QByteArray palette = colour == 3 ? PngChunk("PLTE", QByteArray("\xFF\0\0\0\0\xFF", 6)) : QByteArray();
+    return PngFile(PngHeader(width, height, depth, colour, interlaced) + palette +
+                   PngChunk("IDAT", Deflated(ZeroPngRows(width, height, bitsPerPixel, interlaced) + QByteArray(spare, '\0'))) +
+                   PngChunk("IEND", {}));
+}
+
+const std::vector<QRgb> kFourColours = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(255, 255, 0)};
+
+// Codes for `pixels` single colours after a clear code, cycling through the four colours, and the
+// end code unless `end` is false.
+std::vector<int> Colours(int pixels, bool end = true)
+{
+    std::vector<int> codes = {4};
+    for (int i = 0; i < pixels; ++i) {
+        if (i > 0 && i % 2 == 0)
+            codes.push_back(4); // a clear code every other pixel keeps the codes three bits wide
+        codes.push_back((i * 3 + i / 5) % 4);
+    }
+    if (end)
+        codes.push_back(5);
+    return codes;
+}
+
+QByteArray FramedGif(QSize screen, GifFrame frame, const std::vector<int>& codes, const QByteArray& extensions = {},
+                     const QByteArray& after = {})
+{
+    return CodedGif(screen, kFourColours, extensions, frame, 2, codes, after);
+}
+
+struct SameAsQtCase {
+    const char* name;
+    const char* format;
+    std::function<QByteArray()> bytes;
+};
+
+void PrintTo(const SameAsQtCase& c, std::ostream* os) { *os << c.name; }
+
+class SameAsQt : public ::testing::TestWithParam<SameAsQtCase> {};
+
+TEST_P(SameAsQt, PixelForPixel)
+{
+    const SameAsQtCase& c = GetParam();
+    const QByteArray bytes = c.bytes();
+    const QImage expected = QtDecode(bytes, c.format);
+    const QImage image = LoadPictureData(bytes, c.name);
+    ASSERT_EQ(image.size(), expected.size()) << c.name << ": the size Qt gives the whole file";
+    EXPECT_EQ(image.format(), expected.format()) << c.name << ": the pixel format Qt gives the whole file";
+    int differing = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            differing += image.pixel(x, y) != expected.pixel(x, y);
+    EXPECT_EQ(differing, 0) << c.name << ": pixels unlike those Qt makes of the whole file";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SameAsQt,
+    ::testing::Values(
+        SameAsQtCase{"PngWithTextProfileAndAlpha", "png",
+                     [] {
+                         return WithChunks(EncodeWithQt(WithClearBlueQuarter(Quarters(30, 20)), "png"), DescribingChunks(),
+                                           PngChunk("tEXt", QByteArray("After\0the picture", 17)));
+                     }},
+        SameAsQtCase{"PalettePngWithTransparencyAndText", "png",
+                     [] {
+                         QImage image = WithClearBlueQuarter(Quarters(30, 20)).convertToFormat(QImage::Format_Indexed8);
+                         return WithChunks(EncodeWithQt(image, "png"), DescribingChunks());
+                     }},
+        SameAsQtCase{"GreyPngWithATransparentGrey", "png",
+                     [] { return GreyPng(19, 13, false, DescribingChunks() + PngChunk("tRNS", QByteArray("\0\x25", 2))); }},
+        SameAsQtCase{"RgbPngWithATransparentColour", "png",
+                     [] {
+                         // Red, the top left quarter, is the transparent colour.
+                         const QByteArray key("\0\xFF\0\0\0\0", 6);
+                         return WithChunks(EncodeWithQt(Quarters(30, 20).convertToFormat(QImage::Format_RGB888), "png"),
+                                           DescribingChunks() + PngChunk("tRNS", key));
+                     }},
+        SameAsQtCase{"SixteenBitPngWithProfile", "png",
+                     [] {
+                         return WithChunks(EncodeWithQt(WithClearBlueQuarter(Quarters(30, 20)).convertToFormat(QImage::Format_RGBA64), "png"),
+                                           DescribingChunks());
+                     }},
+        SameAsQtCase{"InterlacedPng", "png", [] { return GreyPng(37, 21, true, DescribingChunks()); }},
+        SameAsQtCase{"InterlacedPngOfFewerPixelsThanPasses", "png", [] { return GreyPng(3, 2, true, {}); }},
+        SameAsQtCase{"PngWithDataInChunksOfOneByte", "png",
+                     [] { return SplitData(EncodeWithQt(Quarters(30, 20), "png"), 1); }},
+        SameAsQtCase{"PngWithDataPastTheEndOfItsStream", "png",
+                     [] {
+                         // Bytes after the zlib stream's end in its chunk, and a second run of data after a
+                         // text chunk: libpng leaves both unread.
+                         const QByteArray png = EncodeWithQt(Quarters(30, 20), "png");
+                         const qsizetype at = png.indexOf("IDAT") - 4;
+                         const qsizetype length = static_cast<unsigned char>(png[at + 2]) << 8 | static_cast<unsigned char>(png[at + 3]);
+                         return png.left(at) + PngChunk("IDAT", png.mid(at + 8, length) + QByteArray(300, '\x55')) +
+                                PngChunk("tEXt", QByteArray("a\0b", 3)) + PngChunk("IDAT", QByteArray(100, '\x66')) +
+                                png.right(12);
+                     }},
+        SameAsQtCase{"PngWithSpareRowDataWithinTheAllowance", "png",
+                     [] { return WithSpareRowBytes(7, 5, 8, 2, 24, false, 1000); }},
+        SameAsQtCase{"GifWithCodesPastItsPicture", "gif",
+                     [] { return FramedGif(QSize(4, 3), GifFrame{0, 0, 4, 3}, Colours(40)); }},
+        SameAsQtCase{"GifPaintingBelowItsPicture", "gif",
+                     // The reader goes on down the screen past a picture's last row.
+                     [] { return FramedGif(QSize(4, 6), GifFrame{0, 0, 4, 2}, Colours(60)); }},
+        SameAsQtCase{"InterlacedGifPaintingBelowItsPicture", "gif",
+                     [] { return FramedGif(QSize(5, 14), GifFrame{0, 1, 5, 9, true}, Colours(200)); }},
+        SameAsQtCase{"InterlacedGifOfTwoRows", "gif",
+                     [] { return FramedGif(QSize(3, 5), GifFrame{0, 0, 3, 2, true}, Colours(40)); }},
+        SameAsQtCase{"GifWiderThanItsScreen", "gif",
+                     [] { return FramedGif(QSize(3, 4), GifFrame{1, 1, 6, 2}, Colours(30)); }},
+        SameAsQtCase{"GifOfNoWidth", "gif", [] { return FramedGif(QSize(3, 4), GifFrame{1, 0, 0, 2}, Colours(30)); }},
+        SameAsQtCase{"GifRightOfItsScreen", "gif",
+                     [] { return FramedGif(QSize(3, 3), GifFrame{5, 0, 2, 2}, Colours(10), GifControl(2)); }},
+        SameAsQtCase{"GifWithoutAnEndCode", "gif",
+                     [] { return FramedGif(QSize(4, 3), GifFrame{0, 0, 4, 3}, Colours(12, false)); }},
+        SameAsQtCase{"GifEndingEarly", "gif", [] { return FramedGif(QSize(4, 3), GifFrame{0, 0, 4, 3}, Colours(5)); }},
+        SameAsQtCase{"GifWithDataAfterItsEndCode", "gif",
+                     [] {
+                         std::vector<int> codes = Colours(12);
+                         codes.insert(codes.end(), {4, 1, 2, 3, 1});
+                         return FramedGif(QSize(4, 3), GifFrame{0, 0, 4, 3}, codes);
+                     }},
+        SameAsQtCase{"GifWithLongStringsPastItsPicture", "gif",
+                     [] {
+                         std::vector<int> codes = {4, 1};
+                         for (int code = 6; code < 4096; ++code)
+                             codes.push_back(code);
+                         codes.insert(codes.end(), {4095, 4095, 5});
+                         return FramedGif(QSize(40, 30), GifFrame{2, 3, 30, 20}, codes);
+                     }},
+        SameAsQtCase{"GifOfTheLargestCodeSize", "gif",
+                     [] {
+                         return CodedGif(QSize(3, 2), kFourColours, {}, GifFrame{0, 0, 3, 2}, 12,
+                                         {4096, 0, 1, 2, 3, 2, 1, 0, 0, 4097});
+                     }},
+        SameAsQtCase{"GifWithASecondPicture", "gif",
+                     [] {
+                         const QByteArray second = FramedGif(QSize(4, 3), GifFrame{0, 0, 4, 3}, Colours(12)).mid(13 + 12);
+                         return FramedGif(QSize(4, 3), GifFrame{1, 1, 2, 2}, Colours(4), {}, GifControl(1) + second.chopped(1));
+                     }},
+        SameAsQtCase{"GifWithTwoControlExtensions", "gif",
+                     [] {
+                         return FramedGif(QSize(4, 3), GifFrame{0, 0, 4, 3}, Colours(12),
+                                          GifControl(1) + QByteArray("\x21\xFE\x03hey\0", 7) + GifControl(2));
+                     }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PictureLoader, GifCodesNoEncoderWritesEndThePicture)
+{
+    // After four pixels (and three new entries, so that codes are four bits wide), a code two past
+    // the next free entry, 9: other readers stop there, and so does the loader, where Qt's reader
+    // would take it for the entry it has not made.
+    const std::vector<int> codes = {4, 0, 1, 2, 3, 11, 1, 2, 3, 5};
+    const std::vector<int> stopped = {4, 0, 1, 2, 3, 5};
+    const QImage image = LoadPictureData(FramedGif(QSize(4, 3), GifFrame{0, 0, 4, 3}, codes), "odd codes");
+    const QImage expected = QtDecode(FramedGif(QSize(4, 3), GifFrame{0, 0, 4, 3}, stopped), "gif");
+    ASSERT_EQ(image.size(), QSize(4, 3)) << "the screen's size";
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(image.pixel(x, y), expected.pixel(x, y)) << "pixel " << x << "," << y << " as if the data ended there";
+}
+
+struct SpareCase {
+    const char* name;
+    int width, height, depth, colour, bitsPerPixel;
+    bool interlaced;
+};
+
+void PrintTo(const SpareCase& c, std::ostream* os) { *os << c.name; }
+
+class SpareRowData : public ::testing::TestWithParam<SpareCase> {};
+
+// The rows a header asks for, and 1 MB more, are the most a PNG's data may hold: the limit falls
+// exactly there for every kind of row, so the rows are counted right.
+TEST_P(SpareRowData, IsAllowedUpToOneMegabyte)
+{
+    const SpareCase& c = GetParam();
+    constexpr qsizetype kSpare = 1 << 20;
+    const auto load = [&c](qsizetype spare) {
+        return LoadPictureData(WithSpareRowBytes(c.width, c.height, c.depth, c.colour, c.bitsPerPixel, c.interlaced, spare),
+                               c.name);
+    };
+    EXPECT_EQ(load(kSpare).size(), QSize(c.width, c.height)) << c.name << ": read with 1 MB to spare";
+    EXPECT_THROW(load(kSpare + 1), HostError) << c.name << ": refused with a byte more";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SpareRowData,
+    ::testing::Values(SpareCase{"OneBitGrey", 13, 7, 1, 0, 1, false}, SpareCase{"SixteenBitGrey", 3, 5, 16, 0, 16, false},
+                      SpareCase{"Rgb", 10, 10, 8, 2, 24, false}, SpareCase{"FourBitPalette", 9, 3, 4, 3, 4, false},
+                      SpareCase{"SixteenBitGreyAlpha", 4, 4, 16, 4, 32, false},
+                      SpareCase{"SixteenBitRgba", 2, 2, 16, 6, 64, false},
+                      SpareCase{"InterlacedRgba", 5, 3, 8, 6, 32, true},
+                      SpareCase{"InterlacedOnePixel", 1, 1, 1, 0, 1, true},
+                      SpareCase{"InterlacedTwoBitPalette", 17, 9, 2, 3, 2, true},
+                      SpareCase{"InterlacedSixteenBitRgb", 3, 10, 16, 2, 48, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PictureLoader, SizeLimits)

@@ -3,6 +3,12 @@
 #include <QColor>
 #include <QImage>
 
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include <zlib.h>
+
 #include "picture_files.h"
 #include "wmf_builder.h"
 
@@ -308,6 +314,225 @@ QByteArray LiteralRunsBmp()
            word(static_cast<std::uint32_t>(14 + dib.size())) + dib + rows;
 }
 
+namespace {
+
+// Fills `out` from `at` with `unit` `times` over, copied by doubling: a fixture of a few hundred
+// megabytes is made at once.
+void FillRepeated(QByteArray& out, qsizetype at, const QByteArray& unit, qsizetype times)
+{
+    const qsizetype total = unit.size() * times;
+    char* start = out.data() + at;
+    qsizetype filled = std::min(unit.size(), total);
+    std::memcpy(start, unit.constData(), static_cast<std::size_t>(filled));
+    while (filled < total) {
+        const qsizetype piece = std::min(filled, total - filled);
+        std::memcpy(start + filled, start, static_cast<std::size_t>(piece));
+        filled += piece;
+    }
+}
+
+// `before`, `unit` `times` over, then `after`.
+QByteArray Repeated(const QByteArray& unit, qsizetype times, const QByteArray& before = {}, const QByteArray& after = {})
+{
+    QByteArray out(before.size() + unit.size() * times + after.size(), Qt::Uninitialized);
+    std::memcpy(out.data(), before.constData(), static_cast<std::size_t>(before.size()));
+    FillRepeated(out, before.size(), unit, times);
+    std::memcpy(out.data() + out.size() - after.size(), after.constData(), static_cast<std::size_t>(after.size()));
+    return out;
+}
+
+// A PNG of `header` whose zlib data is `deflate`, in chunks of 1 MB as a writer of large files makes
+// them.
+QByteArray ChunkedPng(const QByteArray& header, const QByteArray& deflate)
+{
+    constexpr qsizetype kChunk = qsizetype{1} << 20;
+    QByteArray chunks = header;
+    chunks.reserve(deflate.size() + deflate.size() / kChunk * 12 + 64);
+    for (qsizetype at = 0; at < deflate.size(); at += kChunk)
+        chunks += PngChunk("IDAT", deflate.mid(at, kChunk));
+    return PngFile(chunks + PngChunk("IEND", {}));
+}
+
+// A PNG of one transparent pixel (RGBA, 8 bits) whose zlib data is `deflate`, which must begin with
+// the pixel's row.
+QByteArray OnePixelPng(const QByteArray& deflate)
+{
+    return ChunkedPng(PngHeader(1, 1, 8, 6), deflate);
+}
+
+const QByteArray kOnePixelRow(5, '\0'); // the filter byte and four channels
+
+// The zlib header and `first`, flushed to a byte boundary: more deflate blocks may follow directly.
+// With `repeatable`, `first` is followed by `more` and the blocks of `more` alone are given too:
+// after a history of zeros, they stand for the same zeros wherever they are repeated. `level` as
+// zlib's.
+QByteArray Flushed(int level, const QByteArray& first, const QByteArray& more = {}, QByteArray* repeatable = nullptr)
+{
+    z_stream z{};
+    deflateInit(&z, level);
+    QByteArray out(static_cast<qsizetype>(deflateBound(&z, static_cast<uLong>(first.size() + more.size())) * 2 + 64), '\0');
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    const auto put = [&z](const QByteArray& bytes, int flush) {
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.constData()));
+        z.avail_in = static_cast<uInt>(bytes.size());
+        deflate(&z, flush);
+    };
+    put(first + more, Z_SYNC_FLUSH);
+    const uLong length = z.total_out;
+    if (repeatable) {
+        put(more, Z_SYNC_FLUSH);
+        *repeatable = out.mid(static_cast<qsizetype>(length), static_cast<qsizetype>(z.total_out - length));
+    }
+    deflateEnd(&z);
+    return out.left(static_cast<qsizetype>(length));
+}
+
+// The end of a zlib stream after a byte boundary: an empty last block and the check sum of `raw`,
+// `zeros` zero bytes after it.
+QByteArray EndOfStream(const QByteArray& raw, std::int64_t zeros)
+{
+    uLong sum = adler32(adler32(0, nullptr, 0), reinterpret_cast<const Bytef*>(raw.constData()), static_cast<uInt>(raw.size()));
+    const uLong zeroSum = (static_cast<uLong>(zeros % 65521) << 16) | 1; // zeros leave the low sum at 1
+    sum = adler32_combine(sum, zeroSum, static_cast<z_off_t>(zeros));
+    QByteArray out("\x03\x00", 2);
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.append(static_cast<char>((sum >> shift) & 0xFF));
+    return out;
+}
+
+// Writes deflate's bit fields, least significant bit first.
+class Bits {
+public:
+    void Put(std::uint32_t value, int count)
+    {
+        bits_ |= value << count_;
+        count_ += count;
+        while (count_ >= 8) {
+            bytes_.append(static_cast<char>(bits_ & 0xFF));
+            bits_ >>= 8;
+            count_ -= 8;
+        }
+    }
+    QByteArray Bytes() const { return bytes_; }
+
+private:
+    QByteArray bytes_;
+    std::uint32_t bits_ = 0;
+    int count_ = 0;
+};
+
+// A deflate block with code tables of its own that holds nothing: its one code is the end of the
+// block. 92 bits, so that two fill 23 bytes.
+void EmptyTabledBlock(Bits& bits)
+{
+    bits.Put(0, 1);  // not the last block
+    bits.Put(2, 2);  // with its own tables
+    bits.Put(0, 5);  // 257 literal and length codes
+    bits.Put(0, 5);  // one distance code
+    bits.Put(14, 4); // 18 code length codes, in their order: 16 17 18 0 8 7 9 6 10 5 11 4 12 3 13 2 14 1
+    for (const int length : {0, 0, 1, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2})
+        bits.Put(static_cast<std::uint32_t>(length), 3);
+    // Codes: 18 is "0", 0 is "10", 1 is "11", written from their first bit.
+    bits.Put(0, 1), bits.Put(138 - 11, 7); // 138 unused literals
+    bits.Put(0, 1), bits.Put(118 - 11, 7); // 118 more: all 256 unused
+    bits.Put(3, 2);                        // the end code is one bit long
+    bits.Put(1, 2);                        // the distance code unused
+    bits.Put(0, 1);                        // the end of the block
+}
+
+} // namespace
+
+QByteArray CompressedTextPng()
+{
+    QImage image(64, 64, QImage::Format_ARGB32);
+    image.fill(QColor(200, 40, 40, 128));
+    const QByteArray png = EncodeWithQt(image, "png");
+    const QByteArray text = PngChunk("zTXt", QByteArray("Comment\0\0", 9) + Deflated(QByteArray(7'900'000, '\0')));
+    constexpr qsizetype kAfterHeader = 8 + 25;
+    return png.left(kAfterHeader) + Repeated(text, 200) + png.mid(kAfterHeader);
+}
+
+QByteArray TrailingDataPng()
+{
+    constexpr qsizetype kPiece = qsizetype{16} << 20;
+    QByteArray repeatable;
+    const QByteArray start = Flushed(9, kOnePixelRow, QByteArray(kPiece, '\0'), &repeatable);
+    constexpr int kPieces = 64; // 1 GB
+    return OnePixelPng(start + Repeated(repeatable, kPieces - 1) + EndOfStream(kOnePixelRow, kPieces * kPiece));
+}
+
+QByteArray EmptyBlocksPng()
+{
+    // The empty blocks come first: the reader inflates through them all before the row.
+    Bits bits;
+    EmptyTabledBlock(bits);
+    EmptyTabledBlock(bits);
+    z_stream z{};
+    deflateInit2(&z, 9, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY); // bare deflate blocks
+    QByteArray row(64, '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(kOnePixelRow.constData()));
+    z.avail_in = static_cast<uInt>(kOnePixelRow.size());
+    z.next_out = reinterpret_cast<Bytef*>(row.data());
+    z.avail_out = static_cast<uInt>(row.size());
+    deflate(&z, Z_FINISH);
+    row.truncate(static_cast<qsizetype>(z.total_out));
+    deflateEnd(&z);
+    QByteArray sum;
+    const uLong adler = adler32(1, reinterpret_cast<const Bytef*>(kOnePixelRow.constData()), 5);
+    for (int shift = 24; shift >= 0; shift -= 8)
+        sum.append(static_cast<char>((adler >> shift) & 0xFF));
+    return OnePixelPng(Repeated(bits.Bytes(), 1'000'000, QByteArray("\x78\xDA", 2), row + sum));
+}
+
+QByteArray EmptyChunksPng()
+{
+    const QByteArray data = Deflated(kOnePixelRow);
+    return Repeated(PngChunk("IDAT", {}), 1'048'000, PngFile(PngHeader(1, 1, 8, 6) + PngChunk("IDAT", data)),
+                    PngChunk("IEND", {}));
+}
+
+QByteArray ExtensionsGif()
+{
+    const QByteArray gif = CodedGif(QSize(1, 1), {qRgb(255, 0, 0), qRgb(0, 0, 255)}, {}, GifFrame{0, 0, 1, 1}, 2, {4, 0, 5});
+    constexpr qsizetype kBeforePicture = 13 + 6; // the header and the table of two colours
+    return Repeated(GifControl(-1), 250 * 1024 * 1024 / 8, gif.left(kBeforePicture), gif.mid(kBeforePicture));
+}
+
+QByteArray LongCodesGif()
+{
+    // After the first pixel each code is the previous string one longer, until the table is full;
+    // then its last entry, 4,095 pixels, over and over.
+    std::vector<int> codes = {4, 0};
+    for (int code = 6; code < 4096; ++code)
+        codes.push_back(code);
+    codes.insert(codes.end(), 700'000, 4095);
+    codes.push_back(5);
+    return CodedGif(QSize(1, 1), {qRgb(255, 0, 0), qRgb(0, 0, 255)}, {}, GifFrame{0, 0, 1, 1}, 2, codes);
+}
+
+QByteArray ClearCodesGif()
+{
+    // Eight three-bit clear codes fill three bytes; the data is those bytes over and over.
+    QByteArray header = CodedGif(QSize(1, 1), {qRgb(255, 0, 0), qRgb(0, 0, 255)}, {}, GifFrame{0, 0, 1, 1}, 2, {});
+    header.chop(2); // the empty data's end block and the trailer
+    QByteArray block(1, static_cast<char>(255));
+    const QByteArray clears("\x24\x49\x92", 3); // 100 100 100 ... from the lowest bit
+    block += Repeated(clears, 85);
+    return Repeated(block, 64 * 1024 * 1024 / 256, header, QByteArray("\0;", 2));
+}
+
+QByteArray DeepPngBomb()
+{
+    // 256 rows of a filter byte and 65,535 pixels of four 16-bit channels, all zero: 256 bytes and
+    // 128 MB.
+    constexpr qsizetype kPiece = qsizetype{1} << 20;
+    QByteArray repeatable;
+    const QByteArray start = Flushed(9, QByteArray(256, '\0'), QByteArray(kPiece, '\0'), &repeatable);
+    return ChunkedPng(PngHeader(65535, 256, 16, 6),
+                      start + Repeated(repeatable, 127) + EndOfStream(QByteArray(256, '\0'), 128 * kPiece));
+}
+
 const std::vector<WorstCase>& WorstCases()
 {
     static const std::vector<WorstCase> cases = {
@@ -329,9 +554,17 @@ const std::vector<WorstCase>& WorstCases()
         {"HatchedFillsWmf", HatchedFillsWmf, true},
         {"PatternFillsWmf", PatternFillsWmf, true},
         {"PngBomb", PngBomb, false},
+        {"DeepPngBomb", DeepPngBomb, false},
         {"LargestGif", LargestGif, false},
         {"ShortRunsBmp", ShortRunsBmp, true},
         {"LiteralRunsBmp", LiteralRunsBmp, true},
+        {"CompressedTextPng", CompressedTextPng, false},
+        {"TrailingDataPng", TrailingDataPng, true},
+        {"EmptyBlocksPng", EmptyBlocksPng, true},
+        {"EmptyChunksPng", EmptyChunksPng, false},
+        {"ExtensionsGif", ExtensionsGif, true},
+        {"LongCodesGif", LongCodesGif, false},
+        {"ClearCodesGif", ClearCodesGif, true},
     };
     return cases;
 }

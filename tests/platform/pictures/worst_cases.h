@@ -64,12 +64,29 @@ QByteArray DottedLinesWmf();
 QByteArray CappedLinesWmf();
 // A PNG whose 67 MB of pixels (65,535 x 256, four bytes each) deflate to a small file.
 QByteArray PngBomb();
+// The same at 16 bits a channel: the most any PNG's rows inflate to, 134 MB, in a file of 132 KB.
+QByteArray DeepPngBomb();
 // A GIF of 65,535 x 256 pixels, the most the budget lets through, in its smallest encoding.
 QByteArray LargestGif();
 // A run-length BMP of 65,535 x 256 pixels, every run one pixel long.
 QByteArray ShortRunsBmp();
 // A 16 x 16 run-length BMP of 10 million literal runs of three pixels each, far past its rows.
 QByteArray LiteralRunsBmp();
+// A 1.5 MB PNG of 64 x 64 pixels with 200 compressed text chunks, each of 7.9 MB of zeros.
+QByteArray CompressedTextPng();
+// A 1 MB PNG of one pixel whose picture data runs on past its one row through 1 GB of zeros.
+QByteArray TrailingDataPng();
+// A 23 MB PNG of one pixel whose picture data begins with two million empty deflate blocks, each
+// with code tables of its own.
+QByteArray EmptyBlocksPng();
+// A 12 MB PNG of one pixel followed by a million empty picture data chunks, as many as are allowed.
+QByteArray EmptyChunksPng();
+// A 250 MB GIF of 33 million graphic control extensions before a picture of one pixel.
+QByteArray ExtensionsGif();
+// A 1 MB GIF of one pixel whose codes run on past it, each standing for 4,096 pixels.
+QByteArray LongCodesGif();
+// A 64 MB GIF of one pixel whose data is 179 million clear codes.
+QByteArray ClearCodesGif();
 
 // Every one of them, with its outcome.
 const std::vector<WorstCase>& WorstCases();
