@@ -33,8 +33,9 @@ inline constexpr std::int64_t kRecordCost = 128;
 // pattern: creating and deleting a pen takes 48 ns, against 12 ns for a record that is skipped.
 inline constexpr std::int64_t kObjectCost = 128;
 // A record that draws sets up the painter and builds its figure, whatever that covers: 0.4 us for
-// an empty rectangle or a line going nowhere, 0.75 us for a polygon of two points.
-inline constexpr std::int64_t kDrawCost = 2048;
+// an empty rectangle or a line going nowhere, 0.75 to 1.1 us for a polygon of two points (on an
+// idle and on a busy machine).
+inline constexpr std::int64_t kDrawCost = 3072;
 // Filling a pixel with a hatch or a bitmap pattern costs up to this many solid fill pixels: a hatch
 // takes up to 4.9 ns a pixel, a pattern of one pixel 10 ns, against 0.3 ns for a solid colour.
 inline constexpr std::int64_t kPatternPixelCost = 32;
