@@ -81,38 +81,10 @@ bool BmpComplete(const QByteArray& b)
 }
 
 // Qt's reader takes each run of a run-length bitmap byte by byte: a file of one-pixel runs at the
-// largest size would keep it busy for a second. No encoder writes that many runs (long stretches of
-// differing pixels go in literal runs), so a file that has more is refused.
+// largest size would keep it busy for a second, and so would 16 million moves of no distance or
+// 8 million literal runs of three pixels, whatever the bitmap's size. No encoder writes that many
+// runs (long stretches of differing pixels go in literal runs), so a file that has more is refused.
 constexpr std::int64_t kMaxBmpRuns = std::int64_t{1} << 23;
-
-bool BmpRunsWithinBudget(const QByteArray& b)
-{
-    if (b.size() < 34 || Le(b, 14, 4) < 40)
-        return true;
-    const std::uint32_t compression = Le(b, 30, 4);
-    if (compression != 1 && compression != 2)
-        return true;
-    const bool four = compression == 2;
-    std::int64_t runs = 0;
-    qsizetype at = Le(b, 10, 4);
-    while (at + 2 <= b.size()) {
-        const int count = static_cast<unsigned char>(b[at]);
-        const int value = static_cast<unsigned char>(b[at + 1]);
-        at += 2;
-        if (count != 0) {
-            if (++runs > kMaxBmpRuns)
-                return false;
-        } else if (value == 1) {
-            break; // the end of the bitmap
-        } else if (value == 2) {
-            at += 2; // a move
-        } else if (value > 2) {
-            const qsizetype bytes = four ? (value + 1) / 2 : value;
-            at += bytes + (bytes % 2);
-        }
-    }
-    return true;
-}
 
 // A JPEG's picture data ends with the end-of-image marker; without it the reader greys out the rest.
 bool JpegComplete(const QByteArray& b)
@@ -199,6 +171,38 @@ bool PictureSizeAllowed(std::int64_t width, std::int64_t height)
            width * height <= kMaxPicturePixels;
 }
 
+std::int64_t BmpRunCount(const QByteArray& b, std::int64_t limit)
+{
+    if (b.size() < 34 || Le(b, 14, 4) < 40)
+        return 0;
+    const std::uint32_t compression = Le(b, 30, 4);
+    if (compression != 1 && compression != 2)
+        return 0;
+    const bool four = compression == 2;
+    std::int64_t runs = 0;
+    qsizetype at = Le(b, 10, 4);
+    while (at + 2 <= b.size() && runs <= limit) {
+        const int count = static_cast<unsigned char>(b[at]);
+        const int value = static_cast<unsigned char>(b[at + 1]);
+        at += 2;
+        if (count != 0) {
+            ++runs;
+        } else if (value == 1) {
+            break; // the end of the bitmap
+        } else if (value == 2) {
+            ++runs; // a move
+            at += 2;
+        } else if (value > 2) {
+            // A literal run: its bytes are read one by one, 16 ns each when it runs past its row
+            // (a run of one colour takes 60 ns).
+            const qsizetype bytes = four ? (value + 1) / 2 : value;
+            runs += 1 + (bytes + 3) / 4;
+            at += bytes + (bytes % 2);
+        }
+    }
+    return runs;
+}
+
 QSize ReducedSize(QSize natural, QSize need)
 {
     if (need.isEmpty() || natural.isEmpty())
@@ -250,7 +254,7 @@ QImage LoadPictureData(const QByteArray& bytes, const std::string& name, QSize n
         Refuse(name, "not a BMP, GIF, JPEG, PNG or placeable WMF file");
     if (!Complete(bytes, format))
         Refuse(name, "the file is cut short");
-    if (format == PictureFormat::Bmp && !BmpRunsWithinBudget(bytes))
+    if (format == PictureFormat::Bmp && BmpRunCount(bytes, kMaxBmpRuns) > kMaxBmpRuns)
         Refuse(name, "the bitmap has more runs than any picture needs");
     switch (format) {
     case PictureFormat::Wmf: {

@@ -37,6 +37,11 @@ bool PictureSizeAllowed(std::int64_t width, std::int64_t height);
 // allow. An empty need is the natural size.
 QSize ReducedSize(QSize natural, QSize need);
 
+// The work of reading a run-length BMP file, in runs: each run of one colour and each move counts
+// one, a literal run one more for every four bytes it holds or part of them. The count stops once it
+// passes `limit`; it is 0 for a file that is not run-length encoded.
+std::int64_t BmpRunCount(const QByteArray& bytes, std::int64_t limit);
+
 // Loads the picture at `path`, reduced as above where it is larger than `need` (empty: at its
 // natural size).
 // Its transparent parts, if the format has them (a GIF's transparent colour, a PNG's alpha, what a

@@ -9,10 +9,21 @@
 
 namespace fendra::wmf {
 
-// A device-independent bitmap, as it follows the fixed fields of a record, decoded through the
-// BMP reader (with its size limits) by giving it the file header that a BMP file would have.
 QImage Player::DecodeDib(const unsigned char* data, std::size_t size)
 {
+    // The second play takes what the first decoded, and pays nothing for it.
+    if (const auto found = bitmaps_.byPlace.find(data); found != bitmaps_.byPlace.end())
+        return found->second;
+    QImage image = ReadDib(data, size);
+    bitmaps_.byPlace.emplace(data, image);
+    return image;
+}
+
+// A device-independent bitmap, as it follows the fixed fields of a record, decoded through the
+// BMP reader (with its size limits) by giving it the file header that a BMP file would have.
+QImage Player::ReadDib(const unsigned char* data, std::size_t size)
+{
+    Pay(kDibCost);
     Reader in(data, size);
     if (size < 12)
         return {};
@@ -41,11 +52,13 @@ QImage Player::DecodeDib(const unsigned char* data, std::size_t size)
         return {};
     }
     // Decoding costs its pixels whatever part of them is drawn, and a compressed bitmap can claim
-    // millions from a few bytes: the bitmaps of one file may hold only so many pixels in all.
+    // millions from a few bytes: the bitmaps of one file may hold only so many pixels in all, and
+    // each is paid for before it is decoded.
     if (PictureSizeAllowed(width, height)) {
-        bitmapPixels_ += width * height;
-        if (bitmapPixels_ > limits_.maxBitmapPixels)
+        bitmaps_.pixels += width * height;
+        if (bitmaps_.pixels > limits_.maxBitmapPixels)
             Malformed("the file's bitmaps hold more pixels than any picture needs");
+        Pay(width * height * kDibPixelCost);
     }
     const std::size_t offset = 14 + headerBytes + tableBytes;
     if (offset > size + 14)
@@ -61,6 +74,8 @@ QImage Player::DecodeDib(const unsigned char* data, std::size_t size)
     put32(0);
     put32(static_cast<std::uint32_t>(offset));
     file.append(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    // The runs are counted only as far as the work left would pay for.
+    Pay(BmpRunCount(file, (limits_.maxWork - work_) / kDibRunCost + 1) * kDibRunCost);
     try {
         return LoadPictureData(file, "a bitmap in the metafile").convertToFormat(QImage::Format_RGB32);
     } catch (const HostError&) {
@@ -99,26 +114,30 @@ void Player::Bitmap(std::uint16_t function, std::uint32_t words, Reader& in)
     const QRectF target = QRectF(a, b).normalized();
     if (target.isEmpty())
         return;
-    Charge(target);
     if (!withBitmap) {
         PaintWithoutBitmap(rop, target);
         return;
     }
+    // A raster operation that the player does not draw leaves its bitmap undecoded.
+    const auto mode = RasterMode(rop);
+    if (!mode)
+        return;
+    Charge(target, *mode == QPainter::CompositionMode_Source ? kStretchPixelCost : kRasterOpPixelCost);
     QImage image = DecodeDib(in.Here(), in.Remaining());
     if (image.isNull() || srcW <= 0 || srcH <= 0)
         return;
     // Rows of a bottom-up bitmap count from its bottom edge in this record.
     if (function == META_STRETCHDIB && DibIsBottomUp(in))
         ySrc = image.height() - ySrc - srcH;
-    image = image.mirrored(b.x() < a.x(), b.y() < a.y());
+    if (b.x() < a.x() || b.y() < a.y()) {
+        Pay(static_cast<std::int64_t>(image.width()) * image.height() * kCopyPixelCost);
+        image = image.mirrored(b.x() < a.x(), b.y() < a.y());
+    }
     QRectF source(xSrc, ySrc, srcW, srcH);
     if (b.x() < a.x())
         source.moveLeft(image.width() - xSrc - srcW);
     if (b.y() < a.y())
         source.moveTop(image.height() - source.top() - srcH);
-    const auto mode = RasterMode(rop);
-    if (!mode)
-        return;
     painter_.save();
     painter_.setCompositionMode(*mode);
     painter_.drawImage(target, image, source);
@@ -157,6 +176,7 @@ std::optional<QPainter::CompositionMode> Player::RasterMode(std::uint32_t rop)
 
 void Player::PaintWithoutBitmap(std::uint32_t rop, const QRectF& target)
 {
+    Charge(target, rop == DSTINVERT ? kRasterOpPixelCost : rop == PATCOPY ? BrushPixelCost() : 1);
     switch (rop) {
     case PATCOPY:
         if (HasBrush()) {

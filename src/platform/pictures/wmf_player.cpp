@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
+#include <numeric>
 
 #include "platform/pictures/wmf_player_impl.h"
 
@@ -69,9 +71,12 @@ Header ReadHeader(const QByteArray& bytes, const WmfLimits& limits)
 
 } // namespace
 
-Player::Player(const Header& header, const WmfLimits& limits, QColor ground)
-    : limits_(limits), canvas_(header.size, QImage::Format_RGB32), objects_(header.objectCount)
+Player::Player(const Header& header, const WmfLimits& limits, QColor ground, DecodedBitmaps& bitmaps)
+    : limits_(limits), canvas_(header.size, QImage::Format_RGB32), objects_(header.objectCount), bitmaps_(bitmaps)
 {
+    // Every slot is free, lowest first: in ascending order the list already is a heap.
+    freeSlots_.resize(objects_.size());
+    std::iota(freeSlots_.begin(), freeSlots_.end(), std::uint16_t{0});
     canvas_.fill(ground);
     // The box the header gives is the window until the file sets its own.
     state_.orgX = header.left;
@@ -156,12 +161,12 @@ void Player::Pay(std::int64_t units)
         Malformed("the file asks for more drawing than any picture needs");
 }
 
-void Player::Charge(const QRectF& bounds)
+void Player::Charge(const QRectF& bounds, std::int64_t pixelCost)
 {
     const double pad = PenPixels() + 2;
     const QRectF covered = bounds.adjusted(-pad, -pad, pad, pad).intersected(QRectF(canvas_.rect()));
     if (!covered.isEmpty())
-        Pay(static_cast<std::int64_t>(covered.width() * covered.height()));
+        Pay(static_cast<std::int64_t>(covered.width() * covered.height()) * pixelCost);
 }
 
 double Player::RowsCrossed(QPointF a, QPointF b, double pad) const
@@ -173,11 +178,12 @@ double Player::RowsCrossed(QPointF a, QPointF b, double pad) const
 
 void Player::ChargeFill(const QPainterPath& path)
 {
-    Charge(path.boundingRect());
+    Charge(path.boundingRect(), BrushPixelCost());
     double rows = 0;
     for (int i = 1; i < path.elementCount(); ++i)
         rows += RowsCrossed(path.elementAt(i - 1), path.elementAt(i), 1);
     Pay(static_cast<std::int64_t>(std::min(rows * kEdgeRowCost, 1e15)));
+    ChargeCrossings(path, 1, 0);
 }
 
 void Player::ChargeStroke(const QPainterPath& path)
@@ -186,15 +192,65 @@ void Player::ChargeStroke(const QPainterPath& path)
         return;
     const double pen = PenPixels();
     const double canvas = static_cast<double>(canvas_.width()) * canvas_.height();
+    const double diagonal = std::hypot(canvas_.width(), canvas_.height());
+    const int style = state_.pen.style & PS_STYLE_MASK;
+    // A pen wider than a pixel lays each dash as a figure of its own, with its caps; only the dashes
+    // on the picture are laid, and the closest pattern has one every three pen widths.
+    const bool dashes = pen > 1 && style >= PS_DASH && style <= PS_DASHDOTDOT;
     double units = 0;
     for (int i = 1; i < path.elementCount(); ++i) {
         const QPointF a = path.elementAt(i - 1), b = path.elementAt(i);
+        const double length = std::hypot(b.x() - a.x(), b.y() - a.y());
         // A segment covers at most the whole picture, however long and wide; the stroke around it
         // has its two long sides to step through the rows.
-        units += std::min(canvas, (std::hypot(b.x() - a.x(), b.y() - a.y()) + pen) * pen);
+        units += std::min(canvas, (length + pen) * pen);
         units += 2 * RowsCrossed(a, b, pen) * kEdgeRowCost;
+        if (pen > 1)
+            units += kJoinCost;
+        if (dashes)
+            units += (std::min(length, diagonal) / (3 * pen) + 1) * kDashCost;
     }
     Pay(static_cast<std::int64_t>(std::min(units, 1e15)));
+    // A pen wider than a pixel is drawn by filling its outline: each segment's two sides, and the
+    // join or cap at its end, cross the rows the segment covers, widened by half the pen.
+    if (pen > 1)
+        ChargeCrossings(path, 4, pen / 2 + 1);
+}
+
+void Player::ChargeCrossings(const QPainterPath& path, int times, double pad)
+{
+    const QRectF bounds = path.boundingRect();
+    const int height = canvas_.height();
+    const int first = static_cast<int>(std::clamp(std::floor(bounds.top() - pad), 0.0, double(height)));
+    const int last = static_cast<int>(std::clamp(std::ceil(bounds.bottom() + pad), -1.0, double(height - 1)));
+    if (last < first)
+        return;
+    // How many edges cross each row, from where each edge starts and ends.
+    std::vector<std::int64_t> starts(static_cast<std::size_t>(last - first + 2));
+    for (int i = 1; i < path.elementCount(); ++i) {
+        const QPainterPath::Element a = path.elementAt(i - 1), b = path.elementAt(i);
+        if (b.isMoveTo())
+            continue;
+        // An edge crosses the rows whose centres lie between its ends.
+        const double top = std::min(a.y, b.y) - pad, bottom = std::max(a.y, b.y) + pad;
+        const int from = static_cast<int>(std::clamp(std::ceil(top - 0.5), double(first), double(last + 1)));
+        const int to = static_cast<int>(std::clamp(std::floor(bottom - 0.5), double(first - 1), double(last)));
+        if (to < from)
+            continue;
+        starts[static_cast<std::size_t>(from - first)] += times;
+        starts[static_cast<std::size_t>(to - first + 1)] -= times;
+    }
+    // The places of a row hold one node each, crossings at one place sharing it; within the
+    // picture's width and one place beyond each side.
+    const double places = canvas_.width() + 2.0;
+    double steps = 0;
+    std::int64_t crossing = 0;
+    for (int row = first; row <= last; ++row) {
+        crossing += starts[static_cast<std::size_t>(row - first)];
+        const double k = static_cast<double>(crossing);
+        steps += k <= places ? k * (k - 1) / 2 : places * (places - 1) / 2 + (k - places) * places;
+    }
+    Pay(static_cast<std::int64_t>(std::min(steps * kCrossingStepCost, 1e15)));
 }
 
 double Player::PenPixels() const
@@ -231,6 +287,16 @@ bool Player::HasBrush() const
 {
     const Brush& brush = state_.brush;
     return brush.style == BS_SOLID || brush.style == BS_HATCHED || !brush.pattern.isNull();
+}
+
+std::int64_t Player::BrushPixelCost() const
+{
+    const Brush& brush = state_.brush;
+    if (!brush.pattern.isNull())
+        return kPatternPixelCost;
+    if (brush.style == BS_HATCHED)
+        return kPatternPixelCost + (state_.bkMode == OPAQUE ? 1 : 0);
+    return 1;
 }
 
 void Player::UseBrush()
@@ -286,11 +352,13 @@ void Player::DrawInBox(const QRectF& box, Shape shape)
 void Player::Record(std::uint16_t function, std::uint32_t words, Reader& in)
 {
     if (CreatesObject(function)) {
+        Pay(kObjectCost);
         Create(function, in);
         return;
     }
     switch (function) {
     case META_SAVEDC:
+        Pay(kObjectCost);
         if (static_cast<int>(saved_.size()) >= limits_.maxSavedStates)
             Malformed("the drawing states are saved too deeply");
         saved_.push_back(state_);
@@ -328,13 +396,16 @@ void Player::Record(std::uint16_t function, std::uint32_t words, Reader& in)
         Select(in.U16());
         return;
     case META_DELETEOBJECT:
-        Slot(in.U16()).reset();
+        Delete(in.U16());
         return;
     default:
         break;
     }
-    if (Mapped())
-        Draw(function, words, in);
+    if (!Mapped())
+        return;
+    if (Draws(function))
+        Pay(kDrawCost);
+    Draw(function, words, in);
 }
 
 void Player::Draw(std::uint16_t function, std::uint32_t words, Reader& in)
@@ -416,12 +487,32 @@ std::optional<Object>& Player::Slot(std::uint16_t index)
     return objects_[index];
 }
 
+// A new object takes the lowest free slot of the table. The free slots are kept in a heap, so that
+// a file that fills a table of 65,535 slots and then deletes and creates in its last one costs a
+// step per level of the heap, not one per slot (5 s, when each new object looked for its slot).
+std::optional<Object>* Player::FreeSlot()
+{
+    if (freeSlots_.empty())
+        Malformed("more objects than the object table holds");
+    std::pop_heap(freeSlots_.begin(), freeSlots_.end(), std::greater<>());
+    const std::uint16_t index = freeSlots_.back();
+    freeSlots_.pop_back();
+    return &objects_[index];
+}
+
+void Player::Delete(std::uint16_t index)
+{
+    std::optional<Object>& slot = Slot(index);
+    if (!slot)
+        return;
+    slot.reset();
+    freeSlots_.push_back(index);
+    std::push_heap(freeSlots_.begin(), freeSlots_.end(), std::greater<>());
+}
+
 void Player::Create(std::uint16_t function, Reader& in)
 {
-    // A new object takes the lowest free slot of the table.
-    const auto free = std::find_if(objects_.begin(), objects_.end(), [](const auto& o) { return !o; });
-    if (free == objects_.end())
-        Malformed("more objects than the object table holds");
+    std::optional<Object>* const free = FreeSlot();
     switch (function) {
     case META_CREATEPENINDIRECT: {
         Pen pen;
@@ -552,16 +643,18 @@ void Player::PolyPolygon(Reader& in)
     for (auto& count : counts)
         total += count = in.U16();
     in.Need(total * 4);
+    // The polygons are paid for before the figure is built.
+    Pay(static_cast<std::int64_t>(total + polygons * kPolygonCost));
     QPainterPath path;
     path.setFillRule(FillRule());
     for (const std::size_t count : counts) {
-        const QPolygonF points = ReadPoints(in, count);
-        if (points.size() >= 2) {
-            path.addPolygon(points);
-            path.closeSubpath();
+        if (count < 2) {
+            in.Skip(count * 4); // a polygon of one point covers nothing
+            continue;
         }
+        path.addPolygon(ReadPoints(in, count));
+        path.closeSubpath();
     }
-    Pay(static_cast<std::int64_t>(total));
     DrawClosed(path);
 }
 
@@ -653,10 +746,12 @@ QImage PlayWmf(const QByteArray& bytes, const WmfLimits& limits, QSize size)
     // A metafile draws on whatever lies under it: what it leaves alone must stay see-through. It is
     // played once on white and once on black; a pixel the file covered is the same in both, one it
     // left alone is white in one and black in the other, and one it mixed with the ground (raster
-    // operations, the masks of clip-art bitmaps) tells its coverage by how far the two differ.
+    // operations, the masks of clip-art bitmaps) tells its coverage by how far the two differ. The
+    // bitmaps the first play decodes serve the second.
+    wmf::DecodedBitmaps bitmaps;
     const auto play = [&](QColor ground) {
         wmf::Reader records(data + start, static_cast<std::size_t>(bytes.size()) - start);
-        wmf::Player player(header, limits, ground);
+        wmf::Player player(header, limits, ground, bitmaps);
         return player.Play(records);
     };
     const QImage onWhite = play(Qt::white);

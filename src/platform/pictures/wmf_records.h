@@ -76,6 +76,31 @@ inline bool CreatesObject(std::uint16_t function)
     }
 }
 
+// Whether a record function draws: a line, a figure, a text or a bitmap.
+inline bool Draws(std::uint16_t function)
+{
+    switch (function) {
+    case META_LINETO:
+    case META_POLYGON:
+    case META_POLYLINE:
+    case META_POLYPOLYGON:
+    case META_RECTANGLE:
+    case META_ELLIPSE:
+    case META_ROUNDRECT:
+    case META_ARC:
+    case META_PIE:
+    case META_CHORD:
+    case META_TEXTOUT:
+    case META_EXTTEXTOUT:
+    case META_DIBBITBLT:
+    case META_DIBSTRETCHBLT:
+    case META_STRETCHDIB:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Drawing modes and object styles.
 inline constexpr int TRANSPARENT = 1;
 inline constexpr int OPAQUE = 2;

@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QStringDecoder>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -88,9 +89,12 @@ void Player::DrawText(QPointF at, const QString& text, const std::vector<double>
     // Text needs the window system's fonts; without them (a bare decoding run) it is left out.
     if (!haveFonts_ || text.isEmpty())
         return;
+    const bool spaced = advances.size() == static_cast<std::size_t>(text.size());
+    // Finding the font and laying the text out cost the same for the smallest text, and each glyph
+    // drawn on its own, at its spacing, is laid out on its own.
+    Pay(kTextCost + static_cast<std::int64_t>(text.size()) * (spaced ? kSpacedGlyphCost : kGlyphCost));
     const QFont font = MakeFont();
     const QFontMetricsF metrics(font);
-    const bool spaced = advances.size() == static_cast<std::size_t>(text.size());
     double width = 0;
     if (spaced)
         for (const double advance : advances)
@@ -107,8 +111,12 @@ void Player::DrawText(QPointF at, const QString& text, const std::vector<double>
                             : vertical == TA_BOTTOM ? -metrics.descent()
                                                     : metrics.ascent();
     const QRectF cell(dx, baseline - metrics.ascent(), width, metrics.ascent() + metrics.descent());
+    QTransform place;
+    place.translate(at.x(), at.y());
+    place.rotate(-state_.font.escapement / 10.0);
+    // The background is filled where the cell lies once turned by the escapement.
     if (state_.bkMode == OPAQUE)
-        Charge(cell.translated(at));
+        Charge(place.mapRect(cell));
     // Each glyph is drawn in a box of its own at the font's size, wherever the spacing puts it: with
     // a spacing of 0 every glyph lands on the same spot and each is paid for again.
     const double canvas = static_cast<double>(canvas_.width()) * canvas_.height();
@@ -120,8 +128,7 @@ void Player::DrawText(QPointF at, const QString& text, const std::vector<double>
     Pay(static_cast<std::int64_t>(std::min(glyphs * kGlyphPixelCost, 1e15)));
 
     painter_.save();
-    painter_.translate(at);
-    painter_.rotate(-state_.font.escapement / 10.0);
+    painter_.setTransform(place);
     if (state_.bkMode == OPAQUE)
         painter_.fillRect(cell, state_.bkColor);
     painter_.setFont(font);

@@ -1,5 +1,7 @@
 #include "wmf_builder.h"
 
+#include <algorithm>
+
 namespace fendra::testing {
 
 WmfBuilder::WmfBuilder(std::int16_t left, std::int16_t top, std::int16_t right, std::int16_t bottom,
@@ -54,6 +56,13 @@ WmfBuilder& WmfBuilder::Brush(int style, QColor color, int hatch)
     return RecordBytes(0x02FC, Word(style) + Color(color) + Word(hatch));
 }
 
+WmfBuilder& WmfBuilder::StretchDib(std::uint32_t rop, int w, int h, QRect target, const QByteArray& dib)
+{
+    return RecordBytes(0x0F43, Word(static_cast<int>(rop & 0xFFFF)) + Word(static_cast<int>(rop >> 16)) + Word(0) +
+                                   Word(h) + Word(w) + Word(0) + Word(0) + Word(target.height()) +
+                                   Word(target.width()) + Word(target.y()) + Word(target.x()) + dib);
+}
+
 QByteArray WmfBuilder::Headers() const
 {
     QByteArray placeable;
@@ -80,21 +89,29 @@ QByteArray WmfBuilder::Bytes(bool withEof) const
     return out;
 }
 
-QByteArray Dib24(int width, int height, const std::vector<QColor>& pixels)
+QByteArray DibHeader(int width, int height, int bits, std::uint32_t compression, int colours, std::uint32_t imageBytes)
 {
-    const int stride = (width * 3 + 3) & ~3;
     QByteArray out;
     auto put32 = [&out](std::uint32_t v) { out += WmfBuilder::Word(v & 0xFFFF) + WmfBuilder::Word(v >> 16); };
     put32(40);
     put32(static_cast<std::uint32_t>(width));
     put32(static_cast<std::uint32_t>(height));
-    out += WmfBuilder::Word(1) + WmfBuilder::Word(24);
-    put32(0);
-    put32(static_cast<std::uint32_t>(stride * height));
-    put32(0);
-    put32(0);
+    out += WmfBuilder::Word(1) + WmfBuilder::Word(bits);
+    put32(compression);
+    put32(imageBytes);
     put32(0);
     put32(0);
+    put32(static_cast<std::uint32_t>(colours));
+    put32(0);
+    for (int i = 0; i < colours; ++i)
+        put32(static_cast<std::uint32_t>(i * 255 / std::max(1, colours - 1)) * 0x010101u);
+    return out;
+}
+
+QByteArray Dib24(int width, int height, const std::vector<QColor>& pixels)
+{
+    const int stride = (width * 3 + 3) & ~3;
+    QByteArray out = DibHeader(width, height, 24, 0, 0, static_cast<std::uint32_t>(stride * height));
     for (int y = height - 1; y >= 0; --y) {
         for (int x = 0; x < width; ++x) {
             const QColor c = pixels[static_cast<std::size_t>(y * width + x)];

@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QRect>
 
 #include <cstdint>
 #include <initializer_list>
@@ -26,6 +27,9 @@ public:
     WmfBuilder& WindowOrg(int x, int y) { return Record(0x020B, {y, x}); }
     WmfBuilder& WindowExt(int x, int y) { return Record(0x020C, {y, x}); }
     WmfBuilder& Rectangle(int left, int top, int right, int bottom) { return Record(0x041B, {bottom, right, top, left}); }
+    // A STRETCHDIB record: the raster operation, the colour usage, the source's height, width, y and
+    // x (the whole w x h bitmap), the target's height, width, y and x, then the bitmap.
+    WmfBuilder& StretchDib(std::uint32_t rop, int w, int h, QRect target, const QByteArray& dib);
 
     // The file; `withEof` ends it with the end record.
     QByteArray Bytes(bool withEof = true) const;
@@ -42,6 +46,11 @@ private:
     std::uint16_t objects_;
     QByteArray records_;
 };
+
+// The 40-byte header of a device-independent bitmap and its colour table, a grey ramp of `colours`
+// entries; the rows, `imageBytes` of them, follow it.
+QByteArray DibHeader(int width, int height, int bits, std::uint32_t compression, int colours,
+                     std::uint32_t imageBytes);
 
 // A device-independent bitmap: the 40-byte header and 24-bit rows, bottom-up, of the given colours
 // (row-major, top row first).

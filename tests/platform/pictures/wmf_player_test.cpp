@@ -166,22 +166,23 @@ TEST(WmfPlayer, SavedStatesComeBackAndDeletedSlotsAreReused)
     EXPECT_EQ(image.pixel(75, 25), kRed) << "drawn after the state was restored";
 }
 
-// A STRETCHDIB record: raster operation, colour usage, source height, width, y, x, target height,
-// width, y, x, then the bitmap.
-WmfBuilder& StretchDib(WmfBuilder& wmf, std::uint32_t rop, int w, int h, QRect target, const QByteArray& dib)
+TEST(WmfPlayer, ANewObjectTakesTheLowestFreeSlot)
 {
-    using W = WmfBuilder;
-    return wmf.RecordBytes(0x0F43, W::Word(static_cast<int>(rop & 0xFFFF)) + W::Word(static_cast<int>(rop >> 16)) +
-                                       W::Word(0) + W::Word(h) + W::Word(w) + W::Word(0) + W::Word(0) +
-                                       W::Word(target.height()) + W::Word(target.width()) + W::Word(target.y()) +
-                                       W::Word(target.x()) + dib);
+    WmfBuilder wmf(0, 0, 100, 50, 96, 3);
+    wmf.Pen(5, 0, Qt::black).Brush(0, Qt::black).Brush(0, Qt::black).Select(0); // slots 0, 1 and 2
+    wmf.Record(0x01F0, {1}).Record(0x01F0, {2});                                   // 1 freed, then 2
+    wmf.Brush(0, Qt::red).Brush(0, Qt::blue);
+    wmf.Select(1).Rectangle(0, 0, 50, 50).Select(2).Rectangle(50, 0, 100, 50);
+    const QImage image = PlayWmf(wmf.Bytes());
+    EXPECT_EQ(image.pixel(25, 25), kRed) << "the first new brush took slot 1, the lower of the two freed";
+    EXPECT_EQ(image.pixel(75, 25), kBlue) << "the second took slot 2";
 }
 
 TEST(WmfPlayer, BitmapsAreStretchedIntoTheirTarget)
 {
     const QByteArray dib = testing::Dib24(2, 2, {Qt::red, Qt::blue, Qt::green, Qt::black});
     WmfBuilder wmf(0, 0, 40, 40, 96);
-    StretchDib(wmf, 0x00CC0020, 2, 2, QRect(10, 10, 20, 20), dib);
+    wmf.StretchDib(0x00CC0020, 2, 2, QRect(10, 10, 20, 20), dib);
     const QImage image = PlayWmf(wmf.Bytes());
     EXPECT_EQ(image.pixel(12, 12), kRed) << "top-left quarter of the stretched bitmap";
     EXPECT_EQ(image.pixel(27, 12), kBlue) << "top-right quarter";
@@ -196,8 +197,8 @@ TEST(WmfPlayer, WhatTheFileLeavesAloneIsTransparentAndWhatItPaintsIsNot)
     // Clip art's see-through bitmap: a mask ANDed on (black where the picture is, white around it),
     // then the picture ORed on (black around it). Then a white rectangle, which is paint, not ground.
     WmfBuilder wmf(0, 0, 40, 20, 96);
-    StretchDib(wmf, 0x008800C6, 2, 1, QRect(0, 0, 20, 10), testing::Dib24(2, 1, {Qt::black, Qt::white}));
-    StretchDib(wmf, 0x00EE0086, 2, 1, QRect(0, 0, 20, 10), testing::Dib24(2, 1, {Qt::red, Qt::black}));
+    wmf.StretchDib(0x008800C6, 2, 1, QRect(0, 0, 20, 10), testing::Dib24(2, 1, {Qt::black, Qt::white}));
+    wmf.StretchDib(0x00EE0086, 2, 1, QRect(0, 0, 20, 10), testing::Dib24(2, 1, {Qt::red, Qt::black}));
     wmf.Pen(5, 0, Qt::black).Brush(0, Qt::white).Select(0).Select(1).Rectangle(20, 10, 40, 20);
     const QImage image = PlayWmf(wmf.Bytes());
     EXPECT_EQ(BoxOf(image, kRed), QRect(0, 0, 10, 10)) << "the masked picture is opaque red";
@@ -308,9 +309,16 @@ INSTANTIATE_TEST_SUITE_P(
                     [] { return WmfBuilder(0, 0, 10, 10, 96).Record(0x0521, {2000, 0}).Bytes(); }, {}},
         HostileCase{"SavedTooDeeply", [] { return DeepSaves(2000); }, {}},
         HostileCase{"ManyLargeCompressedBitmaps", [] { return ManyLargeCompressedBitmaps(100); }, {}},
+        HostileCase{"TwoBitmapsOfTheLargestSize", [] { return ManyLargeCompressedBitmaps(2); }, {}},
         HostileCase{"TooMuchDrawing", [] { return ManyRectangles(50); },
                     WmfLimits{8192, 16777216, 10'000'000, 1024, 4 * 16777216}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WmfPlayer, ABitmapAsLargeAsAnyPictureIsDrawn)
+{
+    EXPECT_NO_THROW(PlayWmf(ManyLargeCompressedBitmaps(1)))
+        << "one bitmap of 4096 x 4096 is within what the bitmaps of a file may hold";
+}
 
 TEST(WmfPlayer, AFileWithoutItsEndRecordStillPlays)
 {

@@ -40,6 +40,44 @@ QByteArray StackedTextWmf();
 // A 64 KB placeable metafile of eight self-crossing polygons of 2,000 points, each edge running
 // from the top of a 4096 x 4096 picture to its bottom.
 QByteArray CrossingPolygonsWmf();
+// A 201 MB placeable metafile: four bitmaps of 4096 x 4096 at 24 bits, each stretched over the
+// whole 4096 x 4096 picture.
+QByteArray LargeBitmapsWmf();
+// A 67 MB placeable metafile: four run-length bitmaps of 4096 x 2048, every run one pixel long, as
+// many runs as the loader takes in one bitmap file.
+QByteArray ShortRunBitmapsWmf();
+// A 3 KB placeable metafile: a bitmap of 2 x 2 pixels stretched over the whole 4096 x 4096 picture
+// with an exclusive or, 31 times.
+QByteArray RasterOpStretchWmf();
+// A 1.5 MB placeable metafile that fills an object table of 65,535 slots with pens, then deletes
+// the last one and creates another in its place 20,000 times.
+QByteArray ManyObjectsWmf();
+// A 40 MB placeable metafile of 4 million lines that go nowhere.
+QByteArray EmptyLinesWmf();
+// A 2.8 MB placeable metafile of 200,000 text records of one glyph each, at a font 2 pixels high.
+QByteArray ManyTextsWmf();
+// A 1.9 MB placeable metafile of 20 text records of 32,000 glyphs at a font 2 pixels high, each glyph
+// given its own spacing, so that each is drawn on its own.
+QByteArray SpacedTextWmf();
+// A 144 KB placeable metafile of 8,000 records of one glyph at a font 100 pixels high, on an opaque
+// background, spaced 32,767 units wide and turned half round: each fills a band across the picture.
+QByteArray TurnedTextCellsWmf();
+// A 526-byte placeable metafile of 31 rectangles over the whole 4096 x 4096 picture, filled with a
+// crossed hatch on an opaque background.
+QByteArray HatchedFillsWmf();
+// A 566-byte placeable metafile of 31 rectangles over the whole 4096 x 4096 picture, filled with a
+// bitmap pattern of one pixel.
+QByteArray PatternFillsWmf();
+// An 8 KB placeable metafile of one polygon: 1,000 teeth from left to right across a 4096 x 256
+// picture, so that every row is crossed by 2,000 edges met in order along it.
+QByteArray TeethPolygonWmf();
+// A 79 MB placeable metafile of 200 records of 65,535 polygons of one point each.
+QByteArray OnePointPolygonsWmf();
+// A 4 KB placeable metafile of 200 dotted lines 2 pixels wide across a 4096 x 4096 picture.
+QByteArray DottedLinesWmf();
+// A 6 MB placeable metafile of 300,000 lines of 2 pixels, 3 pixels wide with round caps, over a
+// 4096 x 4096 picture.
+QByteArray CappedLinesWmf();
 // A PNG whose 67 MB of pixels (65,535 x 256, four bytes each) deflate to a small file.
 QByteArray PngBomb();
 // The same at 16 bits a channel: the most any PNG's rows inflate to, 134 MB, in a file of 132 KB.
@@ -48,6 +86,8 @@ QByteArray DeepPngBomb();
 QByteArray LargestGif();
 // A run-length BMP of 65,535 x 256 pixels, every run one pixel long.
 QByteArray ShortRunsBmp();
+// A 16 x 16 run-length BMP of 10 million literal runs of three pixels each, far past its rows.
+QByteArray LiteralRunsBmp();
 // A 1.5 MB PNG of 64 x 64 pixels with 200 compressed text chunks, each of 7.9 MB of zeros.
 QByteArray CompressedTextPng();
 // A 1 MB PNG of one pixel whose picture data runs on past its one row through 1 GB of zeros.
