@@ -112,23 +112,32 @@ int Word(const QByteArray& b, qsizetype at)
 
 bool IsRestart(unsigned char marker) { return marker >= 0xD0 && marker <= 0xD7; }
 
-} // namespace
-
-QByteArray TiledJpeg(const JpegRecipe& recipe)
+// Runs `code` with a compressor whose fatal errors jump back into it, and returns what it wrote.
+template <class Code>
+QByteArray Coded(const char* what, Code code)
 {
-    if (recipe.width % 64 != 0 || recipe.height % DCTSIZE != 0 || recipe.coefficient == nullptr)
-        throw std::invalid_argument("a tiled JPEG is a multiple of 64 wide and of 8 high");
     jpeg_compress_struct cinfo{};
     Errors errors;
     cinfo.err = jpeg_std_error(&errors.base);
     errors.base.error_exit = ErrorExit;
     unsigned char* coded = nullptr;
     unsigned long size = 0;
-    const bool made = CodeRow(recipe, &cinfo, &errors, &coded, &size);
-    const QByteArray row(reinterpret_cast<const char*>(coded), static_cast<qsizetype>(size));
+    const bool made = code(&cinfo, &errors, &coded, &size);
+    const QByteArray bytes(reinterpret_cast<const char*>(coded), static_cast<qsizetype>(size));
     std::free(coded);
     if (!made)
-        throw std::runtime_error(std::string("libjpeg cannot code the row: ") + errors.why);
+        throw std::runtime_error(std::string("libjpeg cannot code ") + what + ": " + errors.why);
+    return bytes;
+}
+
+} // namespace
+
+QByteArray TiledJpeg(const JpegRecipe& recipe)
+{
+    if (recipe.width % 64 != 0 || recipe.height % DCTSIZE != 0 || recipe.coefficient == nullptr)
+        throw std::invalid_argument("a tiled JPEG is a multiple of 64 wide and of 8 high");
+    const QByteArray row = Coded("the row", [&](jpeg_compress_struct* cinfo, Errors* errors, unsigned char** coded,
+                                                unsigned long* size) { return CodeRow(recipe, cinfo, errors, coded, size); });
 
     // Each scan's data is one row's, its restart markers numbered on from 0 to 7 and round again;
     // with a marker after every block the row holds a multiple of 8 of them, so every row's own
@@ -171,19 +180,10 @@ QByteArray TiledJpeg(const JpegRecipe& recipe)
 
 QByteArray PhotoJpeg(int width, int height, int quality, bool progressive)
 {
-    jpeg_compress_struct cinfo{};
-    Errors errors;
-    cinfo.err = jpeg_std_error(&errors.base);
-    errors.base.error_exit = ErrorExit;
-    unsigned char* coded = nullptr;
-    unsigned long size = 0;
     std::vector<JSAMPLE> row(3 * static_cast<std::size_t>(width));
-    const bool made = CodePhoto(width, height, quality, progressive, &cinfo, &errors, &coded, &size, row.data());
-    const QByteArray bytes(reinterpret_cast<const char*>(coded), static_cast<qsizetype>(size));
-    std::free(coded);
-    if (!made)
-        throw std::runtime_error(std::string("libjpeg cannot code the photo: ") + errors.why);
-    return bytes;
+    return Coded("the photo", [&](jpeg_compress_struct* cinfo, Errors* errors, unsigned char** coded, unsigned long* size) {
+        return CodePhoto(width, height, quality, progressive, cinfo, errors, coded, size, row.data());
+    });
 }
 
 } // namespace fendra::testing
