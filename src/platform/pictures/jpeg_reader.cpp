@@ -330,7 +330,7 @@ QImage ReadJpeg(const QByteArray& bytes, QSize need, const std::string& name)
     // One row of four inks for the widest picture the budget lets through.
     std::vector<JSAMPLE> cmykRow(4 * static_cast<std::size_t>(kMaxPictureSide));
     if (!Decode(need, &image, cmykRow.data(), cmykRow.size(), &cinfo, &errors, &progress))
-        Fail("LoadPicture", name + ": " + errors.why);
+        RefusePicture(name, errors.why);
     return image;
 }
 

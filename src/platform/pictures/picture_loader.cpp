@@ -19,11 +19,6 @@ namespace fendra {
 
 namespace {
 
-[[noreturn]] void Refuse(const std::string& name, const std::string& why)
-{
-    Fail("LoadPicture", name + ": " + why);
-}
-
 const char* QtFormatName(PictureFormat format)
 {
     switch (format) {
@@ -135,16 +130,16 @@ QImage ReadRaster(const QByteArray& bytes, PictureFormat format, const std::stri
     // whole picture, so the header's size is the decoded copy's.
     const QSize size = reader.size();
     if (!size.isValid() || size.isEmpty())
-        Refuse(name, "the header gives no picture size");
+        RefusePicture(name, "the header gives no picture size");
     if (!PictureSizeAllowed(size.width(), size.height()))
-        Refuse(name, "the picture is too large (" + std::to_string(size.width()) + " x " +
+        RefusePicture(name, "the picture is too large (" + std::to_string(size.width()) + " x " +
                          std::to_string(size.height()) + ")");
     QImage image;
     if (!reader.read(&image) || image.isNull())
-        Refuse(name, "cannot be decoded: " + reader.errorString().toStdString());
+        RefusePicture(name, "cannot be decoded: " + reader.errorString().toStdString());
     // A decoder that yields more than its header promised is not trusted either.
     if (!PictureSizeAllowed(image.width(), image.height()))
-        Refuse(name, "the picture is too large");
+        RefusePicture(name, "the picture is too large");
     return image;
 }
 
@@ -225,25 +220,25 @@ QImage LoadPicture(const std::string& path, QSize need)
     // bytes without end).
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0)
-        Refuse(path, "cannot be opened for reading");
+        RefusePicture(path, "cannot be opened for reading");
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
-        Refuse(path, "is not a file");
+        RefusePicture(path, "is not a file");
     }
     QFile file;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        Refuse(path, "cannot be opened for reading");
+        RefusePicture(path, "cannot be opened for reading");
     }
     const qint64 size = file.size();
     if (size > kMaxPictureFileBytes)
-        Refuse(path, "the file is too large");
+        RefusePicture(path, "the file is too large");
     const QByteArray bytes = file.read(kMaxPictureFileBytes + 1);
     if (file.error() != QFileDevice::NoError)
-        Refuse(path, "cannot be read");
+        RefusePicture(path, "cannot be read");
     if (bytes.size() > kMaxPictureFileBytes)
-        Refuse(path, "the file is too large");
+        RefusePicture(path, "the file is too large");
     return LoadPictureData(bytes, path, need);
 }
 
@@ -251,11 +246,11 @@ QImage LoadPictureData(const QByteArray& bytes, const std::string& name, QSize n
 {
     const PictureFormat format = SniffPictureFormat(bytes);
     if (format == PictureFormat::Unknown)
-        Refuse(name, "not a BMP, GIF, JPEG, PNG or placeable WMF file");
+        RefusePicture(name, "not a BMP, GIF, JPEG, PNG or placeable WMF file");
     if (!Complete(bytes, format))
-        Refuse(name, "the file is cut short");
+        RefusePicture(name, "the file is cut short");
     if (format == PictureFormat::Bmp && BmpRunCount(bytes, kMaxBmpRuns) > kMaxBmpRuns)
-        Refuse(name, "the bitmap has more runs than any picture needs");
+        RefusePicture(name, "the bitmap has more runs than any picture needs");
     switch (format) {
     case PictureFormat::Wmf: {
         // A metafile is drawn, not decoded: it is played at the reduced size itself.
@@ -263,15 +258,15 @@ QImage LoadPictureData(const QByteArray& bytes, const std::string& name, QSize n
         try {
             size = ReducedSize(WmfNaturalSize(bytes), need);
         } catch (const HostError& error) {
-            Refuse(name, error.Why());
+            RefusePicture(name, error.Why());
         }
         if (!PictureSizeAllowed(size.width(), size.height()))
-            Refuse(name, "the picture is too large (" + std::to_string(size.width()) + " x " +
+            RefusePicture(name, "the picture is too large (" + std::to_string(size.width()) + " x " +
                              std::to_string(size.height()) + ")");
         try {
             return PlayWmf(bytes, WmfLimits{}, size);
         } catch (const HostError& error) {
-            Refuse(name, error.Why());
+            RefusePicture(name, error.Why());
         }
     }
     case PictureFormat::Jpeg:
@@ -289,6 +284,11 @@ QImage LoadPictureData(const QByteArray& bytes, const std::string& name, QSize n
     default:
         return ReadRaster(PngForReader(bytes, name), format, name);
     }
+}
+
+void RefusePicture(const std::string& name, const std::string& why)
+{
+    Fail("LoadPicture", name + ": " + why);
 }
 
 } // namespace fendra

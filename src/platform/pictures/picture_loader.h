@@ -53,4 +53,7 @@ QImage LoadPicture(const std::string& path, QSize need = {});
 // The same for a file's bytes already in memory; `name` only serves the error text.
 QImage LoadPictureData(const QByteArray& bytes, const std::string& name, QSize need = {});
 
+// How the loader and its readers refuse a picture: HostError("LoadPicture", "<name>: <why>").
+[[noreturn]] void RefusePicture(const std::string& name, const std::string& why);
+
 } // namespace fendra

@@ -9,16 +9,10 @@
 
 #include <zlib.h>
 
-#include "platform/base/error.h"
 
 namespace fendra {
 
 namespace {
-
-[[noreturn]] void Refuse(const std::string& name, const std::string& why)
-{
-    Fail("LoadPicture", name + ": " + why);
-}
 
 unsigned char Byte(const QByteArray& b, qsizetype at)
 {
@@ -101,7 +95,7 @@ public:
           name_(name)
     {
         if (inflateInit(&stream_) != Z_OK)
-            Refuse(name_, "there is no memory to inflate the picture");
+            RefusePicture(name_, "there is no memory to inflate the picture");
     }
     ~IdatRun() { inflateEnd(&stream_); }
     IdatRun(const IdatRun&) = delete;
@@ -116,7 +110,7 @@ public:
         // libpng refuses a picture chunk whose check sum is wrong; the chunks written again get sums
         // of their own, so the old ones are checked here.
         if (Crc(b.constData() + at + 4, length + 4) != Be32(b, at + 8 + length))
-            Refuse(name_, "the picture data is damaged");
+            RefusePicture(name_, "the picture data is damaged");
         const qsizetype used = Inflate(data, length);
         Write(data, used, out);
     }
@@ -147,9 +141,9 @@ private:
             if (moved && (stream_.data_type & 128))
                 ++blocks_;
             if (static_cast<std::int64_t>(stream_.total_out) > maxOutput_)
-                Refuse(name_, "the picture data holds far more than the picture's rows");
+                RefusePicture(name_, "the picture data holds far more than the picture's rows");
             if (blocks_ > maxBlocks_)
-                Refuse(name_, "the picture data is cut into more pieces than any PNG has");
+                RefusePicture(name_, "the picture data is cut into more pieces than any PNG has");
             if (result == Z_STREAM_END) {
                 done_ = true;
                 return length - stream_.avail_in;
@@ -243,25 +237,25 @@ QByteArray PngForReader(const QByteArray& bytes, const std::string& name)
     for (;;) {
         // Every length is checked before it is used: the walk never reads past the file's end.
         if (bytes.size() - at < 12)
-            Refuse(name, "the file is cut short");
+            RefusePicture(name, "the file is cut short");
         const std::uint32_t length = Be32(bytes, at);
         if (length > 0x7FFFFFFFu)
-            Refuse(name, "a chunk's length is larger than a PNG allows");
+            RefusePicture(name, "a chunk's length is larger than a PNG allows");
         if (static_cast<qsizetype>(length) > bytes.size() - at - 12)
-            Refuse(name, "the file is cut short");
+            RefusePicture(name, "the file is cut short");
         if (++chunks > kMaxPngChunks)
-            Refuse(name, "the file has more chunks than any PNG has");
+            RefusePicture(name, "the file has more chunks than any PNG has");
         const qsizetype whole = 12 + static_cast<qsizetype>(length);
         if (chunks == 1) {
             if (!IsType(bytes, at, "IHDR") || length != 13)
-                Refuse(name, "the file does not begin with a PNG header");
+                RefusePicture(name, "the file does not begin with a PNG header");
             // The size first: the rows of sides up to 4 billion would not fit a number.
             const std::int64_t width = Be32(bytes, at + 8), height = Be32(bytes, at + 12);
             if (!PictureSizeAllowed(width, height))
-                Refuse(name, "the picture is too large (" + std::to_string(width) + " x " + std::to_string(height) + ")");
+                RefusePicture(name, "the picture is too large (" + std::to_string(width) + " x " + std::to_string(height) + ")");
             const std::optional<std::int64_t> rowBytes = RowBytes(bytes, at + 8);
             if (!rowBytes)
-                Refuse(name, "the header gives no picture libpng can read");
+                RefusePicture(name, "the header gives no picture libpng can read");
             run.emplace(*rowBytes, name);
         }
         if (IsType(bytes, at, "IDAT")) {
@@ -441,7 +435,7 @@ std::optional<CodeCut> CutCodes(const QByteArray& b, qsizetype at, int minimumSi
         if (!codes.Next(codeSize, code))
             return std::nullopt;
         if (++work > kMaxGifWork)
-            Refuse(name, "the picture's codes ask for more work than any picture needs");
+            RefusePicture(name, "the picture's codes ask for more work than any picture needs");
         if (code == clear) {
             codeSize = minimumSize + 1, nextCode = clear + 2, growAt = 2 * clear;
             first = true;
@@ -471,7 +465,7 @@ std::optional<CodeCut> CutCodes(const QByteArray& b, qsizetype at, int minimumSi
         pixels += length;
         work += length;
         if (work > kMaxGifWork)
-            Refuse(name, "the picture's codes ask for more work than any picture needs");
+            RefusePicture(name, "the picture's codes ask for more work than any picture needs");
         if (pixels >= visible)
             return cutHere(codes.BitsTaken());
     }
@@ -523,42 +517,42 @@ QByteArray GifForReader(const QByteArray& bytes, const std::string& name)
 {
     constexpr qsizetype kHeader = 13;
     if (bytes.size() < kHeader)
-        Refuse(name, "the file is cut short");
+        RefusePicture(name, "the file is cut short");
     const int screenWidth = Le16(bytes, 6), screenHeight = Le16(bytes, 8);
     qsizetype at = kHeader + ColourTableBytes(Byte(bytes, 10));
     // Extensions before the picture are kept as they are (one of them may name its transparent
     // colour), within a bound on their bytes.
     for (;;) {
         if (at >= bytes.size())
-            Refuse(name, "the file is cut short");
+            RefusePicture(name, "the file is cut short");
         const char kind = bytes[at];
         if (kind == ',')
             break;
         if (kind != '!')
-            Refuse(name, "the file holds no picture");
+            RefusePicture(name, "the file holds no picture");
         at += 2; // the introducer and the extension's label
         if (!SkipBlocks(bytes, at))
-            Refuse(name, "the file is cut short");
+            RefusePicture(name, "the file is cut short");
         if (at > kMaxGifBytesBeforePicture)
-            Refuse(name, "the file holds more before its picture than any GIF has");
+            RefusePicture(name, "the file holds more before its picture than any GIF has");
     }
     if (bytes.size() - at < 11)
-        Refuse(name, "the file is cut short");
+        RefusePicture(name, "the file is cut short");
     const int left = Le16(bytes, at + 1), top = Le16(bytes, at + 3), width = Le16(bytes, at + 5), height = Le16(bytes, at + 7);
     const unsigned char flags = Byte(bytes, at + 9);
     at += 10 + ColourTableBytes(flags);
     if (at >= bytes.size())
-        Refuse(name, "the file is cut short");
+        RefusePicture(name, "the file is cut short");
     const int minimumSize = Byte(bytes, at++);
     const qsizetype dataAt = at;
     if (!SkipBlocks(bytes, at))
-        Refuse(name, "the file is cut short");
+        RefusePicture(name, "the file is cut short");
     // The reader's canvas is the screen the file states, or where a screen of no size is, the
     // picture's own extent; it is refused here before the reader allocates it.
     const int canvasWidth = screenWidth ? screenWidth : left + width;
     const int canvasHeight = screenHeight ? screenHeight : top + height;
     if (!PictureSizeAllowed(canvasWidth, canvasHeight))
-        Refuse(name, "the picture is too large (" + std::to_string(canvasWidth) + " x " +
+        RefusePicture(name, "the picture is too large (" + std::to_string(canvasWidth) + " x " +
                          std::to_string(canvasHeight) + ")");
     // A row of a picture of no width still takes one pixel before the reader steps down.
     const std::int64_t visible = std::int64_t{std::max(width, 1)} *
