@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <limits>
+#include <vector>
 
 #include "platform/dx/dx_detail.h"
 #include "platform/dx/raster.h"
@@ -51,11 +53,11 @@ struct EdgeWalker {
     void NextRow()
     {
         q += stepQ;
+        // Without a branch: whether the remainder carries is as good as random from row to row.
         r += stepR;
-        if (r >= d) {
-            r -= d;
-            ++q;
-        }
+        const bool carry = r >= d;
+        r -= carry ? d : 0;
+        q += carry;
     }
 };
 
@@ -141,6 +143,36 @@ void BlendTables(const std::uint16_t* texels, std::uint16_t* dest, int count, co
     }
 }
 
+// The texels of a small texture with its first 8 columns repeated after the last of each row and its
+// first 8 rows after the last (GatherBlend::wrapped), kept while the texture stays as it is: a sprite's
+// texture is drawn with again and again, so its copy is made once, and checked once a triangle.
+struct WrappedTexels {
+    static constexpr int kMaxTexels = 256 * 256;
+    std::vector<std::uint16_t> source;
+    std::vector<std::uint16_t> texels;
+    int width = 0;
+    int height = 0;
+
+    int Stride() const { return width + 8; }
+    const std::uint16_t* For(const RasterTexture& texture)
+    {
+        const auto count = static_cast<std::size_t>(texture.width) * texture.height;
+        if (texture.width != width || texture.height != height || source.size() != count ||
+            std::memcmp(source.data(), texture.pixels, count * sizeof(std::uint16_t)) != 0) {
+            width = texture.width;
+            height = texture.height;
+            source.assign(texture.pixels, texture.pixels + count);
+            // 16 texels more: the padding vector reads may take.
+            texels.assign(static_cast<std::size_t>(Stride()) * (height + 8) + 16, 0);
+            for (int y = 0; y < height + 8; ++y)
+                for (int x = 0; x < width + 8; ++x)
+                    texels[static_cast<std::size_t>(y) * Stride() + x] =
+                        texture.pixels[static_cast<std::size_t>(y % height) * width + x % width];
+        }
+        return texels.data();
+    }
+};
+
 bool Fits(Int128 v)
 {
     constexpr Int128 kLimit = Int128{1} << 62;
@@ -190,6 +222,11 @@ bool RasterizeFast(const RasterTarget& target, const RasterTexture* texture, con
     GatherBlend batch{texture->pixels, widthShift, static_cast<std::int32_t>(uMask), static_cast<std::int32_t>(vMask),
                       static_cast<std::int32_t>(s.u.a), static_cast<std::int32_t>(s.v.a), static_cast<std::uint16_t>(fs),
                       static_cast<std::uint16_t>(fd), keyed, texture->key};
+    if (vectorSpans && HasAvx512() && texture->width * texture->height <= WrappedTexels::kMaxTexels) {
+        thread_local WrappedTexels wrapped;
+        batch.wrapped = wrapped.For(*texture);
+        batch.wrappedStride = wrapped.Stride();
+    }
     const bool stepsFit = Fits32(0, s.u.a, 1) && Fits32(0, s.v.a, 1);
     constexpr int kBatch = 64;
     TexelSpan spans[kBatch];
