@@ -228,6 +228,13 @@ bool RasterizeFast(const RasterTarget& target, const RasterTexture* texture, con
         batch.wrappedStride = wrapped.Stride();
     }
     const bool stepsFit = Fits32(0, s.u.a, 1) && Fits32(0, s.v.a, 1);
+    // When the planes fit 32 bits at the box's corners they do everywhere in it, and no span needs
+    // checking (the corners fit 64 bits, as checked above).
+    bool boxFits = stepsFit;
+    for (const Plane* p : {&s.u, &s.v})
+        for (int y : {s.minY, s.maxY})
+            for (int x : {s.minX, s.maxX})
+                boxFits = boxFits && Fits32(static_cast<std::int64_t>(p->At(x, y, s.minX, s.minY)), 0, 1);
     constexpr int kBatch = 64;
     TexelSpan spans[kBatch];
     int pending = 0;
@@ -257,7 +264,7 @@ bool RasterizeFast(const RasterTarget& target, const RasterTexture* texture, con
         std::int64_t u = rowU + s.u.a * (first - s.minX);
         std::int64_t v = rowV + s.v.a * (first - s.minX);
         const int count = last - first + 1;
-        if (vectorSpans && stepsFit && Fits32(u, s.u.a, count) && Fits32(v, s.v.a, count)) {
+        if (vectorSpans && (boxFits || (stepsFit && Fits32(u, s.u.a, count) && Fits32(v, s.v.a, count)))) {
             spans[pending++] = TexelSpan{row + first, static_cast<std::int32_t>(u), static_cast<std::int32_t>(v), count};
             if (pending == kBatch) {
                 drawSpans(batch, spans, pending);
