@@ -137,12 +137,12 @@ struct Window {
     int offset;
 };
 
-// The window of the group of 16 pixels from uFirst, vFirst, of which the first `valid` are drawn: from
-// their first column and row, in the wrapped copy of the texture.
-FENDRA_AVX512 inline Window WindowAt(const GatherBlend& p, std::int64_t uFirst, std::int64_t vFirst, int valid)
+// The window of a group of 16 pixels whose least texel coordinates are uLeast, vLeast (those of its
+// first or its last pixel, by the steps' signs): from that column and row, in the wrapped copy of the
+// texture. It holds the texels of all 16, whether drawn or not.
+FENDRA_AVX512 inline Window WindowAt(const GatherBlend& p, std::int64_t uLeast, std::int64_t vLeast)
 {
-    const std::int64_t column = (uFirst + (p.du < 0 ? (valid - 1) * std::int64_t{p.du} : 0)) >> 16;
-    const std::int64_t row = (vFirst + (p.dv < 0 ? (valid - 1) * std::int64_t{p.dv} : 0)) >> 16;
+    const std::int64_t column = uLeast >> 16, row = vLeast >> 16;
     const std::ptrdiff_t stride = p.wrappedStride;
     const std::uint16_t* at = p.wrapped + ((row & p.vMask) * stride + (column & p.uMask));
     const auto load = [&](int r) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + r * stride)); };
@@ -198,39 +198,51 @@ FENDRA_AVX512 void GatherBlendAvx512(const GatherBlend& p, const TexelSpan* span
     const __m512i lowHalves = _mm512_set_epi16(62, 60, 58, 56, 54, 52, 50, 48, 46, 44, 42, 40, 38, 36, 34, 32, 30, 28, 26,
                                                24, 22, 20, 18, 16, 14, 12, 10, 8, 6, 4, 2, 0);
     constexpr __mmask32 kSecondHalf = 0xFFFF0000u;
+    // The least texel coordinates of a group of 16 pixels are its first pixel's, or its last's where
+    // the coordinate falls along the span.
+    const std::int64_t uLeast = fetch.du < 0 ? 15 * fetch.du : 0, vLeast = fetch.dv < 0 ? 15 * fetch.dv : 0;
     for (const TexelSpan* span = spans; span != spans + spanCount; ++span) {
         __m512i u0 = _mm512_add_epi32(_mm512_set1_epi32(span->u), uLanes);
         __m512i v0 = _mm512_add_epi32(_mm512_set1_epi32(span->v), vLanes);
+        std::uint16_t* at = span->dest;
+        if (windows) {
+            // Windows serve where the texels of 16 pixels span few columns and rows. Both halves of a
+            // group take one, even where the span ends in the first half: the windows lie inside the
+            // copy and their lanes past the span are not drawn. Fewer branches mean fewer mispredicted.
+            std::int64_t u = span->u + uLeast, v = span->v + vLeast;
+            for (int left = span->count; left > 0; left -= 32, at += 32, u += 32 * fetch.du, v += 32 * fetch.dv) {
+                const __m512i u1 = _mm512_add_epi32(u0, du16), v1 = _mm512_add_epi32(v0, dv16);
+                const Window first = WindowAt(p, u, v);
+                const Window second = WindowAt(p, u + 16 * fetch.du, v + 16 * fetch.dv);
+                const __m512i places = _mm512_permutex2var_epi16(WindowPlace(u0, v0), lowHalves, WindowPlace(u1, v1));
+                const __m512i index = _mm512_sub_epi16(
+                    places, _mm512_mask_set1_epi16(_mm512_set1_epi16(static_cast<short>(first.offset)), kSecondHalf,
+                                                   static_cast<short>(second.offset)));
+                const __m512i t = _mm512_mask_mov_epi16(_mm512_permutex2var_epi16(first.upper, index, first.lower), kSecondHalf,
+                                                        _mm512_permutex2var_epi16(second.upper, index, second.lower));
+                u0 = _mm512_add_epi32(u1, du16);
+                v0 = _mm512_add_epi32(v1, dv16);
+                // The pixels drawn: those inside the span whose texel is not the key. A group with none
+                // (a sprite's corners) reads and writes nothing; it is blended all the same, as a branch
+                // on the texels would often be mispredicted.
+                __mmask32 draw = left >= 32 ? ~__mmask32{0} : (__mmask32{1} << left) - 1;
+                if (p.keyed)
+                    draw &= ~_mm512_cmpeq_epi16_mask(t, key);
+                blend.Draw(t, at, draw);
+            }
+            continue;
+        }
         const int count = span->count;
         for (int done = 0; done < count; done += 32) {
             const int left = count - done;
             const __m512i u1 = _mm512_add_epi32(u0, du16), v1 = _mm512_add_epi32(v0, dv16);
             const std::int64_t uFirst = span->u + done * fetch.du, vFirst = span->v + done * fetch.dv;
-            const std::int64_t uSecond = uFirst + 16 * fetch.du, vSecond = vFirst + 16 * fetch.dv;
-            const int firstValid = std::min(left, 16), secondValid = std::min(left - 16, 16);
-            __m512i t;
-            // Windows serve where the texels span few columns and rows. The second window is loaded
-            // even where the span ends in the first half: it is always inside the copy, and its lanes
-            // are not drawn. Fewer branches mean fewer mispredicted.
-            if (windows) {
-                const __m512i places = _mm512_permutex2var_epi16(WindowPlace(u0, v0), lowHalves, WindowPlace(u1, v1));
-                const Window first = WindowAt(p, uFirst, vFirst, firstValid);
-                const Window second = WindowAt(p, uSecond, vSecond, std::max(secondValid, 1));
-                const __m512i index = _mm512_sub_epi16(
-                    places, _mm512_mask_set1_epi16(_mm512_set1_epi16(static_cast<short>(first.offset)), kSecondHalf,
-                                                   static_cast<short>(second.offset)));
-                t = _mm512_mask_mov_epi16(_mm512_permutex2var_epi16(first.upper, index, first.lower), kSecondHalf,
-                                          _mm512_permutex2var_epi16(second.upper, index, second.lower));
-            } else {
-                const __m256i t0 = fetch.Texels(u0, v0, uFirst, vFirst, firstValid);
-                const __m256i t1 = secondValid > 0 ? fetch.Texels(u1, v1, uSecond, vSecond, secondValid) : _mm256_setzero_si256();
-                t = _mm512_inserti64x4(_mm512_castsi256_si512(t0), t1, 1);
-            }
+            const __m256i t0 = fetch.Texels(u0, v0, uFirst, vFirst, std::min(left, 16));
+            const __m256i t1 = left > 16 ? fetch.Texels(u1, v1, uFirst + 16 * fetch.du, vFirst + 16 * fetch.dv, std::min(left - 16, 16))
+                                         : _mm256_setzero_si256();
             u0 = _mm512_add_epi32(u1, du16);
             v0 = _mm512_add_epi32(v1, dv16);
-            // The pixels drawn: those inside the span whose texel is not the key. A group with none (a
-            // sprite's corners) reads and writes nothing; it is blended all the same, as a branch on the
-            // texels would often be mispredicted.
+            const __m512i t = _mm512_inserti64x4(_mm512_castsi256_si512(t0), t1, 1);
             __mmask32 draw = left >= 32 ? ~__mmask32{0} : (__mmask32{1} << left) - 1;
             if (p.keyed)
                 draw &= ~_mm512_cmpeq_epi16_mask(t, key);
