@@ -12,12 +12,12 @@ namespace fendra {
 namespace {
 
 // Frames are compared a band of this many rows at a time, in groups of 16 columns; the changed pixels
-// of a band become one rectangle per run of changed groups, trimmed to the pixels that changed. Runs
-// closer than kMergeGroups groups are joined: scaling a few more pixels costs less than another
-// request to the X server.
+// of a band become rectangles, each around the changed pixels of one or more neighbouring groups.
+// Two are joined while that adds at most kJoinPixels unchanged pixels: about what another rectangle
+// costs, in its request to the X server and in setting up its scaling.
 constexpr int kBandRows = 16;
 constexpr int kGroupColumns = 16;
-constexpr int kMergeGroups = 2;
+constexpr int kJoinPixels = 128;
 
 // Destination index -> source index, sampling each destination pixel at its centre.
 std::vector<int> SourceIndices(int destCount, int sourceCount)
@@ -172,33 +172,37 @@ void WindowScaler::CompareRow(const std::uint16_t* row, int y, int x0, int x1)
 
 void WindowScaler::ScaleBandChanges()
 {
+    // A changed group's box runs from its first to its last changed column and row. The edge of a
+    // turned sprite, whose rows move from group to group, stays several boxes.
     const int groups = static_cast<int>(changedPixels_.size());
-    for (int g = 0; g < groups;) {
-        if (changedPixels_[static_cast<std::size_t>(g)] == 0) {
-            ++g;
+    RECT run{};
+    bool open = false;
+    const auto boxOf = [this](int g) {
+        const std::uint32_t bits = changedPixels_[static_cast<std::size_t>(g)];
+        return RECT{g * kGroupColumns + std::countr_zero(bits) / 2, firstChangedRow_[static_cast<std::size_t>(g)],
+                    g * kGroupColumns + (31 - std::countl_zero(bits)) / 2 + 1, lastChangedRow_[static_cast<std::size_t>(g)] + 1};
+    };
+    const auto area = [](const RECT& r) { return (r.right - r.left) * (r.bottom - r.top); };
+    for (int g = 0; g < groups; ++g) {
+        if (changedPixels_[static_cast<std::size_t>(g)] == 0)
             continue;
-        }
-        // A run of changed groups, with gaps of fewer than kMergeGroups unchanged ones inside it.
-        int last = g;
-        int top = INT_MAX;
-        int bottom = -1;
-        for (int next = g; next < groups && next - last <= kMergeGroups; ++next) {
-            if (changedPixels_[static_cast<std::size_t>(next)] == 0)
+        const RECT box = boxOf(g);
+        changedPixels_[static_cast<std::size_t>(g)] = 0;
+        firstChangedRow_[static_cast<std::size_t>(g)] = INT_MAX;
+        lastChangedRow_[static_cast<std::size_t>(g)] = -1;
+        if (open) {
+            const RECT joined{run.left, std::min(run.top, box.top), box.right, std::max(run.bottom, box.bottom)};
+            if (area(joined) - area(run) - area(box) <= kJoinPixels) {
+                run = joined;
                 continue;
-            last = next;
-            top = std::min(top, firstChangedRow_[static_cast<std::size_t>(next)]);
-            bottom = std::max(bottom, lastChangedRow_[static_cast<std::size_t>(next)]);
+            }
+            ScaleBlock(run.left, run.right, run.top, run.bottom);
         }
-        const int x0 = g * kGroupColumns + std::countr_zero(changedPixels_[static_cast<std::size_t>(g)]) / 2;
-        const int x1 = last * kGroupColumns + (31 - std::countl_zero(changedPixels_[static_cast<std::size_t>(last)])) / 2 + 1;
-        ScaleBlock(x0, x1, top, bottom + 1);
-        for (int i = g; i <= last; ++i) {
-            changedPixels_[static_cast<std::size_t>(i)] = 0;
-            firstChangedRow_[static_cast<std::size_t>(i)] = INT_MAX;
-            lastChangedRow_[static_cast<std::size_t>(i)] = -1;
-        }
-        g = last + 1;
+        run = box;
+        open = true;
     }
+    if (open)
+        ScaleBlock(run.left, run.right, run.top, run.bottom);
 }
 
 void WindowScaler::ScaleBlock(int x0, int x1, int y0, int y1)

@@ -108,6 +108,27 @@ TEST(WindowScaler, WritesOnlyWhatChangedAndGetsTheSameResult)
     EXPECT_EQ(dest, whole) << "the partial updates give the same picture as a whole conversion";
 }
 
+// The edge of a turned sprite crosses a band of rows at a slant: its rows move from one group of
+// columns to the next, and one rectangle around the whole band would scale and send mostly pixels
+// that did not change.
+TEST(WindowScaler, KeepsASlantingChangeInSeveralSmallRectangles)
+{
+    std::vector<std::uint16_t> frame(640 * 480, 0x1234);
+    WindowScaler scaler;
+    scaler.Configure(640, 480, 1440, 1080, WindowScaler::Format::Xrgb8888, nullptr, 0);
+    scaler.Update(frame.data(), 640);
+    // A line two pixels thick from (96, 96) to (352, 111), within one band of 16 rows.
+    for (int x = 96; x < 352; ++x)
+        for (int y = 96 + (x - 96) / 16; y < 98 + (x - 96) / 16 && y < 112; ++y)
+            frame[static_cast<std::size_t>(y * 640 + x)] = 0x4321;
+    long long area = 0;
+    for (const RECT& r : scaler.Update(frame.data(), 640))
+        area += static_cast<long long>(r.right - r.left) * (r.bottom - r.top);
+    // The box around the line is 256 x 16 source pixels, 576 x 36 on the screen.
+    EXPECT_GT(area, 0) << "the line is written";
+    EXPECT_LT(area, 576LL * 36 / 2) << "the rectangles hold less than half the box around the line";
+}
+
 // The plain and the fast code on random frames changing in random ways: after every frame the
 // destination holds the whole frame scaled as the rule says (the source pixel under each destination
 // pixel's centre, widened), the fast code's as much as the plain code's, and a screen that takes only
