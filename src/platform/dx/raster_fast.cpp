@@ -244,6 +244,39 @@ bool RasterizeFast(const RasterTarget& target, const RasterTexture* texture, con
     // The planes at the start of each row, stepped down the box; every value in it fits 64 bits.
     auto rowU = static_cast<std::int64_t>(s.u.At(s.minX, s.minY, s.minX, s.minY));
     auto rowV = static_cast<std::int64_t>(s.v.At(s.minX, s.minY, s.minX, s.minY));
+    // A triangle without a horizontal edge has one edge on one side and two on the other, each bounding
+    // every row; when all its spans go to the vector code, its rows are walked by a shorter loop.
+    const int lowerEdges = (edges[0].kind > 0) + (edges[1].kind > 0) + (edges[2].kind > 0);
+    if (vectorSpans && boxFits && edges[0].kind != 0 && edges[1].kind != 0 && edges[2].kind != 0 &&
+        (lowerEdges == 1 || lowerEdges == 2)) {
+        // The pair bounds one side, the single edge the other.
+        const int single = lowerEdges == 1 ? (edges[0].kind > 0 ? 0 : edges[1].kind > 0 ? 1 : 2)
+                                           : (edges[0].kind < 0 ? 0 : edges[1].kind < 0 ? 1 : 2);
+        EdgeWalker a = edges[(single + 1) % 3], b = edges[(single + 2) % 3], c = edges[single];
+        const bool pairBelow = lowerEdges == 2;
+        std::uint16_t* row = target.pixels + static_cast<std::size_t>(s.minY) * target.width;
+        for (int y = s.minY; y <= s.maxY; ++y, rowU += s.u.b, rowV += s.v.b, row += target.width) {
+            const std::int64_t pair = pairBelow ? std::max(-a.q, -b.q) : std::min(a.q, b.q);
+            const std::int64_t lo = std::max<std::int64_t>(s.minX, pairBelow ? pair : -c.q);
+            const std::int64_t hi = std::min<std::int64_t>(s.maxX, pairBelow ? c.q : pair);
+            a.NextRow();
+            b.NextRow();
+            c.NextRow();
+            if (lo > hi)
+                continue;
+            const int first = static_cast<int>(lo);
+            spans[pending++] = TexelSpan{row + first, static_cast<std::int32_t>(rowU + s.u.a * (first - s.minX)),
+                                         static_cast<std::int32_t>(rowV + s.v.a * (first - s.minX)),
+                                         static_cast<int>(hi - lo + 1)};
+            if (pending == kBatch) {
+                drawSpans(batch, spans, pending);
+                pending = 0;
+            }
+        }
+        if (pending > 0)
+            drawSpans(batch, spans, pending);
+        return true;
+    }
     for (int y = s.minY; y <= s.maxY; ++y, rowU += s.u.b, rowV += s.v.b) {
         // The columns of this row inside all three edges, clipped to the box.
         std::int64_t lo = s.minX, hi = s.maxX;
