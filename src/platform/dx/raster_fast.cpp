@@ -145,9 +145,10 @@ void BlendTables(const std::uint16_t* texels, std::uint16_t* dest, int count, co
 
 // The texels of a small texture with its first 8 columns repeated after the last of each row and its
 // first 8 rows after the last (GatherBlend::wrapped), kept while the texture stays as it is: a sprite's
-// texture is drawn with again and again, so its copy is made once, and checked once a triangle.
+// texture is drawn with again and again, so its copy is made once, and compared with the texture once
+// a triangle. Larger textures, whose comparison would cost more than the copy saves, go without.
 struct WrappedTexels {
-    static constexpr int kMaxTexels = 256 * 256;
+    static constexpr int kMaxTexels = 128 * 128;
     std::vector<std::uint16_t> source;
     std::vector<std::uint16_t> texels;
     int width = 0;
@@ -162,7 +163,8 @@ struct WrappedTexels {
             width = texture.width;
             height = texture.height;
             source.assign(texture.pixels, texture.pixels + count);
-            // 16 texels more: the padding vector reads may take.
+            // The windows read no further than the 8 repeated columns and rows; 16 texels more are the
+            // padding every surface keeps for vector reads.
             texels.assign(static_cast<std::size_t>(Stride()) * (height + 8) + 16, 0);
             for (int y = 0; y < height + 8; ++y)
                 for (int x = 0; x < width + 8; ++x)

@@ -5,7 +5,8 @@
 //
 // They read up to 8 pixels past the last one they use (and ignore them), and the AVX2 blend writes
 // back unchanged pixels up to 15 past a span's end; surfaces keep 16 pixels of padding after their
-// last row for this. The AVX-512 blend touches no pixel outside its spans.
+// last row for this. The AVX-512 blend touches no pixel outside its spans, and reads texels only inside
+// the texture or its wrapped copy.
 
 #include <cstdint>
 

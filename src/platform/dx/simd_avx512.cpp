@@ -128,9 +128,9 @@ struct BlendTables {
     }
 };
 
-// The 8 x 8 texels from a group of 16 pixels' first column and row, for a group that spans at most 8
-// columns and rows: rows 0-3 and 4-7, and the place of the window's first texel, 8 row + column, in
-// whole texture coordinates.
+// The 8 x 8 texels from the least column and row of a group of 16 pixels that spans at most 8 columns
+// and rows: rows 0-3 and 4-7, and the place of the window's first texel, 8 row + column, in whole
+// texture coordinates (not wrapped).
 struct Window {
     __m512i upper;
     __m512i lower;
@@ -238,11 +238,13 @@ FENDRA_AVX512 void GatherBlendAvx512(const GatherBlend& p, const TexelSpan* span
             const __m512i u1 = _mm512_add_epi32(u0, du16), v1 = _mm512_add_epi32(v0, dv16);
             const std::int64_t uFirst = span->u + done * fetch.du, vFirst = span->v + done * fetch.dv;
             const __m256i t0 = fetch.Texels(u0, v0, uFirst, vFirst, std::min(left, 16));
+            // A span's last group often ends in its first half, which needs no texels for the second.
             const __m256i t1 = left > 16 ? fetch.Texels(u1, v1, uFirst + 16 * fetch.du, vFirst + 16 * fetch.dv, std::min(left - 16, 16))
                                          : _mm256_setzero_si256();
             u0 = _mm512_add_epi32(u1, du16);
             v0 = _mm512_add_epi32(v1, dv16);
             const __m512i t = _mm512_inserti64x4(_mm512_castsi256_si512(t0), t1, 1);
+            // The pixels drawn, as above.
             __mmask32 draw = left >= 32 ? ~__mmask32{0} : (__mmask32{1} << left) - 1;
             if (p.keyed)
                 draw &= ~_mm512_cmpeq_epi16_mask(t, key);
