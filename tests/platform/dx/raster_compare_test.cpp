@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <tuple>
 #include <vector>
 
 #include "platform/dx/raster.h"
@@ -172,6 +173,53 @@ TEST_P(FastRasterizer, DrawsWhatThePlainOneDraws)
     }
     EXPECT_GT(fastTriangles, 2000) << "the fast path drew a good share of the triangles";
     EXPECT_GT(saverLike, 500) << "many of them blended as the saver does";
+}
+
+// The fast code may keep what it derived from a texture between triangles; a texture changed in place
+// must be drawn with its new texels.
+TEST_P(FastRasterizer, DrawsATextureChangedInPlaceWithItsNewTexels)
+{
+    constexpr int kWidth = 64, kHeight = 48, kSize = 16;
+    std::mt19937 rng(5);
+    const auto any = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    std::vector<std::uint16_t> texels(kSize * kSize + 16);
+    for (auto& t : texels)
+        t = static_cast<std::uint16_t>(any(0, 0xFFFF));
+    const RasterTexture texture{texels.data(), kSize, kSize, true, 0};
+    RasterState state;
+    state.alphaBlend = true;
+    state.srcBlend = D3DBLEND_SRCALPHA;
+    state.destBlend = D3DBLEND_INVSRCALPHA;
+    state.alphaOp = D3DTOP_SELECTARG2;
+    state.colorKey = true;
+    // A square magnified about 2.7 times and turned, as a sprite is, past the texture's edge by a texel.
+    D3DTLVERTEX q[4];
+    const double corners[4][2] = {{-1, 1}, {-1, -1}, {1, 1}, {1, -1}};
+    for (int i = 0; i < 4; ++i) {
+        const double dx = corners[i][0] * 23, dy = corners[i][1] * 23, c = std::cos(0.4), sn = std::sin(0.4);
+        q[i].sx = static_cast<float>(32 + dx * c - dy * sn);
+        q[i].sy = static_cast<float>(24 + dx * sn + dy * c);
+        q[i].rhw = 1;
+        q[i].color = 0xB0FFFFFFu;
+        q[i].tu = corners[i][0] < 0 ? 0.0f : 17.0f / 16.0f;
+        q[i].tv = corners[i][1] < 0 ? 0.0f : 17.0f / 16.0f;
+    }
+    std::vector<std::uint16_t> plain(kWidth * kHeight + 16), fast;
+    for (auto& p : plain)
+        p = static_cast<std::uint16_t>(any(0, 0xFFFF));
+    fast = plain;
+    const RasterTarget plainTarget{plain.data(), kWidth, kHeight}, fastTarget{fast.data(), kWidth, kHeight};
+    for (int round = 0; round < 3; ++round) {
+        for (const auto& [a, b, c] : {std::tuple{0, 1, 2}, std::tuple{1, 3, 2}}) {
+            const TriangleSetup setup = SetupTriangle(plainTarget, &texture, state, D3DCULL_NONE, true, q[a], q[b], q[c]);
+            RasterizePlain(plainTarget, &texture, state, setup);
+            ASSERT_TRUE(RasterizeFast(fastTarget, &texture, state, setup)) << "the fast path takes a sprite";
+        }
+        ASSERT_EQ(fast, plain) << "round " << round;
+        // Some texels change, in place.
+        for (int i = 0; i < 20; ++i)
+            texels[static_cast<std::size_t>(any(0, kSize * kSize - 1))] ^= 0x7BEF;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Code, FastRasterizer, ::testing::Values(VectorCode::Portable, VectorCode::Avx2, VectorCode::Avx512),
