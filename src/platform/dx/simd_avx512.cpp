@@ -215,12 +215,13 @@ FENDRA_AVX512 void GatherBlendAvx512(const GatherBlend& p, const TexelSpan* span
                 u0 = _mm512_add_epi32(u1, du16);
                 v0 = _mm512_add_epi32(v1, dv16);
                 // The pixels drawn: those inside the span whose texel is not the key. A group with none
-                // (a sprite's corners) reads and writes nothing; it is blended all the same, as a branch
-                // on the texels would often be mispredicted.
+                // (a sprite's corners) is not blended: with its texels this cheap to fetch, the blend
+                // saved outweighs the branch's mispredictions.
                 __mmask32 draw = left >= 32 ? ~__mmask32{0} : (__mmask32{1} << left) - 1;
                 if (p.keyed)
                     draw &= ~_mm512_cmpeq_epi16_mask(t, key);
-                blend.Draw(t, at, draw);
+                if (draw != 0)
+                    blend.Draw(t, at, draw);
             }
             continue;
         }
