@@ -143,10 +143,10 @@ void BlendTables(const std::uint16_t* texels, std::uint16_t* dest, int count, co
     }
 }
 
-// The texels of a small texture as GatherBlend::wrapped wants them, kept while the texture stays as
-// it is: a sprite's texture is drawn with again and again, so its copy is made once, and compared with
-// the texture once a triangle. Larger textures, whose comparison would cost more than the copy saves,
-// go without.
+// The texels of a small texture with its first 8 columns repeated after the last of each row and its
+// first 8 rows after the last (GatherBlend::wrapped), kept while the texture stays as it is: a sprite's
+// texture is drawn with again and again, so its copy is made once, and compared with the texture once
+// a triangle. Larger textures, whose comparison would cost more than the copy saves, go without.
 struct WrappedTexels {
     static constexpr int kMaxTexels = 128 * 128;
     std::vector<std::uint16_t> source;
@@ -154,7 +154,7 @@ struct WrappedTexels {
     int width = 0;
     int height = 0;
 
-    int Stride() const { return 8 * (width + 8); }
+    int Stride() const { return width + 8; }
     const std::uint16_t* For(const RasterTexture& texture)
     {
         const auto count = static_cast<std::size_t>(texture.width) * texture.height;
@@ -163,14 +163,13 @@ struct WrappedTexels {
             width = texture.width;
             height = texture.height;
             source.assign(texture.pixels, texture.pixels + count);
-            // Row y's texels start y Stride() in; in them, texel k of column x (wrapping) is texel x of
-            // row y + k (wrapping), for k below 8, at 8 x + k.
-            texels.assign(static_cast<std::size_t>(Stride()) * height, 0);
-            for (int y = 0; y < height; ++y)
+            // The windows read no further than the 8 repeated columns and rows; 16 texels more are the
+            // padding every surface keeps for vector reads.
+            texels.assign(static_cast<std::size_t>(Stride()) * (height + 8) + 16, 0);
+            for (int y = 0; y < height + 8; ++y)
                 for (int x = 0; x < width + 8; ++x)
-                    for (int k = 0; k < 8; ++k)
-                        texels[static_cast<std::size_t>(y) * Stride() + 8 * x + k] =
-                            texture.pixels[static_cast<std::size_t>((y + k) % height) * width + x % width];
+                    texels[static_cast<std::size_t>(y) * Stride() + x] =
+                        texture.pixels[static_cast<std::size_t>(y % height) * width + x % width];
         }
         return texels.data();
     }

@@ -35,10 +35,9 @@ struct GatherBlend {
     std::uint16_t fd = 0;
     bool keyed = false;
     std::uint16_t key = 0;
-    // For the AVX-512 code, when not null: the texels with their columns side by side, so that the
-    // 8 x 8 texels from any place, wrapping around the edges, are 64 texels in a row, column after
-    // column. Row y's texels start at y wrappedStride; in them, column x (x below the width + 8)
-    // takes 8 texels from 8 x: texel x of rows y to y + 7, both wrapping.
+    // For the AVX-512 code, when not null: the texels with the first 8 columns repeated after the
+    // last of each row and the first 8 rows after the last, rows `wrappedStride` texels apart, so that
+    // the 8 x 8 texels from any place, wrapping around the edges, lie in 8 rows side by side.
     const std::uint16_t* wrapped = nullptr;
     int wrappedStride = 0;
 };

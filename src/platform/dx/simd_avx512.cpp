@@ -129,8 +129,8 @@ struct BlendTables {
 };
 
 // The 8 x 8 texels from the least column and row of a group of 16 pixels that spans at most 8 columns
-// and rows, column by column: columns 0-3 and 4-7, and the place of the window's first texel,
-// 8 column + row, in whole texture coordinates (not wrapped).
+// and rows: rows 0-3 and 4-7, and the place of the window's first texel, 8 row + column, in whole
+// texture coordinates (not wrapped).
 struct Window {
     __m512i upper;
     __m512i lower;
@@ -139,23 +139,31 @@ struct Window {
 
 // The window of a group of 16 pixels whose least texel coordinates are uLeast, vLeast (those of its
 // first or its last pixel, by the steps' signs): from that column and row, in the wrapped copy of the
-// texture, where it is 64 texels in a row. It holds the texels of all 16, whether drawn or not.
+// texture. It holds the texels of all 16, whether drawn or not.
 FENDRA_AVX512 inline Window WindowAt(const GatherBlend& p, std::int64_t uLeast, std::int64_t vLeast)
 {
     const std::int64_t column = uLeast >> 16, row = vLeast >> 16;
-    const std::uint16_t* at = p.wrapped + ((row & p.vMask) * p.wrappedStride + 8 * (column & p.uMask));
+    const std::ptrdiff_t stride = p.wrappedStride;
+    const std::uint16_t* at = p.wrapped + ((row & p.vMask) * stride + (column & p.uMask));
+    const auto load = [&](int r) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + r * stride)); };
     Window w;
-    w.upper = _mm512_loadu_si512(at);
-    w.lower = _mm512_loadu_si512(at + 32);
-    w.offset = static_cast<int>(8 * column + row);
+    w.upper = _mm512_castsi128_si512(load(0));
+    w.upper = _mm512_inserti32x4(w.upper, load(1), 1);
+    w.upper = _mm512_inserti32x4(w.upper, load(2), 2);
+    w.upper = _mm512_inserti32x4(w.upper, load(3), 3);
+    w.lower = _mm512_castsi128_si512(load(4));
+    w.lower = _mm512_inserti32x4(w.lower, load(5), 1);
+    w.lower = _mm512_inserti32x4(w.lower, load(6), 2);
+    w.lower = _mm512_inserti32x4(w.lower, load(7), 3);
+    w.offset = static_cast<int>(8 * row + column);
     return w;
 }
 
-// 8 (u >> 16) + (v >> 16) of 16 pixels, wrapping in 32 bits: less the offset of a window holding the
+// 8 (v >> 16) + (u >> 16) of 16 pixels, wrapping in 32 bits: less the offset of a window holding the
 // pixel's texel, its low 6 bits are the texel's place in the window.
 FENDRA_AVX512 inline __m512i WindowPlace(__m512i u, __m512i v)
 {
-    return _mm512_add_epi32(_mm512_and_si512(_mm512_srai_epi32(u, 13), _mm512_set1_epi32(~7)), _mm512_srai_epi32(v, 16));
+    return _mm512_add_epi32(_mm512_and_si512(_mm512_srai_epi32(v, 13), _mm512_set1_epi32(~7)), _mm512_srai_epi32(u, 16));
 }
 
 } // namespace
