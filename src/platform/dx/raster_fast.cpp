@@ -201,12 +201,18 @@ bool RasterizeFast(const RasterTarget& target, const RasterTexture* texture, con
         !std::has_single_bit(static_cast<unsigned>(texture->height)))
         return false;
     // Stepping the planes in 64 bits is exact when every value in the box fits; a linear function
-    // takes its extremes at the corners.
+    // takes its extremes at the corners. When they also fit 32 bits there, and so do the steps, they
+    // do everywhere in the box, and no span of the vector code needs checking.
+    const bool stepsFit = Fits32(0, s.u.a, 1) && Fits32(0, s.v.a, 1);
+    bool boxFits = stepsFit;
     for (const Plane* p : {&s.u, &s.v})
         for (int y : {s.minY, s.maxY})
-            for (int x : {s.minX, s.maxX})
-                if (!Fits(p->At(x, y, s.minX, s.minY)))
+            for (int x : {s.minX, s.maxX}) {
+                const Int128 corner = p->At(x, y, s.minX, s.minY);
+                if (!Fits(corner))
                     return false;
+                boxFits = boxFits && Fits32(static_cast<std::int64_t>(corner), 0, 1);
+            }
 
     const Tables& tables = TablesFor(state, s.color);
     const int fs = state.alphaBlend ? BlendFactor(state.srcBlend, tables.alpha) : 255;
@@ -229,17 +235,16 @@ bool RasterizeFast(const RasterTarget& target, const RasterTexture* texture, con
         batch.wrapped = wrapped.For(*texture);
         batch.wrappedStride = wrapped.Stride();
     }
-    const bool stepsFit = Fits32(0, s.u.a, 1) && Fits32(0, s.v.a, 1);
-    // When the planes fit 32 bits at the box's corners they do everywhere in it, and no span needs
-    // checking (the corners fit 64 bits, as checked above).
-    bool boxFits = stepsFit;
-    for (const Plane* p : {&s.u, &s.v})
-        for (int y : {s.minY, s.maxY})
-            for (int x : {s.minX, s.maxX})
-                boxFits = boxFits && Fits32(static_cast<std::int64_t>(p->At(x, y, s.minX, s.minY)), 0, 1);
     constexpr int kBatch = 64;
     TexelSpan spans[kBatch];
     int pending = 0;
+    const auto addSpan = [&](const TexelSpan& span) {
+        spans[pending++] = span;
+        if (pending == kBatch) {
+            drawSpans(batch, spans, pending);
+            pending = 0;
+        }
+    };
 
     std::uint16_t texels[kChunk];
     EdgeWalker edges[3] = {{s.edges[0], s.minY}, {s.edges[1], s.minY}, {s.edges[2], s.minY}};
@@ -267,13 +272,8 @@ bool RasterizeFast(const RasterTarget& target, const RasterTexture* texture, con
             if (lo > hi)
                 continue;
             const int first = static_cast<int>(lo);
-            spans[pending++] = TexelSpan{row + first, static_cast<std::int32_t>(rowU + s.u.a * (first - s.minX)),
-                                         static_cast<std::int32_t>(rowV + s.v.a * (first - s.minX)),
-                                         static_cast<int>(hi - lo + 1)};
-            if (pending == kBatch) {
-                drawSpans(batch, spans, pending);
-                pending = 0;
-            }
+            addSpan(TexelSpan{row + first, static_cast<std::int32_t>(rowU + s.u.a * (first - s.minX)),
+                              static_cast<std::int32_t>(rowV + s.v.a * (first - s.minX)), static_cast<int>(hi - lo + 1)});
         }
         if (pending > 0)
             drawSpans(batch, spans, pending);
@@ -300,11 +300,7 @@ bool RasterizeFast(const RasterTarget& target, const RasterTexture* texture, con
         std::int64_t v = rowV + s.v.a * (first - s.minX);
         const int count = last - first + 1;
         if (vectorSpans && (boxFits || (stepsFit && Fits32(u, s.u.a, count) && Fits32(v, s.v.a, count)))) {
-            spans[pending++] = TexelSpan{row + first, static_cast<std::int32_t>(u), static_cast<std::int32_t>(v), count};
-            if (pending == kBatch) {
-                drawSpans(batch, spans, pending);
-                pending = 0;
-            }
+            addSpan(TexelSpan{row + first, static_cast<std::int32_t>(u), static_cast<std::int32_t>(v), count});
             continue;
         }
         for (int x0 = first; x0 <= last; x0 += kChunk) {

@@ -249,7 +249,8 @@ FENDRA_AVX512 void GatherBlendAvx512(const GatherBlend& p, const TexelSpan* span
             __mmask32 draw = left >= 32 ? ~__mmask32{0} : (__mmask32{1} << left) - 1;
             if (p.keyed)
                 draw &= ~_mm512_cmpeq_epi16_mask(t, key);
-            blend.Draw(t, span->dest + done, draw);
+            if (draw != 0)
+                blend.Draw(t, span->dest + done, draw);
         }
     }
 }
