@@ -47,12 +47,7 @@ protected:
         ASSERT_EQ(xcb_connection_has_error(c_), 0) << "the test reaches its X server";
         const xcb_query_extension_reply_t* shm = xcb_get_extension_data(c_, &xcb_shm_id);
         ASSERT_EQ(shm && shm->present, GetParam().sharedMemory) << "the server offers shared memory as the case says";
-        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
-        window_ = xcb_generate_id(c_);
-        const std::uint32_t black = screen->black_pixel;
-        xcb_create_window(c_, XCB_COPY_FROM_PARENT, window_, screen->root, 0, 0, 320, 200, 0,
-                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_BACK_PIXEL, &black);
-        xcb_map_window(c_, window_);
+        window_ = Window();
         ASSERT_TRUE(presenter_->Open(c_, window_, 300, 180)) << "the presenter takes the screen's format";
         wide_ = presenter_->Format() == WindowScaler::Format::Xrgb8888;
     }
@@ -62,6 +57,18 @@ protected:
         presenter_.reset();
         connection_.reset();
         E2eTest::TearDown();
+    }
+
+    // A new black 320 x 200 window, mapped.
+    xcb_window_t Window()
+    {
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
+        const xcb_window_t window = xcb_generate_id(c_);
+        const std::uint32_t black = screen->black_pixel;
+        xcb_create_window(c_, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 320, 200, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_BACK_PIXEL, &black);
+        xcb_map_window(c_, window);
+        return window;
     }
 
     // The pixels of a rectangle, all in one colour.
@@ -156,6 +163,52 @@ TEST_P(Presenter, ShowsEveryFrameAsPutRoundAfterRoundOfTheStagingArea)
     presenter_->Flush();
     presenter_->WaitUntilRead();
     ExpectTheWindowShows(placed);
+}
+
+// The daemon can destroy its window between two frames: the frames put after that fail at the server,
+// and the presenter, which draws over a connection of its own, takes their errors off it and goes on.
+TEST_P(Presenter, GoesOnAfterItsWindowIsDestroyed)
+{
+    xcb_destroy_window(c_, window_);
+    xcb_flush(c_);
+    std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
+    for (int frame = 0; frame < 3; ++frame) {
+        presenter_->Put({0, 0, 300, 180}, 10, 10, Fill(Colour(frame)));
+        presenter_->FillBlack({0, 0, 320, 200});
+        presenter_->Flush();
+        presenter_->WaitUntilRead();
+    }
+    ASSERT_TRUE(presenter_->Open(c_, window_ = Window(), 300, 180)) << "the presenter opens on a new window";
+    presenter_->Put({0, 0, 300, 180}, 10, 10, Fill(Colour(7)));
+    presenter_->Flush();
+    presenter_->WaitUntilRead();
+    ExpectTheWindowShows({{{0, 0, 300, 180}, Colour(7)}});
+    // The errors were the presenter's alone: none of them reached the connection it was given.
+    xcb_generic_event_t* event = xcb_poll_for_event(c_);
+    EXPECT_EQ(event, nullptr) << "no error reached the given connection";
+    std::free(event);
+}
+
+class Beside : public e2e::E2eTest {};
+
+TEST_F(Beside, ReachesTheSameServerAndNoneWithoutAConnection)
+{
+    EXPECT_EQ(ConnectionBeside(nullptr), nullptr);
+    const std::unique_ptr<xcb_connection_t, Disconnect> first(xcb_connect(Display().c_str(), nullptr));
+    ASSERT_EQ(xcb_connection_has_error(first.get()), 0);
+    const XConnection beside = ConnectionBeside(first.get());
+    ASSERT_NE(beside, nullptr) << "a local server takes a second connection";
+    // A window made on the first connection is there for the second.
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(first.get())).data;
+    const xcb_window_t window = xcb_generate_id(first.get());
+    xcb_create_window(first.get(), XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 37, 23, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+    std::free(xcb_get_input_focus_reply(first.get(), xcb_get_input_focus(first.get()), nullptr));
+    const XReply<xcb_get_geometry_reply_t> geometry =
+        OwnReply(xcb_get_geometry_reply(beside.get(), xcb_get_geometry(beside.get(), window), nullptr));
+    ASSERT_NE(geometry, nullptr) << "the second connection sees the first one's window";
+    EXPECT_EQ(geometry->width, 37);
+    EXPECT_EQ(geometry->height, 23);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Presenter,

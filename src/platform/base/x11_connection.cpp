@@ -2,9 +2,15 @@
 
 #include <QGuiApplication>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace fendra {
@@ -14,6 +20,32 @@ xcb_connection_t* ToolkitXConnection()
     auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
     auto* x11 = app ? app->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     return x11 ? x11->connection() : nullptr;
+}
+
+XConnection ConnectionBeside(xcb_connection_t* connection)
+{
+    if (!connection || xcb_connection_has_error(connection))
+        return nullptr;
+    // The server's socket is /tmp/.X11-unix/X<n>, in the file system or (first on Linux) in the
+    // abstract namespace, whose name starts with a 0 byte: display <n> is the same server.
+    sockaddr_un peer{};
+    socklen_t length = sizeof peer;
+    if (getpeername(xcb_get_file_descriptor(connection), reinterpret_cast<sockaddr*>(&peer), &length) != 0 ||
+        peer.sun_family != AF_UNIX || length <= offsetof(sockaddr_un, sun_path))
+        return nullptr;
+    const std::string path(peer.sun_path, length - offsetof(sockaddr_un, sun_path));
+    constexpr std::string_view kSocket = "/tmp/.X11-unix/X";
+    const std::size_t at = path.find(kSocket);
+    if (at > 1)
+        return nullptr;
+    std::string number = path.substr(at + kSocket.size());
+    number = number.substr(0, number.find('\0'));
+    if (number.empty() || number.size() > 6 || number.find_first_not_of("0123456789") != std::string::npos)
+        return nullptr;
+    XConnection beside(xcb_connect((":" + number).c_str(), nullptr));
+    if (xcb_connection_has_error(beside.get()))
+        return nullptr;
+    return beside;
 }
 
 xcb_atom_t InternAtom(xcb_connection_t* connection, const char* name, bool onlyIfExists)

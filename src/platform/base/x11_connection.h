@@ -1,6 +1,7 @@
 #pragma once
-// The X server as the platform layer reaches it: the toolkit's own connection, which is the program's
-// one connection for its whole life, and atoms by name.
+// The X server as the platform layer reaches it: the toolkit's own connection, which the program
+// keeps for its whole life and uses for everything but the frames; the presenter's connection beside
+// it; and atoms by name.
 
 #include <xcb/xcb.h>
 
@@ -13,6 +14,17 @@ namespace fendra {
 // The toolkit's own connection to the X server; null before the toolkit is up or when it is not on
 // X11 (the offscreen platform of the tests).
 xcb_connection_t* ToolkitXConnection();
+
+struct XDisconnect {
+    void operator()(xcb_connection_t* connection) const { xcb_disconnect(connection); }
+};
+using XConnection = std::unique_ptr<xcb_connection_t, XDisconnect>;
+
+// A second connection to the X server that `connection` reaches over a local socket, for a part that
+// asks the server something every frame: the reply then wakes no thread that waits on the first (the
+// toolkit's reader). Opened while the first is open and closed before it, it never resets a server.
+// Null when the server is not reached locally or does not take another client.
+XConnection ConnectionBeside(xcb_connection_t* connection);
 
 // A reply of the X server, freed as xcb asks.
 struct XReplyFree {

@@ -97,10 +97,19 @@ void XPresenter::Close()
 bool XPresenter::Open(xcb_connection_t* connection, xcb_window_t window, int width, int height)
 {
     Close();
-    c_ = connection;
-    window_ = window;
-    if (!c_ || width <= 0 || height <= 0)
+    if (!connection || width <= 0 || height <= 0)
         return false;
+    // Kept from one Open to the next: a window whose size changes opens the presenter again.
+    if (!own_ || given_ != connection) {
+        own_ = ConnectionBeside(connection);
+        given_ = connection;
+    }
+    c_ = own_ ? own_.get() : connection;
+    // The server takes the two connections' requests in no set order: what was asked on the given
+    // one (making the window, say) is done before the presenter asks anything of its own.
+    if (own_)
+        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    window_ = window;
     xcb_get_window_attributes_reply_t* attributes =
         xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, window_), nullptr);
     if (!attributes)
@@ -139,6 +148,12 @@ void XPresenter::WaitUntilRead()
     if (pendingRead_) {
         pendingRead_ = false;
         std::free(xcb_get_input_focus_reply(c_, readCookie_, nullptr));
+    }
+    // On a connection of its own nothing but the errors of its own requests comes back (drawing into
+    // a window its owner has just destroyed); they are dropped, as a frame that missed its window.
+    if (own_) {
+        while (xcb_generic_event_t* event = xcb_poll_for_queued_event(c_))
+            std::free(event);
     }
     used_ = kAlign;
 }
@@ -199,7 +214,10 @@ void XPresenter::Flush()
 {
     if (!c_)
         return;
-    if (shmId_ >= 0 && used_ > kAlign) {
+    // Through the socket the rows go with the requests, and only a connection of the presenter's own
+    // needs the mark: it is how a reader on another connection knows that what was put is on screen.
+    // (Over a network, where there is no connection of its own, no round trip slows the frames.)
+    if (used_ > kAlign && (shmId_ >= 0 || own_)) {
         // One mark is enough: the newest, behind everything put so far.
         if (pendingRead_)
             xcb_discard_reply(c_, readCookie_.sequence);

@@ -10,6 +10,7 @@
 
 #include <xcb/xcb.h>
 
+#include "platform/base/x11_connection.h"
 #include "platform/display/window_scaler.h"
 
 namespace fendra {
@@ -22,7 +23,10 @@ public:
     ~XPresenter();
 
     // Prepares for rectangles of a picture up to `width` x `height` in the window's own pixel format.
-    // Fails (false) when the window's visual is neither 16-bit 565 nor 24-bit 888 true colour.
+    // Fails (false) when the window's visual is neither 16-bit 565 nor 24-bit 888 true colour. The
+    // pictures go to the server `connection` reaches, over a connection of the presenter's own where
+    // it can open one: the toolkit's reader thread, which waits on the toolkit's connection, then
+    // wakes for none of the replies that say a frame was read.
     bool Open(xcb_connection_t* connection, xcb_window_t window, int width, int height);
     bool IsOpen() const { return staging_ != nullptr; }
 
@@ -42,6 +46,9 @@ public:
 private:
     void Close();
 
+    // The connection drawn through: `own_` when the presenter has one beside `given_`, else `given_`.
+    xcb_connection_t* given_ = nullptr;
+    XConnection own_;
     xcb_connection_t* c_ = nullptr;
     xcb_window_t window_ = 0;
     xcb_gcontext_t gc_ = 0;

@@ -322,9 +322,10 @@ void QtToolkit::BringUp()
         app_ = std::make_unique<QApplication>(toolkitArgc_, toolkitArgv_);
         onDisplay_ = true;
     } else {
-        // The toolkit's own connection is the program's one connection to the X server, and it is
-        // also the test whether the display can be reached: no connection is opened beside it, since
+        // The toolkit's own connection is the program's first connection to the X server, and it is
+        // also the test whether the display can be reached: no connection is opened before it, since
         // closing one would reset a server that has no other client, just as the toolkit connects.
+        // (The frames' own connection is opened later, beside it, and closed before it.)
         // The minimal platform stands behind X so that a display that cannot be reached ends the
         // program with its own line rather than the toolkit's abort.
         const char* display = std::getenv("DISPLAY");
