@@ -19,6 +19,9 @@ public:
 
 private:
     std::vector<int> edges_;
+    std::vector<const RECT*> byTop_, sorted_, across_;
+    std::vector<unsigned char> isEdge_;
+    std::vector<std::size_t> firstOfRow_;
     std::vector<std::pair<int, int>> ranges_;
     std::vector<RECT> result_;
     std::vector<std::size_t> open_, nextOpen_;

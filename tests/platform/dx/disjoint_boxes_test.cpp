@@ -66,6 +66,13 @@ TEST(DisjointBoxes, RandomListsKeepTheirPixelsWithoutOverlap)
         const std::vector<int> once = Coverage(after);
         for (std::size_t p = 0; p < before.size(); ++p)
             ASSERT_EQ(once[p], before[p] > 0 ? 1 : 0) << "round " << round << ", pixel " << p % 64 << ", " << p / 64;
+        // A box a million rows further down takes the lists from being counted row by row to being
+        // sorted: the same boxes come out, and the far one after them.
+        std::vector<RECT> expected = after;
+        const RECT far{3, 1 << 20, 9, (1 << 20) + 5};
+        expected.push_back(far);
+        boxes.push_back(far);
+        ASSERT_EQ(disjoint.Of(boxes), expected) << "round " << round;
     }
 }
 
