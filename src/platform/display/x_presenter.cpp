@@ -68,9 +68,9 @@ bool AttachSharedMemory(xcb_connection_t* c, std::size_t bytes, int& shmId, std:
 } // namespace
 
 // The staging area holds this much: a few frames' worth of what changes while the saver runs, a
-// sixth of a whole 1440 x 1080 picture, so that a whole picture goes in a few parts. Each rectangle
-// starts on a 32-byte boundary, and the first after some slack, as the vector writes of the scaler
-// address whole groups of pixels.
+// sixth of a whole 1440 x 1080 picture, so that a whole picture goes in a few parts. Each row starts
+// on a 32-byte boundary, as the vector writes of the scaler address whole groups of pixels; the first
+// rectangle starts after that much slack.
 constexpr std::size_t kStagingBytes = std::size_t{1} << 20;
 constexpr std::size_t kAlign = 32;
 
@@ -163,11 +163,17 @@ void XPresenter::Put(const RECT& r, int x, int y, const std::function<void(const
     const int width = r.right - r.left;
     if (!staging_ || width <= 0 || r.bottom <= r.top)
         return;
-    // Rows in shared memory are padded to a whole group of the scaler's; rows through the socket only
-    // as the protocol pads them, to 4 bytes, as it takes each row's length from the width.
+    // In shared memory each row starts where the rectangle's first column starts its group of 32
+    // bytes in the picture (the image begins that many pixels in) and is padded to a whole group: the
+    // scaler's whole-group writes are then aligned and never split across two cache lines. Rows
+    // through the socket start at the first column and are padded only as the protocol pads them, to
+    // 4 bytes, as it takes each row's length from the width.
     const bool shared = shmId_ >= 0;
+    const int groupPixels = static_cast<int>(kAlign) / pixelBytes_;
+    const int lead = shared ? (r.left % groupPixels + groupPixels) % groupPixels : 0;
     const std::size_t pad = shared ? kAlign : 4;
-    const int rowBytes = static_cast<int>((static_cast<std::size_t>(width) * pixelBytes_ + pad - 1) & ~(pad - 1));
+    const int rowBytes =
+        static_cast<int>((static_cast<std::size_t>(lead + width) * pixelBytes_ + pad - 1) & ~(pad - 1));
     const int imageWidth = rowBytes / pixelBytes_;
     // Without shared memory the rows go through the socket, as many at a time as a request holds.
     const int requestRows = static_cast<int>(
@@ -183,9 +189,10 @@ void XPresenter::Put(const RECT& r, int x, int y, const std::function<void(const
             rows = std::min(rows, std::max(1, requestRows));
         const RECT part{r.left, top, r.right, top + rows};
         std::uint8_t* at = staging_ + used_;
-        draw(part, at, rowBytes);
+        draw(part, at + lead * pixelBytes_, rowBytes);
         if (shared) {
-            xcb_shm_put_image(c_, window_, gc_, static_cast<std::uint16_t>(imageWidth), static_cast<std::uint16_t>(rows), 0, 0,
+            xcb_shm_put_image(c_, window_, gc_, static_cast<std::uint16_t>(imageWidth), static_cast<std::uint16_t>(rows),
+                              static_cast<std::uint16_t>(lead), 0,
                               static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(rows),
                               static_cast<std::int16_t>(x + r.left), static_cast<std::int16_t>(y + top), depth_,
                               XCB_IMAGE_FORMAT_Z_PIXMAP, 0, segment_, static_cast<std::uint32_t>(used_));
