@@ -262,7 +262,8 @@ void WindowScaler::ScaleRowsPlain(const std::uint16_t* in, int dx0, int dx1, std
     }
 }
 
-// The same pixels: the first row is converted (by vector code where it can be) and the others copied.
+// The same pixels: the first row is converted (by vector code where it can be) and the others copied,
+// a whole row at a time, which writes faster than the vector code writing each group to every row.
 void WindowScaler::ScaleRowsFast(const std::uint16_t* in, int dx0, int dx1, std::uint8_t* out, int outStride, int rows)
 {
     const std::size_t pixelBytes = format_ == Format::Rgb565 ? 2 : 4;
@@ -274,13 +275,12 @@ void WindowScaler::ScaleRowsFast(const std::uint16_t* in, int dx0, int dx1, std:
         int x = from + scaler_detail::WidenRowAvx2(in + from, wide + from, to - from);
         for (; x < to; ++x)
             wide[x] = Rgb32(in[x]);
-        scaler_detail::ExpandRowAvx2(wide, groupBase_.data(), groupLane_.data(), dx0, dx1, out, outStride, rows);
-        return;
-    }
-    if (format_ == Format::Rgb565 && destWidth_ == sourceWidth_)
+        scaler_detail::ExpandRowAvx2(wide, groupBase_.data(), groupLane_.data(), dx0, dx1, out);
+    } else if (format_ == Format::Rgb565 && destWidth_ == sourceWidth_) {
         std::memcpy(out, in + dx0, static_cast<std::size_t>(dx1 - dx0) * pixelBytes);
-    else
+    } else {
         ScaleRowsPlain(in, dx0, dx1, out, outStride, 1);
+    }
     for (int r = 1; r < rows; ++r)
         std::memcpy(out + static_cast<std::ptrdiff_t>(r) * outStride, out, static_cast<std::size_t>(dx1 - dx0) * pixelBytes);
 }

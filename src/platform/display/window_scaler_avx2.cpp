@@ -54,7 +54,7 @@ FENDRA_AVX2 int WidenRowAvx2(const std::uint16_t* in, std::uint32_t* out, int co
 }
 
 FENDRA_AVX2 void ExpandRowAvx2(const std::uint32_t* wide, const std::int32_t* bases, const std::int32_t* lanes, int dx0,
-                               int dx1, std::uint8_t* dest, int stride, int rows)
+                               int dx1, std::uint8_t* dest)
 {
     const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     for (int g = dx0 / 8; 8 * g < dx1; ++g) {
@@ -66,16 +66,14 @@ FENDRA_AVX2 void ExpandRowAvx2(const std::uint32_t* wide, const std::int32_t* ba
         // before the span, whose lanes there are not written.
         const std::ptrdiff_t at = 4 * static_cast<std::ptrdiff_t>(x - dx0);
         if (x >= dx0 && x + 8 <= dx1) {
-            for (int r = 0; r < rows; ++r)
-                _mm256_storeu_si256(reinterpret_cast<__m256i*>(dest + static_cast<std::ptrdiff_t>(r) * stride + at), picked);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dest + at), picked);
             continue;
         }
         // A group at either end of the span writes only its lanes inside it.
         const __m256i column = _mm256_add_epi32(lane, _mm256_set1_epi32(x));
         const __m256i inside = _mm256_and_si256(_mm256_cmpgt_epi32(column, _mm256_set1_epi32(dx0 - 1)),
                                                 _mm256_cmpgt_epi32(_mm256_set1_epi32(dx1), column));
-        for (int r = 0; r < rows; ++r)
-            _mm256_maskstore_epi32(reinterpret_cast<int*>(dest + static_cast<std::ptrdiff_t>(r) * stride + at), inside, picked);
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(dest + at), inside, picked);
     }
 }
 
@@ -84,7 +82,7 @@ FENDRA_AVX2 void ExpandRowAvx2(const std::uint32_t* wide, const std::int32_t* ba
 bool HasAvx2() { return false; }
 void CompareRowAvx2(const std::uint16_t*, std::uint16_t*, int, int, int, const BandChanges&) {}
 int WidenRowAvx2(const std::uint16_t*, std::uint32_t*, int) { return 0; }
-void ExpandRowAvx2(const std::uint32_t*, const std::int32_t*, const std::int32_t*, int, int, std::uint8_t*, int, int) {}
+void ExpandRowAvx2(const std::uint32_t*, const std::int32_t*, const std::int32_t*, int, int, std::uint8_t*) {}
 
 #endif
 

@@ -25,9 +25,9 @@ void CompareRowAvx2(const std::uint16_t* row, std::uint16_t* old, int g0, int g1
 // low bits. Returns the pixels done, a multiple of 8.
 int WidenRowAvx2(const std::uint16_t* in, std::uint32_t* out, int count);
 
-// Writes destination columns [dx0, dx1) of `rows` rows from `dest` (the first row's column dx0,
-// `stride` bytes apart): column 8 g + j takes wide[bases[g] + lanes[8 g + j]], every row the same.
+// Writes destination columns [dx0, dx1) of one row from `dest` (its column dx0): column 8 g + j takes
+// wide[bases[g] + lanes[8 g + j]].
 void ExpandRowAvx2(const std::uint32_t* wide, const std::int32_t* bases, const std::int32_t* lanes, int dx0, int dx1,
-                   std::uint8_t* dest, int stride, int rows);
+                   std::uint8_t* dest);
 
 } // namespace fendra::scaler_detail
