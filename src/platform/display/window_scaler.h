@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/base/cache_line_vector.h"
 #include "platform/base/value_types.h"
 
 namespace fendra {
@@ -75,7 +76,7 @@ private:
     std::vector<std::int32_t> groupBase_;
     std::vector<std::int32_t> groupLane_;
     std::vector<std::uint32_t> wideRow_;
-    std::vector<std::uint16_t> previous_;
+    CacheLineVector<std::uint16_t> previous_;
     // Per group of 16 source columns in the current band: which pixels changed (two bits a pixel), and
     // the first and last source row where any did.
     std::vector<std::uint32_t> changedPixels_;

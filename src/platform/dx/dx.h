@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/cache_line_vector.h"
 #include "platform/dx/bmp_loader.h"
 #include "platform/dx/disjoint_boxes.h"
 #include "platform/dx/dx_fwd.h"
@@ -192,7 +193,7 @@ private:
     DDSCAPS2 caps_;
     std::size_t videoBytes_;
     // The pixels, or, while `filled_`, the value every pixel has (the vector then holds stale values).
-    mutable std::vector<std::uint16_t> pixels_;
+    mutable CacheLineVector<std::uint16_t> pixels_;
     mutable bool filled_ = false;
     std::uint16_t fill_ = 0;
     // What the vector holds (also while `filled_`); a stamp that changes with every change of the
@@ -202,7 +203,7 @@ private:
     Contents presented_;
     std::vector<RECT> changes_;
     // The last whole base a blit wrote, with its blit and fill.
-    std::vector<std::uint16_t> baseCopy_;
+    CacheLineVector<std::uint16_t> baseCopy_;
     BaseBlit baseCopyBlit_;
     std::uint16_t baseCopyFill_ = 0;
     bool hasBaseCopy_ = false;
