@@ -24,6 +24,14 @@ trap 'rm -rf "$work"' EXIT
 source scripts/saver_measuring.sh
 saver_pictures "$work"
 
+# The CPU of the saver and its X server: from the kernel's task clock where perf can read it, to the
+# nanosecond; else from /proc, in clock ticks (a hundredth of a second, a fifteenth of a percent over
+# the 15 s, as large as the differences this script is for).
+precise=0
+if command -v perf >/dev/null && perf stat -x, -e task-clock -- true >/dev/null 2>&1; then
+  precise=1
+fi
+
 # Two free display numbers, one for each build.
 mapfile -t displays < <(free_displays 2)
 [[ ${#displays[@]} -eq 2 ]] || { echo "compare_savers: no two free X display numbers" >&2; exit 1; }
@@ -39,6 +47,18 @@ run() {
   DISPLAY=":$display" "$dir/Fendra" /s 2>"$dir/stderr" &
   local saver=$!
   sleep 3
+  if [[ $precise -eq 1 ]]; then
+    perf stat -x, -e task-clock -p "$saver" -- sleep 15 2>"$dir/saver.perf" >/dev/null &
+    perf stat -x, -e task-clock -p "$xvfb" -- sleep 15 2>"$dir/xvfb.perf" >/dev/null
+    wait $!
+    local s x
+    s=$(awk -F, '/task-clock/ { print $1 }' "$dir/saver.perf")
+    x=$(awk -F, '/task-clock/ { print $1 }' "$dir/xvfb.perf")
+    kill "$saver" "$xvfb" 2>/dev/null || true
+    wait "$saver" "$xvfb" 2>/dev/null || true
+    awk -v s="$s" -v x="$x" 'BEGIN { printf "%.2f %.2f\n", s / 150, x / 150 }' >"$out"
+    return
+  fi
   local s0 x0 s1 x1
   s0=$(cpu_ticks "$saver")
   x0=$(cpu_ticks "$xvfb")
@@ -67,4 +87,5 @@ for round in $(seq "$rounds"); do
     sum_b=$(awk -v s="$sum_b" -v p="$sb" -v q="$xb" 'BEGIN { print s + p + q }')
   done
 done
+[[ $precise -eq 1 ]] && echo "CPU from the task clock (perf)" || echo "CPU from /proc, in clock ticks"
 awk -v a="$sum_a" -v b="$sum_b" -v n=$((2 * rounds)) 'BEGIN { printf "compare mean_a=%.2f mean_b=%.2f\n", a / n, b / n }'
