@@ -109,7 +109,6 @@ void WindowScaler::Configure(int sourceWidth, int sourceHeight, int destWidth, i
             for (int j = 0; j < 8 && 8 * g + j < destWidth; ++j)
                 groupLane_[static_cast<std::size_t>(8 * g + j)] = sourceColumn_[static_cast<std::size_t>(8 * g + j)] - base;
         }
-        wideRow_.resize(static_cast<std::size_t>(sourceWidth));
     }
 }
 
@@ -268,14 +267,7 @@ void WindowScaler::ScaleRowsFast(const std::uint16_t* in, int dx0, int dx1, std:
 {
     const std::size_t pixelBytes = format_ == Format::Rgb565 ? 2 : 4;
     if (vector_) {
-        // The source pixels that the groups over [dx0, dx1) read, widened once.
-        const int from = groupBase_[static_cast<std::size_t>(dx0 / 8)];
-        const int to = std::min(groupBase_[static_cast<std::size_t>((dx1 - 1) / 8)] + 8, sourceWidth_);
-        std::uint32_t* wide = wideRow_.data();
-        int x = from + scaler_detail::WidenRowAvx2(in + from, wide + from, to - from);
-        for (; x < to; ++x)
-            wide[x] = Rgb32(in[x]);
-        scaler_detail::ExpandRowAvx2(wide, groupBase_.data(), groupLane_.data(), dx0, dx1, out);
+        scaler_detail::ExpandRowAvx2(in, groupBase_.data(), groupLane_.data(), dx0, dx1, out);
     } else if (format_ == Format::Rgb565 && destWidth_ == sourceWidth_) {
         std::memcpy(out, in + dx0, static_cast<std::size_t>(dx1 - dx0) * pixelBytes);
     } else {

@@ -18,8 +18,9 @@ class WindowScaler {
 public:
     enum class Format { Rgb565, Xrgb8888 };
     // The plain code converts pixel by pixel, obviously right; the fast code, on processors with AVX2,
-    // widens whole rows with vector code and writes each converted row to every screen row that shows
-    // it. Both write the same pixels, and a test holds them to that on random frames.
+    // picks and widens 8 screen pixels at a time with vector code and copies each converted row to
+    // every screen row that shows it. Both write the same pixels, and a test holds them to that on
+    // random frames.
     enum class Code { Plain, Fast };
 
     explicit WindowScaler(Code code = Code::Fast) : code_(code) {}
@@ -75,7 +76,6 @@ private:
     // columns from groupBase_[g], lane j from groupBase_[g] + groupLane_[8 g + j].
     std::vector<std::int32_t> groupBase_;
     std::vector<std::int32_t> groupLane_;
-    std::vector<std::uint32_t> wideRow_;
     CacheLineVector<std::uint16_t> previous_;
     // Per group of 16 source columns in the current band: which pixels changed (two bits a pixel), and
     // the first and last source row where any did.

@@ -34,46 +34,38 @@ FENDRA_AVX2 void CompareRowAvx2(const std::uint16_t* row, std::uint16_t* old, in
     }
 }
 
-FENDRA_AVX2 int WidenRowAvx2(const std::uint16_t* in, std::uint32_t* out, int count)
+FENDRA_AVX2 void ExpandRowAvx2(const std::uint16_t* in, const std::int32_t* bases, const std::int32_t* lanes, int dx0,
+                               int dx1, std::uint8_t* dest)
 {
+    const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
-    int done = 0;
-    for (; done + 8 <= count; done += 8) {
-        const __m256i p = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + done)));
+    for (int g = dx0 / 8; 8 * g < dx1; ++g) {
+        const int x = 8 * g;
+        // The group's 8 source pixels, widened to 32 bits, each in the lane of its screen column.
+        const __m256i p = _mm256_permutevar8x32_epi32(
+            _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + bases[g]))),
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lanes + x)));
         // Red: bits 11-15 to 19-23, and its top three to 16-18; green: bits 5-10 to 10-15, its top two
         // to 8-9; blue: bits 0-4 to 3-7, its top three to 0-2.
         const __m256i r = _mm256_or_si256(_mm256_slli_epi32(_mm256_and_si256(p, _mm256_set1_epi32(0xF800)), 8),
                                           _mm256_slli_epi32(_mm256_and_si256(p, _mm256_set1_epi32(0xE000)), 3));
-        const __m256i g = _mm256_or_si256(_mm256_slli_epi32(_mm256_and_si256(p, _mm256_set1_epi32(0x07E0)), 5),
-                                          _mm256_srli_epi32(_mm256_and_si256(p, _mm256_set1_epi32(0x0600)), 1));
+        const __m256i gr = _mm256_or_si256(_mm256_slli_epi32(_mm256_and_si256(p, _mm256_set1_epi32(0x07E0)), 5),
+                                           _mm256_srli_epi32(_mm256_and_si256(p, _mm256_set1_epi32(0x0600)), 1));
         const __m256i b = _mm256_or_si256(_mm256_slli_epi32(_mm256_and_si256(p, _mm256_set1_epi32(0x001F)), 3),
                                           _mm256_srli_epi32(_mm256_and_si256(p, _mm256_set1_epi32(0x001C)), 2));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + done), _mm256_or_si256(_mm256_or_si256(r, g), _mm256_or_si256(b, alpha)));
-    }
-    return done;
-}
-
-FENDRA_AVX2 void ExpandRowAvx2(const std::uint32_t* wide, const std::int32_t* bases, const std::int32_t* lanes, int dx0,
-                               int dx1, std::uint8_t* dest)
-{
-    const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    for (int g = dx0 / 8; 8 * g < dx1; ++g) {
-        const int x = 8 * g;
-        const __m256i picked = _mm256_permutevar8x32_epi32(
-            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(wide + bases[g])),
-            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lanes + x)));
+        const __m256i colours = _mm256_or_si256(_mm256_or_si256(r, gr), _mm256_or_si256(b, alpha));
         // The group's column 0, relative to the span's first: negative for a group that starts
         // before the span, whose lanes there are not written.
         const std::ptrdiff_t at = 4 * static_cast<std::ptrdiff_t>(x - dx0);
         if (x >= dx0 && x + 8 <= dx1) {
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dest + at), picked);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dest + at), colours);
             continue;
         }
         // A group at either end of the span writes only its lanes inside it.
         const __m256i column = _mm256_add_epi32(lane, _mm256_set1_epi32(x));
         const __m256i inside = _mm256_and_si256(_mm256_cmpgt_epi32(column, _mm256_set1_epi32(dx0 - 1)),
                                                 _mm256_cmpgt_epi32(_mm256_set1_epi32(dx1), column));
-        _mm256_maskstore_epi32(reinterpret_cast<int*>(dest + at), inside, picked);
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(dest + at), inside, colours);
     }
 }
 
@@ -81,8 +73,7 @@ FENDRA_AVX2 void ExpandRowAvx2(const std::uint32_t* wide, const std::int32_t* ba
 
 bool HasAvx2() { return false; }
 void CompareRowAvx2(const std::uint16_t*, std::uint16_t*, int, int, int, const BandChanges&) {}
-int WidenRowAvx2(const std::uint16_t*, std::uint32_t*, int) { return 0; }
-void ExpandRowAvx2(const std::uint32_t*, const std::int32_t*, const std::int32_t*, int, int, std::uint8_t*) {}
+void ExpandRowAvx2(const std::uint16_t*, const std::int32_t*, const std::int32_t*, int, int, std::uint8_t*) {}
 
 #endif
 

@@ -1,7 +1,7 @@
 #pragma once
-// The window scaler's vector loops, for processors with AVX2 (checked at run time). Each does whole
-// groups and returns how far it got; the scaler does the rest with its portable loops, which compute
-// the same values.
+// The window scaler's vector loops, for processors with AVX2 (checked at run time). The comparison
+// does whole groups of 16 and the scaler does the rest with its portable loop; the scaling writes
+// whole groups of 8 and masks the ends. Both compute the same values as the portable code.
 
 #include <cstdint>
 
@@ -21,13 +21,10 @@ struct BandChanges {
 // differs into `old` and notes it in `changes`.
 void CompareRowAvx2(const std::uint16_t* row, std::uint16_t* old, int g0, int g1, int y, const BandChanges& changes);
 
-// out[i] = the XRGB8888 colour of the RGB565 pixel in[i], each channel's high bits repeated into its
-// low bits. Returns the pixels done, a multiple of 8.
-int WidenRowAvx2(const std::uint16_t* in, std::uint32_t* out, int count);
-
 // Writes destination columns [dx0, dx1) of one row from `dest` (its column dx0): column 8 g + j takes
-// wide[bases[g] + lanes[8 g + j]].
-void ExpandRowAvx2(const std::uint32_t* wide, const std::int32_t* bases, const std::int32_t* lanes, int dx0, int dx1,
+// the XRGB8888 colour of the RGB565 pixel in[bases[g] + lanes[8 g + j]], each channel's high bits
+// repeated into its low bits. The 8 pixels from in + bases[g] must lie inside the row.
+void ExpandRowAvx2(const std::uint16_t* in, const std::int32_t* bases, const std::int32_t* lanes, int dx0, int dx1,
                    std::uint8_t* dest);
 
 } // namespace fendra::scaler_detail
