@@ -22,6 +22,27 @@ xcb_connection_t* ToolkitXConnection()
     return x11 ? x11->connection() : nullptr;
 }
 
+namespace {
+
+// Whether two connections' setups describe one server: its vendor and release, and each screen's
+// root window, size and visual. (A sandbox may show a server under another socket name than its
+// own, and the same name may then be another server.)
+bool SameServer(const xcb_setup_t* a, const xcb_setup_t* b)
+{
+    if (a->release_number != b->release_number || a->vendor_len != b->vendor_len || a->roots_len != b->roots_len ||
+        std::memcmp(xcb_setup_vendor(a), xcb_setup_vendor(b), a->vendor_len) != 0)
+        return false;
+    for (auto x = xcb_setup_roots_iterator(a), y = xcb_setup_roots_iterator(b); x.rem && y.rem;
+         xcb_screen_next(&x), xcb_screen_next(&y)) {
+        if (x.data->root != y.data->root || x.data->width_in_pixels != y.data->width_in_pixels ||
+            x.data->height_in_pixels != y.data->height_in_pixels || x.data->root_visual != y.data->root_visual)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 XConnection ConnectionBeside(xcb_connection_t* connection)
 {
     if (!connection || xcb_connection_has_error(connection))
@@ -43,7 +64,7 @@ XConnection ConnectionBeside(xcb_connection_t* connection)
     if (number.empty() || number.size() > 6 || number.find_first_not_of("0123456789") != std::string::npos)
         return nullptr;
     XConnection beside(xcb_connect((":" + number).c_str(), nullptr));
-    if (xcb_connection_has_error(beside.get()))
+    if (xcb_connection_has_error(beside.get()) || !SameServer(xcb_get_setup(connection), xcb_get_setup(beside.get())))
         return nullptr;
     return beside;
 }

@@ -112,6 +112,13 @@ bool XPresenter::Open(xcb_connection_t* connection, xcb_window_t window, int wid
     window_ = window;
     xcb_get_window_attributes_reply_t* attributes =
         xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, window_), nullptr);
+    if (!attributes && own_) {
+        // A window the connection of its own cannot see (a sandbox that shows the server under
+        // another socket name, say) is drawn through the given connection.
+        own_.reset();
+        c_ = connection;
+        attributes = xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, window_), nullptr);
+    }
     if (!attributes)
         return false;
     const xcb_setup_t* setup = xcb_get_setup(c_);
