@@ -23,10 +23,6 @@ struct PresenterCase {
 
 void PrintTo(const PresenterCase& c, std::ostream* os) { *os << c.name; }
 
-struct Disconnect {
-    void operator()(xcb_connection_t* c) const { xcb_disconnect(c); }
-};
-
 // A rectangle of the picture and the colour it was put in.
 struct Placed {
     RECT r;
@@ -118,7 +114,7 @@ protected:
         EXPECT_EQ(wrong, 0) << "every pixel is the colour of the last rectangle put over it, or black";
     }
 
-    std::unique_ptr<xcb_connection_t, Disconnect> connection_;
+    XConnection connection_;
     xcb_connection_t* c_ = nullptr;
     xcb_window_t window_ = 0;
     std::unique_ptr<XPresenter> presenter_ = std::make_unique<XPresenter>();
@@ -194,7 +190,7 @@ class Beside : public e2e::E2eTest {};
 TEST_F(Beside, ReachesTheSameServerAndNoneWithoutAConnection)
 {
     EXPECT_EQ(ConnectionBeside(nullptr), nullptr);
-    const std::unique_ptr<xcb_connection_t, Disconnect> first(xcb_connect(Display().c_str(), nullptr));
+    const XConnection first(xcb_connect(Display().c_str(), nullptr));
     ASSERT_EQ(xcb_connection_has_error(first.get()), 0);
     const XConnection beside = ConnectionBeside(first.get());
     ASSERT_NE(beside, nullptr) << "a local server takes a second connection";

@@ -99,8 +99,9 @@ bool XPresenter::Open(xcb_connection_t* connection, xcb_window_t window, int wid
     Close();
     if (!connection || width <= 0 || height <= 0)
         return false;
-    // Kept from one Open to the next: a window whose size changes opens the presenter again.
-    if (!own_ || given_ != connection) {
+    // Opened once for each given connection and kept from one Open to the next (a window whose size
+    // changes opens the presenter again); once it could not serve, the given one is drawn through.
+    if (given_ != connection) {
         own_ = ConnectionBeside(connection);
         given_ = connection;
     }
