@@ -142,11 +142,7 @@ protected:
         event->ignore();
         closeRequested = true;
     }
-    void paintEvent(QPaintEvent* event) override
-    {
-        presenter.WaitUntilRead();
-        Redraw(event->region());
-    }
+    void paintEvent(QPaintEvent* event) override { Redraw(event->region()); }
 
 private:
     FullScreenWindow::Input input_;
@@ -318,8 +314,6 @@ void FullScreenWindow::Present(const std::uint16_t* pixels, int width, int heigh
     SaverWidget& w = *impl_->widget;
     if (!w.presenter.IsOpen())
         return;
-    // The server must have read the last frame's parts before the staging area is written again.
-    w.presenter.WaitUntilRead();
     for (const RECT& r : w.scaler.Update(pixels, pitch, changed))
         w.PutFrame(r);
     w.presenter.Flush();

@@ -247,8 +247,6 @@ void HackWindow::Present(const std::uint16_t* pixels, int width, int height, int
         xcb_flush(w.c);
         return;
     }
-    // The server must have read the last frame's parts before the staging area is written again.
-    w.presenter.WaitUntilRead();
     if (w.repaint) {
         w.repaint = false;
         w.FillBars();

@@ -68,17 +68,16 @@ bool AttachSharedMemory(xcb_connection_t* c, std::size_t bytes, int& shmId, std:
 } // namespace
 
 // The staging area holds this much: a few frames' worth of what changes while the saver runs, a
-// sixth of a whole 1440 x 1080 picture, so that a whole picture goes in a few parts. Each row starts
-// on a 32-byte boundary, as the vector writes of the scaler address whole groups of pixels; the first
-// rectangle starts after that much slack.
+// sixth of a whole 1440 x 1080 picture, so that a whole picture goes in a few parts. It is used in two
+// halves, in turn. Each row starts on a 32-byte boundary, as the vector writes of the scaler address
+// whole groups of pixels; each half's first rectangle starts after that much slack.
 constexpr std::size_t kStagingBytes = std::size_t{1} << 20;
-constexpr std::size_t kAlign = 32;
 
 XPresenter::~XPresenter() { Close(); }
 
 void XPresenter::Close()
 {
-    if (c_ && pendingRead_)
+    if (c_ && (marked_[0] || marked_[1] || used_ != HalfStart(half_)))
         WaitUntilRead();
     if (shmId_ >= 0) {
         if (c_)
@@ -136,15 +135,17 @@ bool XPresenter::Open(xcb_connection_t* connection, xcb_window_t window, int wid
         return false;
     pixelBytes_ = bpp / 8;
     // A small picture fits whole; a large one goes in parts of at least a row each.
-    const std::size_t rowBytes = (static_cast<std::size_t>(width) * pixelBytes_ + kAlign - 1) & ~(kAlign - 1);
+    const std::size_t rowBytes = (static_cast<std::size_t>(width) * pixelBytes_ + kAlignBytes - 1) & ~(kAlignBytes - 1);
     const std::size_t whole = rowBytes * static_cast<std::size_t>(height);
-    stagingBytes_ = kAlign + std::max(rowBytes, std::min(whole, kStagingBytes));
-    if (!AttachSharedMemory(c_, stagingBytes_, shmId_, staging_, segment_)) {
+    halfBytes_ = kAlignBytes + std::max(rowBytes, std::min(whole, kStagingBytes / 2 - kAlignBytes));
+    const std::size_t bytes = 2 * halfBytes_;
+    if (!AttachSharedMemory(c_, bytes, shmId_, staging_, segment_)) {
         shmId_ = -1;
-        heap_.assign(stagingBytes_, 0);
+        heap_.assign(bytes, 0);
         staging_ = heap_.data();
     }
-    used_ = kAlign;
+    half_ = 0;
+    used_ = HalfStart(0);
     gc_ = xcb_generate_id(c_);
     const std::uint32_t values[] = {0, 0}; // black foreground, no exposure events from our own copies
     xcb_create_gc(c_, gc_, window_, XCB_GC_FOREGROUND | XCB_GC_GRAPHICS_EXPOSURES, values);
@@ -153,17 +154,50 @@ bool XPresenter::Open(xcb_connection_t* connection, xcb_window_t window, int wid
 
 void XPresenter::WaitUntilRead()
 {
-    if (pendingRead_) {
-        pendingRead_ = false;
-        std::free(xcb_get_input_focus_reply(c_, readCookie_, nullptr));
-    }
+    if (used_ != HalfStart(half_))
+        Mark(half_);
+    WaitForMark(half_ ^ 1);
+    WaitForMark(half_);
+    half_ = 0;
+    used_ = HalfStart(0);
+}
+
+void XPresenter::Mark(int half)
+{
+    // Through the socket, without a connection of its own, the rows went with the requests and
+    // nothing needs the mark. (Over a network no round trip slows the frames.)
+    if (shmId_ < 0 && !own_)
+        return;
+    // One mark is enough: the newest, behind everything put so far.
+    if (marked_[half])
+        xcb_discard_reply(c_, marks_[half].sequence);
+    marks_[half] = xcb_get_input_focus(c_);
+    marked_[half] = true;
+}
+
+void XPresenter::WaitForMark(int half)
+{
+    if (!marked_[half])
+        return;
+    marked_[half] = false;
+    std::free(xcb_get_input_focus_reply(c_, marks_[half], nullptr));
     // On a connection of its own nothing but the errors of its own requests comes back (drawing into
-    // a window its owner has just destroyed); they are dropped, as a frame that missed its window.
+    // a window its owner has just destroyed); they are dropped, as frames that missed their window.
     if (own_) {
         while (xcb_generic_event_t* event = xcb_poll_for_queued_event(c_))
             std::free(event);
     }
-    used_ = kAlign;
+}
+
+void XPresenter::NextHalf()
+{
+    // The rows put into this half are marked, and the other half is written again once the server has
+    // read what it held: its mark went out when the frames moved from it, a while ago, so that its
+    // answer is normally there already and nothing waits.
+    Mark(half_);
+    half_ ^= 1;
+    WaitForMark(half_);
+    used_ = HalfStart(half_);
 }
 
 void XPresenter::Put(const RECT& r, int x, int y, const std::function<void(const RECT&, std::uint8_t*, int)>& draw)
@@ -177,9 +211,9 @@ void XPresenter::Put(const RECT& r, int x, int y, const std::function<void(const
     // through the socket start at the first column and are padded only as the protocol pads them, to
     // 4 bytes, as it takes each row's length from the width.
     const bool shared = shmId_ >= 0;
-    const int groupPixels = static_cast<int>(kAlign) / pixelBytes_;
+    const int groupPixels = static_cast<int>(kAlignBytes) / pixelBytes_;
     const int lead = shared ? (r.left % groupPixels + groupPixels) % groupPixels : 0;
-    const std::size_t pad = shared ? kAlign : 4;
+    const std::size_t pad = shared ? kAlignBytes : 4;
     const int rowBytes =
         static_cast<int>((static_cast<std::size_t>(lead + width) * pixelBytes_ + pad - 1) & ~(pad - 1));
     const int imageWidth = rowBytes / pixelBytes_;
@@ -187,12 +221,9 @@ void XPresenter::Put(const RECT& r, int x, int y, const std::function<void(const
     const int requestRows = static_cast<int>(
         (static_cast<std::size_t>(xcb_get_maximum_request_length(c_)) * 4 - 64) / static_cast<std::size_t>(rowBytes));
     for (int top = r.top; top < r.bottom;) {
-        if (used_ + static_cast<std::size_t>(rowBytes) > stagingBytes_) {
-            // The area is full: the server reads what it holds before it is written again.
-            Flush();
-            WaitUntilRead();
-        }
-        int rows = std::min(r.bottom - top, static_cast<int>((stagingBytes_ - used_) / static_cast<std::size_t>(rowBytes)));
+        if (used_ + static_cast<std::size_t>(rowBytes) > HalfEnd(half_))
+            NextHalf();
+        int rows = std::min(r.bottom - top, static_cast<int>((HalfEnd(half_) - used_) / static_cast<std::size_t>(rowBytes)));
         if (shmId_ < 0)
             rows = std::min(rows, std::max(1, requestRows));
         const RECT part{r.left, top, r.right, top + rows};
@@ -227,19 +258,8 @@ void XPresenter::FillBlack(const RECT& r)
 
 void XPresenter::Flush()
 {
-    if (!c_)
-        return;
-    // Through the socket the rows go with the requests, and only a connection of the presenter's own
-    // needs the mark: it is how a reader on another connection knows that what was put is on screen.
-    // (Over a network, where there is no connection of its own, no round trip slows the frames.)
-    if (used_ > kAlign && (shmId_ >= 0 || own_)) {
-        // One mark is enough: the newest, behind everything put so far.
-        if (pendingRead_)
-            xcb_discard_reply(c_, readCookie_.sequence);
-        readCookie_ = xcb_get_input_focus(c_);
-        pendingRead_ = true;
-    }
-    xcb_flush(c_);
+    if (c_)
+        xcb_flush(c_);
 }
 
 } // namespace fendra

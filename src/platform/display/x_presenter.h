@@ -32,19 +32,27 @@ public:
 
     WindowScaler::Format Format() const { return format_; }
 
-    // Waits until the X server has read everything put so far, so that the staging area can be
-    // written again.
+    // Waits until the X server has read everything put so far. The frames need not: the presenter
+    // writes no part of its staging area again before the server has read it.
     void WaitUntilRead();
     // Puts the rectangle `r` at (`x` + r.left, `y` + r.top) in the window; `draw` writes its pixels,
     // (r.left, r.top) at the pointer it is given, rows the given number of bytes apart. A rectangle
     // taller than the staging area holds goes in parts, each its own `r`.
     void Put(const RECT& r, int x, int y, const std::function<void(const RECT&, std::uint8_t*, int)>& draw);
     void FillBlack(const RECT& r);
-    // Sends what was asked, and notes where the server will have read the staging area.
+    // Sends what was asked.
     void Flush();
 
 private:
     void Close();
+    // Asks the server for a mark behind everything put so far, which tells that it has read `half`.
+    void Mark(int half);
+    // Waits for the mark of `half`, if one is out.
+    void WaitForMark(int half);
+    // Goes on in the other half, once the server has read it.
+    void NextHalf();
+    std::size_t HalfStart(int half) const { return half == 0 ? kAlignBytes : halfBytes_ + kAlignBytes; }
+    std::size_t HalfEnd(int half) const { return half == 0 ? halfBytes_ : 2 * halfBytes_; }
 
     // The connection drawn through: `own_` when the presenter has one beside `given_`, else `given_`.
     xcb_connection_t* given_ = nullptr;
@@ -55,16 +63,21 @@ private:
     std::uint8_t depth_ = 0;
     WindowScaler::Format format_ = WindowScaler::Format::Rgb565;
     int pixelBytes_ = 2;
-    // The staging area, and how much of it the rectangles put since the server last read it hold.
+    // The staging area, two halves of `halfBytes_`, each starting with kAlignBytes of slack; the half
+    // the rectangles go into, and where the next one goes. The rows of one half are written again only
+    // after the server has read them.
+    static constexpr std::size_t kAlignBytes = 32;
     std::uint8_t* staging_ = nullptr;
-    std::size_t stagingBytes_ = 0;
+    std::size_t halfBytes_ = 0;
+    int half_ = 0;
     std::size_t used_ = 0;
     // Shared memory, when the server takes it; otherwise the area lives in `heap_`.
     int shmId_ = -1;
     std::uint32_t segment_ = 0;
     std::vector<std::uint8_t> heap_;
-    bool pendingRead_ = false;
-    xcb_get_input_focus_cookie_t readCookie_ {};
+    // The marks asked for, one for each half.
+    bool marked_[2] = {false, false};
+    xcb_get_input_focus_cookie_t marks_[2] {};
 };
 
 } // namespace fendra
