@@ -164,8 +164,9 @@ void WindowScaler::CompareRow(const std::uint16_t* row, int y, int x0, int x1)
         old[x] = row[x];
         const int g = x / kGroupColumns;
         changedPixels_[static_cast<std::size_t>(g)] |= 3u << (2 * (x % kGroupColumns));
+        // Boxes of one band come one after another, so the rows of a group need not come in order.
         firstChangedRow_[static_cast<std::size_t>(g)] = std::min(firstChangedRow_[static_cast<std::size_t>(g)], y);
-        lastChangedRow_[static_cast<std::size_t>(g)] = y;
+        lastChangedRow_[static_cast<std::size_t>(g)] = std::max(lastChangedRow_[static_cast<std::size_t>(g)], y);
     }
 }
 

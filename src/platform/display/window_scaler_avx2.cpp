@@ -30,7 +30,7 @@ FENDRA_AVX2 void CompareRowAvx2(const std::uint16_t* row, std::uint16_t* old, in
         _mm256_storeu_si256(before, now);
         changes.pixels[g] |= ~same;
         changes.firstRow[g] = std::min(changes.firstRow[g], y);
-        changes.lastRow[g] = y;
+        changes.lastRow[g] = std::max(changes.lastRow[g], y);
     }
 }
 
