@@ -108,8 +108,6 @@ TEST(WindowScaler, WritesOnlyWhatChangedAndGetsTheSameResult)
     EXPECT_EQ(dest, whole) << "the partial updates give the same picture as a whole conversion";
 }
 
-void WritesEveryChangeOfBoxesThatShareAGroup(WindowScaler::Code code);
-
 // Two changed boxes of one band, a gap of a few pixels apart, share a group of 16 columns: the first
 // changed there down to the band's last row, the second only in its first rows. Every change is written,
 // whichever box was compared last, by the plain code (pixel by pixel, as on a processor without AVX2)
@@ -118,25 +116,20 @@ TEST(WindowScaler, WritesEveryChangeOfBoxesThatShareAGroup)
 {
     for (const WindowScaler::Code code : {WindowScaler::Code::Plain, WindowScaler::Code::Fast}) {
         SCOPED_TRACE(code == WindowScaler::Code::Plain ? "plain" : "fast");
-        WritesEveryChangeOfBoxesThatShareAGroup(code);
+        auto frame = RandomFrame(4);
+        std::vector<std::uint16_t> dest(640 * 480, 0);
+        WindowScaler scaler(code);
+        scaler.Configure(640, 480, 640, 480, WindowScaler::Format::Rgb565, dest.data(), 640 * 2);
+        scaler.Update(frame.data(), 640);
+        // Columns 100-139 and 142-199 of the band of rows 32-47; columns 128-143 are one group.
+        const std::vector<RECT> boxes = {{100, 32, 140, 48}, {142, 32, 200, 48}};
+        for (int x = 100; x < 140; ++x)
+            frame[static_cast<std::size_t>(47 * 640 + x)] ^= 0x0841;
+        for (int x = 142; x < 200; ++x)
+            frame[static_cast<std::size_t>(33 * 640 + x)] ^= 0x0841;
+        scaler.Update(frame.data(), 640, &boxes);
+        EXPECT_EQ(dest, frame) << "the screen shows the whole new frame";
     }
-}
-
-void WritesEveryChangeOfBoxesThatShareAGroup(WindowScaler::Code code)
-{
-    auto frame = RandomFrame(4);
-    std::vector<std::uint16_t> dest(640 * 480, 0);
-    WindowScaler scaler(code);
-    scaler.Configure(640, 480, 640, 480, WindowScaler::Format::Rgb565, dest.data(), 640 * 2);
-    scaler.Update(frame.data(), 640);
-    // Columns 100-139 and 142-199 of the band of rows 32-47; columns 128-143 are one group.
-    const std::vector<RECT> boxes = {{100, 32, 140, 48}, {142, 32, 200, 48}};
-    for (int x = 100; x < 140; ++x)
-        frame[static_cast<std::size_t>(47 * 640 + x)] ^= 0x0841;
-    for (int x = 142; x < 200; ++x)
-        frame[static_cast<std::size_t>(33 * 640 + x)] ^= 0x0841;
-    scaler.Update(frame.data(), 640, &boxes);
-    EXPECT_EQ(dest, frame) << "the screen shows the whole new frame";
 }
 
 // The edge of a turned sprite crosses a band of rows at a slant: its rows move from one group of
