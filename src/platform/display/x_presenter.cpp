@@ -77,7 +77,7 @@ XPresenter::~XPresenter() { Close(); }
 
 void XPresenter::Close()
 {
-    if (c_ && (marked_[0] || marked_[1] || used_ != HalfStart(half_)))
+    if (c_ && staging_)
         WaitUntilRead();
     if (shmId_ >= 0) {
         if (c_)
