@@ -31,11 +31,13 @@ std::vector<int> SourceIndices(int destCount, int sourceCount)
 }
 
 // Source index -> first destination index showing it or a later one; entry sourceCount is destCount.
+// The source index grows with the destination index, so one walk along both fills the map.
 std::vector<int> FirstDestIndices(const std::vector<int>& sourceOf, int sourceCount)
 {
     std::vector<int> first(static_cast<std::size_t>(sourceCount) + 1, static_cast<int>(sourceOf.size()));
-    for (int d = static_cast<int>(sourceOf.size()) - 1; d >= 0; --d) {
-        for (int s = sourceOf[static_cast<std::size_t>(d)]; s >= 0 && first[static_cast<std::size_t>(s)] > d; --s)
+    int s = 0;
+    for (int d = 0; d < static_cast<int>(sourceOf.size()); ++d) {
+        for (; s <= sourceOf[static_cast<std::size_t>(d)]; ++s)
             first[static_cast<std::size_t>(s)] = d;
     }
     return first;
