@@ -8,6 +8,11 @@
 # screen-saver daemon (`Fendra -root`, drawing into the root window as into the daemon's) is measured
 # the same way at 1920 x 1080 x 24, on a line of its own:
 #   hack cpu_pct_1080p=<n>
+# So is the floor: the same saver on both geometries with an object picture of 2 x 2 pixels, whose
+# sprites draw next to nothing. What it costs is the frame's fixed part: waking at every refresh, the
+# event step, the calls that set up each sprite, telling the X server, and the X server waking to
+# draw. What the saver costs beyond it is what drawing, comparing and sending the pixels cost:
+#   floor cpu_pct_1080p=<n> cpu_pct_480p=<n>
 # Ends with one line of figures:
 #   saver cpu_pct_1080p=<n> cpu_pct_480p=<n> fps_1080p=<n> first_frame_ms=<n> rss_mb=<n> peer_fuzzyflakes_1080p=<n>
 # Targets: at most 3 % at 1080p, 2 % at 640 x 480, the screen's refresh rate (60 on Xvfb), the first
@@ -35,6 +40,9 @@ source scripts/saver_measuring.sh
 # The saver finds its pictures beside its program file, as the settings dialog leaves them.
 cp "$build/Fendra" "$work/"
 saver_pictures "$work"
+mkdir "$work/floor"
+cp "$build/Fendra" "$work/Fendra_Back.bmp" "$work/floor/"
+convert -size 2x2 xc:'#e0c040' BMP3:"$work/floor/Fendra_Obj.bmp"
 
 ticks=$(getconf CLK_TCK)
 now_ms() { date +%s%3N; }
@@ -65,18 +73,19 @@ stop_server() {
 
 # Runs the saver on a fresh X server of the given geometry; writes "<cpu %> <first frame ms> <peak kB>
 # <frames per second>" to $work/result. With "hack" second, runs the hack in the root window instead,
-# which reports no first frame and no frames (0 is written for them).
+# which reports no first frame and no frames (0 is written for them). The third is the folder of the
+# program and its pictures, $work unless given.
 measure() {
-  local geometry=$1 mode=${2:-saver} display
+  local geometry=$1 mode=${2:-saver} folder=${3:-$work} display
   start_server "$geometry"
 
   local x0 start
   x0=$(cpu_ticks "$xvfb")
   start=$(now_ms)
   if [[ $mode == hack ]]; then
-    DISPLAY=":$display" env -u XSCREENSAVER_WINDOW "$work/Fendra" -root 2>"$work/stderr" &
+    DISPLAY=":$display" env -u XSCREENSAVER_WINDOW "$folder/Fendra" -root 2>"$work/stderr" &
   else
-    DISPLAY=":$display" FENDRA_TRACE_FIRST_FRAME=1 FENDRA_TRACE_FRAMES=1 "$work/Fendra" /s 2>"$work/stderr" &
+    DISPLAY=":$display" FENDRA_TRACE_FIRST_FRAME=1 FENDRA_TRACE_FRAMES=1 "$folder/Fendra" /s 2>"$work/stderr" &
   fi
   saver=$!
   sleep "$seconds"
@@ -150,6 +159,14 @@ measure 1920x1080x24 hack
 read -r cpuhack _ kbhack _ <"$work/result"
 echo "hack at 1920 x 1080 x 24: cpu ${cpuhack} % (hack + X server), peak RSS $((kbhack / 1024)) MB"
 echo "hack cpu_pct_1080p=${cpuhack}"
+
+measure 1920x1080x24 saver "$work/floor"
+read -r floor1080 _ _ floorfps1080 <"$work/result"
+echo "floor at 1920 x 1080 x 24: cpu ${floor1080} % (saver with 2 x 2 sprites + X server), ${floorfps1080} frames/s"
+measure 640x480x16 saver "$work/floor"
+read -r floor480 _ _ floorfps480 <"$work/result"
+echo "floor at 640 x 480 x 16:   cpu ${floor480} % (saver with 2 x 2 sprites + X server), ${floorfps480} frames/s"
+echo "floor cpu_pct_1080p=${floor1080} cpu_pct_480p=${floor480}"
 
 first=$(( first1080 > first480 ? first1080 : first480 ))
 kb=$(( kb1080 > kb480 ? kb1080 : kb480 ))
