@@ -13,11 +13,14 @@ namespace {
 
 // Frames are compared a band of this many rows at a time, in groups of 16 columns; the changed pixels
 // of a band become rectangles, each around the changed pixels of one or more neighbouring groups.
-// Two are joined while that adds at most kJoinPixels unchanged pixels: about what another rectangle
-// costs, in its request to the X server and in setting up its scaling.
+// Two are joined while the unchanged pixels that adds take at most kJoinScreenBytes on the screen:
+// about what another rectangle costs, in its request to the X server and in setting up its scaling,
+// against scaling, sending and copying those bytes. Counted on the screen, the same rule joins more
+// on a 16-bit screen the size of the frame (1,280 pixels) than on a magnified 32-bit one (at 1440 x
+// 1080, 126 frame pixels, each 5 on the screen).
 constexpr int kBandRows = 16;
 constexpr int kGroupColumns = 16;
-constexpr int kJoinPixels = 128;
+constexpr long long kJoinScreenBytes = 2560;
 
 // Destination index -> source index, sampling each destination pixel at its centre.
 std::vector<int> SourceIndices(int destCount, int sourceCount)
@@ -84,6 +87,8 @@ void WindowScaler::Configure(int sourceWidth, int sourceHeight, int destWidth, i
     configured_ = sourceWidth > 0 && sourceHeight > 0 && destWidth > 0 && destHeight > 0;
     if (!configured_)
         return;
+    const long long pixelBytes = format == Format::Rgb565 ? 2 : 4;
+    joinPixels_ = kJoinScreenBytes * sourceWidth * sourceHeight / (pixelBytes * destWidth * destHeight);
     sourceColumn_ = SourceIndices(destWidth, sourceWidth);
     sourceRow_ = SourceIndices(destHeight, sourceHeight);
     firstDestColumn_ = FirstDestIndices(sourceColumn_, sourceWidth);
@@ -194,7 +199,7 @@ void WindowScaler::ScaleBandChanges()
         lastChangedRow_[static_cast<std::size_t>(g)] = -1;
         if (open) {
             const RECT joined{run.left, std::min(run.top, box.top), box.right, std::max(run.bottom, box.bottom)};
-            if (area(joined) - area(run) - area(box) <= kJoinPixels) {
+            if (area(joined) - area(run) - area(box) <= joinPixels_) {
                 run = joined;
                 continue;
             }

@@ -83,6 +83,8 @@ private:
     std::vector<int> firstChangedRow_;
     std::vector<int> lastChangedRow_;
     std::vector<RECT> changed_;
+    // The most unchanged frame pixels that joining two rectangles of a band may add.
+    long long joinPixels_ = 0;
     bool whole_ = true;
     bool configured_ = false;
 };

@@ -153,6 +153,31 @@ TEST(WindowScaler, KeepsASlantingChangeInSeveralSmallRectangles)
     EXPECT_LT(area, 576LL * 36 / 2) << "the rectangles hold less than half the box around the line";
 }
 
+// Two changes in one band of rows, 48 columns apart: joining them would send 768 unchanged frame
+// pixels more. That is 1.5 KB on a 16-bit screen the size of the frame, less than another rectangle
+// costs, and 15 KB on a 32-bit screen of 1440 x 1080, more.
+TEST(WindowScaler, JoinsTwoChangesByWhatTheGapCostsOnTheScreen)
+{
+    struct Screen {
+        int width, height;
+        WindowScaler::Format format;
+        std::size_t rectangles;
+    };
+    for (const Screen screen : {Screen{640, 480, WindowScaler::Format::Rgb565, 1},
+                                Screen{1440, 1080, WindowScaler::Format::Xrgb8888, 2}}) {
+        SCOPED_TRACE(screen.width);
+        std::vector<std::uint16_t> frame(640 * 480, 0x1234);
+        WindowScaler scaler;
+        scaler.Configure(640, 480, screen.width, screen.height, screen.format, nullptr, 0);
+        scaler.Update(frame.data(), 640);
+        for (int y = 32; y < 48; ++y)
+            for (const int left : {100, 180})
+                for (int x = left; x < left + 32; ++x)
+                    frame[static_cast<std::size_t>(y * 640 + x)] = 0x4321;
+        EXPECT_EQ(scaler.Update(frame.data(), 640).size(), screen.rectangles);
+    }
+}
+
 // The plain and the fast code on random frames changing in random ways: after every frame the
 // destination holds the whole frame scaled as the rule says (the source pixel under each destination
 // pixel's centre, widened), the fast code's as much as the plain code's, and a screen that takes only
