@@ -218,7 +218,8 @@ void XPresenter::Put(const RECT& r, int x, int y, const std::function<void(const
         static_cast<int>((static_cast<std::size_t>(lead + width) * pixelBytes_ + pad - 1) & ~(pad - 1));
     const int imageWidth = rowBytes / pixelBytes_;
     // Without shared memory the rows go through the socket, as many at a time as a request holds.
-    const int requestRows = static_cast<int>(
+    // (Asking the connection for that limit takes its lock, so shared memory does not ask.)
+    const int requestRows = shared ? 0 : static_cast<int>(
         (static_cast<std::size_t>(xcb_get_maximum_request_length(c_)) * 4 - 64) / static_cast<std::size_t>(rowBytes));
     for (int top = r.top; top < r.bottom;) {
         if (used_ + static_cast<std::size_t>(rowBytes) > HalfEnd(half_))
