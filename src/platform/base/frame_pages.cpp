@@ -26,10 +26,11 @@ void* FramePages::Take(std::size_t bytes)
         }
         const auto start = reinterpret_cast<std::uintptr_t>(reserved);
         const std::uintptr_t aligned = (start + kPageBytes - 1) & ~(std::uintptr_t{kPageBytes} - 1);
+        // The boundary lies less than a page past the start, so some of the reservation is always
+        // left after the kept page.
         if (aligned > start)
             munmap(reserved, aligned - start);
-        if (const std::uintptr_t tail = start + 2 * kPageBytes - (aligned + kPageBytes))
-            munmap(reinterpret_cast<void*>(aligned + kPageBytes), tail);
+        munmap(reinterpret_cast<void*>(aligned + kPageBytes), start + kPageBytes - aligned);
         page_ = reinterpret_cast<char*>(aligned);
         // A system without huge pages refuses the advice; the page then works as small ones.
         madvise(page_, kPageBytes, MADV_HUGEPAGE);

@@ -2,10 +2,10 @@
 // One 2 MB page for the pictures read and written in every frame. Whole 640 x 480 pictures, 600 KB
 // each, fit three to the page, and the first three made take it: in the saver these are the window
 // scaler's copy of the last frame and the flip chain's two pictures, made at the start before any
-// other. The page is asked of the kernel as a huge one. While the saver sleeps between frames the processor
-// forgets where the 150 small pages of each picture lie, and finding them again after every sleep is a
-// good part of what a frame costs; one huge page is found again at once. Where the system gives no
-// huge pages the slots are ordinary memory, as the general allocator's would be.
+// other. The page is asked of the kernel as a huge one. While the saver sleeps between frames the
+// processor forgets where the 150 small pages of each picture lie, and finding them again after
+// every sleep is a good part of what a frame costs; one huge page is found again at once. Where the
+// system gives no huge pages the slots are ordinary memory, as the general allocator's would be.
 
 #include <cstddef>
 #include <mutex>
