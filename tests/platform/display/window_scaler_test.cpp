@@ -174,7 +174,8 @@ TEST(WindowScaler, JoinsTwoChangesByWhatTheGapCostsOnTheScreen)
             for (const int left : {100, 180})
                 for (int x = left; x < left + 32; ++x)
                     frame[static_cast<std::size_t>(y * 640 + x)] = 0x4321;
-        EXPECT_EQ(scaler.Update(frame.data(), 640).size(), screen.rectangles);
+        EXPECT_EQ(scaler.Update(frame.data(), 640).size(), screen.rectangles)
+            << "the two changes are sent as one rectangle where the gap costs less than another";
     }
 }
 
