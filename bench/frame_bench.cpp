@@ -16,7 +16,7 @@
 #include "peers.h"
 #include "platform/display/window_scaler.h"
 #include "platform/dx/dx.h"
-#include "platform/dx/headless_screen.h"
+#include "headless_screen.h"
 #include "process/context.h"
 #include "render/render.h"
 #include "render/run_context.h"

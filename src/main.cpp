@@ -6,7 +6,7 @@
 #include "platform/toolkit/qt_toolkit.h"
 #include "process/context.h"
 #include "saver/saver_window.h"
-#include "startup/command_line.h"
+#include "process/command_line.h"
 #include "startup/main_dispatch.h"
 #include "startup/preview.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "fake_host.h"
-#include "startup/command_line.h"
+#include "process/command_line.h"
 #include "startup/main_dispatch.h"
 
 namespace {

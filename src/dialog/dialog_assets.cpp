@@ -1,7 +1,7 @@
 #include "dialog/dialog_assets.h"
 
 #include "assets/builtin_assets.h"
-#include "dialog/default_pictures.h"
+#include "settings/default_pictures.h"
 #include "platform/pictures/picture_saver.h"
 #include "settings/settings.h"
 

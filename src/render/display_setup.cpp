@@ -3,7 +3,7 @@
 #include "platform/base/error.h"
 #include "platform/dx/dx.h"
 #include "render/render.h"
-#include "render/render_objects.h"
+#include "render/render_detail.h"
 #include "render/run_context.h"
 
 namespace fendra {

@@ -1,30 +1,44 @@
 #pragma once
-// Helpers the rendering procedures share: the root object made on first use, and references that
-// must be there.
+// The rendering back end's process-wide objects and the surface table.
 
+#include <cstdint>
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
-#include "render/run_context.h"
-#include "platform/dx/dx.h"
-#include "platform/base/error.h"
+#include "platform/dx/dx_fwd.h"
+#include "platform/dx/dx_types.h"
 
-namespace fendra::render_detail {
+namespace fendra {
 
-// Dx (or DxInput) is made over the run's screen the first time it is needed.
-inline DirectX7& Root(RunContext& ctx, std::shared_ptr<DirectX7>& root)
-{
-    if (!root)
-        root = std::make_shared<DirectX7>(ctx.screen);
-    return *root;
-}
+struct SurfaceEntry {
+    std::shared_ptr<DirectDrawSurface7> Surface;
+    std::int16_t Width = 0;
+    std::int16_t Height = 0;
+    bool IsTexture = false;
+};
 
-// Calling through an empty reference fails, as a call on no object does.
-template <class T>
-T& Need(const std::shared_ptr<T>& object, const char* name)
-{
-    if (!object)
-        Fail(name, "the object does not exist");
-    return *object;
-}
+struct RenderObjects {
+    std::shared_ptr<DirectX7> Dx;
+    std::shared_ptr<DirectDraw7> DDraw;
+    // The description the primary surface was made from; nothing reads it after set-up.
+    DDSURFACEDESC2 PrimaryDesc;
+    std::shared_ptr<DirectDrawSurface7> Primary;
+    std::shared_ptr<DirectDrawSurface7> BackBuffer;
+    std::shared_ptr<Direct3D7> D3D;
+    std::shared_ptr<Direct3DDevice7> D3DDevice;
+    std::vector<SurfaceEntry> Surfaces;
+    std::int32_t LastSurface = -1;
+    // Pictures the surface table takes in place of the prepared picture files of the same name
+    // ("Fendra_Obj.bmp"), as the files' bytes; empty, so the files are read, unless the saver runs as
+    // a hack before any picture has been prepared.
+    std::map<std::string, std::vector<std::uint8_t>> PicturesInMemory;
 
-} // namespace fendra::render_detail
+    // The keyboard's own root object and device.
+    std::shared_ptr<DirectX7> DxInput;
+    std::shared_ptr<DirectInput> DInput;
+    std::shared_ptr<DirectInputDevice> KeyboardDevice;
+};
+
+} // namespace fendra

@@ -5,7 +5,7 @@
 // the screen and before the saver, so the objects made over the screen always go before it does.
 
 #include "platform/host.h"
-#include "render/render_state.h"
+#include "render/render_objects.h"
 
 namespace fendra {
 

@@ -6,8 +6,8 @@
 #include "platform/toolkit/toolkit.h"
 #include "render/run_context.h"
 #include "saver/fendra_s.h"
-#include "startup/command_line.h"
-#include "startup/is_win_nt.h"
+#include "process/command_line.h"
+#include "process/is_win_nt.h"
 
 namespace fendra {
 

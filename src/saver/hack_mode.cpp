@@ -1,7 +1,7 @@
 // The saver as a hack of the X screen-saver daemon: Fendra_S, as the full-screen saver has it, drawing
 // into a window that the daemon owns.
 
-#include "dialog/default_pictures.h"
+#include "settings/default_pictures.h"
 #include "platform/display/hack_window.h"
 #include "render/render.h"
 #include "render/run_context.h"

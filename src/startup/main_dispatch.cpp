@@ -10,8 +10,8 @@
 #include "process/captions.h"
 #include "process/context.h"
 #include "settings/settings.h"
-#include "startup/command_line.h"
-#include "startup/is_win_nt.h"
+#include "process/command_line.h"
+#include "process/is_win_nt.h"
 
 namespace fendra {
 

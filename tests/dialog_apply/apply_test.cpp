@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "apply_fixture.h"
-#include "dialog/default_pictures.h"
+#include "settings/default_pictures.h"
 #include "dialog/dialog_assets.h"
 #include "picture_files.h"
 #include "platform/pictures/picture_saver.h"

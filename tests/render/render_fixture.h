@@ -12,7 +12,7 @@
 
 #include "fake_host.h"
 #include "platform/dx/dx.h"
-#include "platform/dx/headless_screen.h"
+#include "headless_screen.h"
 #include "render/run_context.h"
 #include "bmp_writer.h"
 #include "temp_dir.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "fake_host.h"
-#include "platform/dx/headless_screen.h"
+#include "headless_screen.h"
 #include "render/run_context.h"
 #include "saver/fendra_s.h"
 #include "saver/render_calls.h"

@@ -7,7 +7,7 @@
 
 #include "bmp_writer.h"
 #include "fake_host.h"
-#include "platform/dx/headless_screen.h"
+#include "headless_screen.h"
 #include "platform/base/error.h"
 #include "render/run_context.h"
 #include "saver/fendra_s.h"

@@ -9,7 +9,7 @@
 #include <stdexcept>
 
 #include "fake_host.h"
-#include "startup/command_line.h"
+#include "process/command_line.h"
 
 namespace fendra {
 namespace {

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "platform/dx/dx.h"
-#include "platform/dx/headless_screen.h"
+#include "headless_screen.h"
 
 namespace fendra::testing {
 

@@ -1,6 +1,6 @@
 // IsWinNT: the NT family only when the version query succeeds and says so.
 
-#include "startup/is_win_nt.h"
+#include "process/is_win_nt.h"
 
 #include <gtest/gtest.h>
 

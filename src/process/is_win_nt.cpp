@@ -1,4 +1,4 @@
-#include "startup/is_win_nt.h"
+#include "process/is_win_nt.h"
 
 #include "platform/base/error.h"
 #include "platform/host.h"

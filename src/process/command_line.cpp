@@ -1,4 +1,4 @@
-#include "startup/command_line.h"
+#include "process/command_line.h"
 
 #include <algorithm>
 #include <vector>

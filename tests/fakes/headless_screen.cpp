@@ -1,4 +1,4 @@
-#include "platform/dx/headless_screen.h"
+#include "headless_screen.h"
 
 #include <algorithm>
 #include <cmath>
