@@ -2,7 +2,9 @@
 // into a window that the daemon owns.
 
 #include "settings/default_pictures.h"
+#include "platform/base/error.h"
 #include "platform/display/hack_window.h"
+#include "platform/toolkit/toolkit.h"
 #include "render/render.h"
 #include "render/run_context.h"
 #include "saver/fendra_s.h"
@@ -35,8 +37,15 @@ void RunHack(const Host& host, std::optional<Hwnd> window)
     if (window)
         target = static_cast<std::uint32_t>(*window);
     HackWindow screen(target, {kScreenWidth, kScreenHeight, kScreenBitsPerPixel});
-    // A window that is not there is the first thing a hack reports, before anything of the saver.
-    screen.Create();
+    // A window that is not there is the first thing a hack reports, before anything of the saver: one
+    // line on standard error, as a program started from a terminal or a daemon's log would, and a
+    // failure status.
+    try {
+        screen.Create();
+    } catch (const HostError& error) {
+        host.toolkit.WriteStandardError("fendra: " + error.Why() + "\n");
+        host.toolkit.End(1);
+    }
     HackShell shell(screen);
     const HackRole role{[] { return DefaultPreparedPictures(); }};
     // The run's render objects are made over the daemon's window and go before it.

@@ -44,7 +44,7 @@ bool Fendra_S::PicturesPresent()
 void Fendra_S::ShowDefaultPictures()
 {
     Skip([&] {
-        ctx_.toolkit.WriteStandardError("Fendra: no pictures have been chosen yet (fendra /c chooses them); "
+        ctx_.toolkit.WriteStandardError("fendra: no pictures have been chosen yet (fendra /c chooses them); "
                                         "showing the built-in object 1 over the built-in background 1.\n");
     });
     Skip([&] { ctx_.Render.PicturesInMemory = hack_->DefaultPictures(); });

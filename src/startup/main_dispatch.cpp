@@ -113,9 +113,9 @@ int RunProgram(Context& ctx, Modes& modes, const std::function<int()>& dispatch)
         // The fakes' way of ending the process passes on; the real toolkit's never returns.
         throw;
     } catch (const std::exception& bug) {
-        std::fprintf(stderr, "Fendra: internal error: %s\n", bug.what());
+        std::fprintf(stderr, "fendra: internal error: %s\n", bug.what());
     } catch (...) {
-        std::fputs("Fendra: internal error\n", stderr);
+        std::fputs("fendra: internal error\n", stderr);
     }
     // The saver's window went with the unwinding; what is left is the pointer, hidden by a count of
     // its own. It is shown until the count says so, or until showing no longer changes it.

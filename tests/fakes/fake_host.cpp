@@ -178,10 +178,10 @@ std::int32_t FakeSystem::VerifyScreenSavePwd(Hwnd saverWindow)
     return onVerifyScreenSavePwd ? onVerifyScreenSavePwd(saverWindow) : 1;
 }
 
-void FakeToolkit::End()
+void FakeToolkit::End(int status)
 {
-    calls.push_back("End()");
-    throw ProcessEnded{};
+    calls.push_back(status == 0 ? "End()" : "End(" + Num(status) + ")");
+    throw ProcessEnded{status};
 }
 
 float FakeToolkit::Rnd()
@@ -209,15 +209,6 @@ int FakeToolkit::OpenForInput(const std::string& path)
 }
 
 void FakeToolkit::Close(int fileNumber) { calls.push_back("Close(" + std::to_string(fileNumber) + ")"); }
-
-void FakeToolkit::Kill(const std::string& path)
-{
-    calls.push_back("Kill(" + path + ")");
-    const auto it = std::find(readableFiles.begin(), readableFiles.end(), path);
-    if (it == readableFiles.end())
-        Fail("Kill", path + ": file not found");
-    readableFiles.erase(it);
-}
 
 std::int64_t FakeToolkit::FileLen(const std::string& path)
 {

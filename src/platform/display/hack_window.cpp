@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 #include <xcb/xcb.h>
 
 #include "platform/base/error.h"
@@ -25,13 +24,11 @@ namespace fendra {
 namespace {
 
 
-// A hack that cannot draw where it was asked to says so to whoever started it, as a program started
-// from a terminal or a daemon's log would, and ends with a failure status.
+// A hack that cannot draw where it was asked to fails its window's creation, saying why; its caller
+// tells whoever started it and ends the program.
 [[noreturn]] void CannotDraw(const std::string& why)
 {
-    std::fprintf(stderr, "Fendra: %s\n", why.c_str());
-    std::fflush(nullptr);
-    _exit(1);
+    Fail("HackWindow", why);
 }
 
 std::string HexId(xcb_window_t window)

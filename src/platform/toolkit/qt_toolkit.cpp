@@ -183,14 +183,14 @@ void QtToolkit::WriteStandardError(const std::string& text)
     std::fflush(stderr);
 }
 
-void QtToolkit::End()
+void QtToolkit::End(int status)
 {
     std::fflush(nullptr);
 #if defined(FENDRA_LEAK_CHECK)
     // Ending at once skips the sanitizer's own check at exit; a leak would go unseen without this.
     __lsan_do_leak_check();
 #endif
-    _exit(0);
+    _exit(status);
 }
 
 float QtToolkit::Rnd()
@@ -239,12 +239,6 @@ void QtToolkit::Close(int fileNumber)
         Fail("Close", "bad file number");
     ::close(it->second);
     files_.erase(it);
-}
-
-void QtToolkit::Kill(const std::string& path)
-{
-    if (::unlink(path.c_str()) != 0)
-        Fail("Kill", path + ": cannot be deleted");
 }
 
 int QtToolkit::MsgBox(const std::string& prompt, int buttons, const std::string& title)
@@ -367,10 +361,9 @@ QApplication& QtToolkit::Application()
     BringUp();
     if (!onDisplay_) {
         const char* display = std::getenv("DISPLAY");
-        std::fprintf(stderr, "Fendra: cannot open the X display \"%s\"; a window needs one.\n",
-                     display ? display : "");
-        std::fflush(nullptr);
-        _exit(1);
+        WriteStandardError(std::string("fendra: cannot open the X display \"") + (display ? display : "") +
+                           "\"; a window needs one.\n");
+        End(1);
     }
     return *app_;
 }

@@ -28,7 +28,8 @@ public:
     std::string CommandLine() override;
     std::string AppPath() override;
     void MakeAppPath() override;
-    [[noreturn]] void End() override;
+    using Toolkit::End;
+    [[noreturn]] void End(int status) override;
 
     float Rnd() override;
     void Randomize() override;
@@ -36,7 +37,6 @@ public:
     int OpenForInput(const std::string& path) override;
     std::int64_t FileLen(const std::string& path) override;
     void Close(int fileNumber) override;
-    void Kill(const std::string& path) override;
 
     void WriteStandardOutput(const std::string& text) override;
     void WriteStandardError(const std::string& text) override;

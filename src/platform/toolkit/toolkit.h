@@ -2,6 +2,7 @@
 // The forms toolkit's process services that the program relies on (windows live in their own
 // classes). The Qt implementation is built by main; tests use the fake.
 
+#include <cstdlib>
 #include <cstdint>
 #include <string>
 
@@ -27,8 +28,16 @@ public:
     virtual void MakeAppPath() = 0;
     // The separator that joins the program directory and a file name ("/" here).
     virtual char PathSeparator() { return '/'; }
-    // Ends the process at once: no further handler of any window runs.
-    [[noreturn]] virtual void End() = 0;
+    // Ends the process at once with `status`: no further handler of any window runs. It is the one way
+    // the program ends at once, so that the leak check and the fakes see every such end.
+    [[noreturn]] virtual void End(int status) = 0;
+    // The end of a run that went as it should: status 0. (The compiler does not take a virtual call
+    // for one that never returns; should an End ever return, the process still ends here.)
+    [[noreturn]] void End()
+    {
+        End(0);
+        std::abort();
+    }
 
     // Uniform random numbers in [0, 1), and reseeding the generator from the clock.
     virtual float Rnd() = 0;
@@ -38,7 +47,6 @@ public:
     // is no regular file (a directory, a pipe, a device).
     virtual int OpenForInput(const std::string& path) = 0;
     virtual void Close(int fileNumber) = 0;
-    virtual void Kill(const std::string& path) = 0;
     // The size of a file in bytes; fails with HostError when there is no such file.
     virtual std::int64_t FileLen(const std::string& path) = 0;
 
