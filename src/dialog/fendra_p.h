@@ -70,9 +70,9 @@ public:
 
     // The home-page address the link shows and opens: the project's own page.
     static constexpr const char* kHomePage = "https://example.org/fendra";
-    // The credit line: the program's name and version, and who holds its copyright; it fits the
-    // line's 172 pixels.
-    static constexpr const char* kCredit = "Fendra 1.0.0  © Fendra";
+    // The credit line: the program's name and the version the build gives it (as --version shows),
+    // and who holds its copyright; it fits the line's 172 pixels.
+    static constexpr const char* kCredit = "Fendra " FENDRA_VERSION "  © Fendra";
 
 protected:
     void Form_Load() override;

@@ -174,6 +174,9 @@ TEST_P(ControlText, ShowsItsCaption)
     EXPECT_EQ(GetParam().text(d), GetParam().expected) << GetParam().name << " caption";
 }
 
+// The credit line begins with the program's name and the version the build gives it.
+const std::string kCreditHead = "Fendra " FENDRA_VERSION " ";
+
 std::vector<TextCase> Texts()
 {
     std::vector<TextCase> cases = {
@@ -187,7 +190,7 @@ std::vector<TextCase> Texts()
         {"Label2", [](Fendra_P& d) { return d.Label2->Caption(); }, "ｵﾌﾞｼﾞｪのMax件数"},
         {"lbl_Max", [](Fendra_P& d) { return d.lbl_Max->Caption(); }, "10件"},
         {"lbl_URL", [](Fendra_P& d) { return d.lbl_URL->Caption(); }, "https://example.org/fendra"},
-        {"lbl7", [](Fendra_P& d) { return d.lbl_Credit->Caption().substr(0, 13); }, "Fendra 1.0.0 "},
+        {"lbl7", [](Fendra_P& d) { return d.lbl_Credit->Caption().substr(0, kCreditHead.size()); }, kCreditHead},
         {"Caption", [](Fendra_P& d) { return d.windowTitle().toStdString(); }, "Fendraの設定"},
     };
     for (int k = 0; k < 3; ++k)
