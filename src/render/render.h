@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/system/system.h"
+#include "platform/base/value_types.h"
 #include "render/draw_call.h"
 
 namespace fendra {

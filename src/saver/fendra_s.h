@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/system/system.h"
+#include "platform/base/value_types.h"
 #include "saver/sprite.h"
 
 namespace fendra {

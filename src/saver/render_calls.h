@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/system/system.h"
+#include "platform/base/value_types.h"
 #include "render/draw_call.h"
 
 namespace fendra {

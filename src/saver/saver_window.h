@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "platform/system/system.h"
+#include "platform/base/value_types.h"
 
 namespace fendra {
 struct Host;

@@ -2,7 +2,7 @@
 // The saver window as the saver's logic sees it: the toolkit window behind it is a thin shell that
 // forwards key, button and movement events to Fendra_S and answers these few requests.
 
-#include "platform/system/system.h"
+#include "platform/base/value_types.h"
 
 namespace fendra {
 

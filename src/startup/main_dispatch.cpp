@@ -6,6 +6,7 @@
 
 #include "platform/base/error.h"
 #include "platform/base/numbers.h"
+#include "platform/system/system.h"
 #include "platform/toolkit/toolkit.h"
 #include "process/captions.h"
 #include "process/context.h"

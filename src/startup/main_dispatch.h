@@ -5,7 +5,7 @@
 #include <functional>
 #include <optional>
 
-#include "platform/system/system.h"
+#include "platform/base/value_types.h"
 
 namespace fendra {
 
