@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Fendra with warnings as errors and runs every test; then lints the
-# Debian package, runs the whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer,
-# every fuzz target for a while from its seed corpus, and a saver run under Xvfb with leak checking.
+# Installs what is missing, builds Fendra with warnings as errors, checks the house rules that the
+# compiler does not (scripts/check_house.sh) and runs every test; then lints the Debian package, runs
+# the whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer, every fuzz target for
+# a while from its seed corpus, and a saver run under Xvfb with leak checking.
 # Any failure or report fails the run.
 #   ./test.sh          everything (what CI runs)
 #   ./test.sh --quick  the normal build and its tests only
@@ -15,6 +16,7 @@ jobs=$(nproc)
 
 stage "build and tests"
 scripts/build.sh build-test -DFENDRA_WERROR=ON
+scripts/check_house.sh
 ctest --test-dir build-test --output-on-failure -j "$jobs"
 took "build and tests"
 [[ "${1:-}" == "--quick" ]] && exit 0
