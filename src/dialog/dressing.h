@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/system/system.h"
+#include "platform/base/value_types.h"
 #include "platform/toolkit/gdi.h"
 
 namespace fendra {
