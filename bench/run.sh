@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=build-bench
 # Without warnings as errors: GCC 12 at -O3 reports false overlapping copies inside std::string.
-cmake -S . -B $dir -G Ninja -DCMAKE_BUILD_TYPE=Release -DFENDRA_BENCH=ON -DFENDRA_WERROR=OFF >/dev/null
+cmake -S . -B $dir -G Ninja -DCMAKE_BUILD_TYPE=Release -DFENDRA_BENCH=ON -DFENDRA_TESTS=OFF -DFENDRA_WERROR=OFF >/dev/null
 cmake --build $dir --target fendra_bench >/dev/null
 # Everything runs on one thread. It is not pinned to a core: on a busy machine a pinned core may be
 # shared, while the scheduler finds a free one.
