@@ -4,10 +4,10 @@
 #include "platform/base/error.h"
 #include "platform/system/system.h"
 #include "platform/toolkit/toolkit.h"
-#include "render/run_context.h"
-#include "saver/fendra_s.h"
 #include "process/command_line.h"
 #include "process/is_win_nt.h"
+#include "render/run_context.h"
+#include "saver/fendra_s.h"
 
 namespace fendra {
 

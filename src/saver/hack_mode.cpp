@@ -1,7 +1,6 @@
 // The saver as a hack of the X screen-saver daemon: Fendra_S, as the full-screen saver has it, drawing
 // into a window that the daemon owns.
 
-#include "settings/default_pictures.h"
 #include "platform/base/error.h"
 #include "platform/display/hack_window.h"
 #include "platform/toolkit/toolkit.h"
@@ -11,6 +10,7 @@
 #include "saver/render_calls.h"
 #include "saver/saver_window.h"
 #include "saver/window_shell.h"
+#include "settings/default_pictures.h"
 
 namespace fendra {
 

@@ -9,10 +9,10 @@
 #include "platform/system/system.h"
 #include "platform/toolkit/toolkit.h"
 #include "process/captions.h"
-#include "process/context.h"
-#include "settings/settings.h"
 #include "process/command_line.h"
+#include "process/context.h"
 #include "process/is_win_nt.h"
+#include "settings/settings.h"
 
 namespace fendra {
 

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "fake_host.h"
-#include "platform/dx/dx.h"
-#include "headless_screen.h"
-#include "render/run_context.h"
 #include "bmp_writer.h"
+#include "fake_host.h"
+#include "headless_screen.h"
+#include "platform/dx/dx.h"
+#include "render/run_context.h"
 #include "temp_dir.h"
 
 namespace fendra::testing {

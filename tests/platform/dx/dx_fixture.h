@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "platform/dx/dx.h"
 #include "headless_screen.h"
+#include "platform/dx/dx.h"
 
 namespace fendra::testing {
 
