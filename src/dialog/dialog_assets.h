@@ -3,13 +3,14 @@
 
 #include <QCursor>
 #include <QIcon>
-#include <QImage>
+
+#include "platform/base/image.h"
 
 namespace fendra {
 
 // A built-in picture by its file name ("object1.bmp", "background2.jpg", "panel.bmp",
 // "marker_on.jpg", "marker_off.jpg").
-QImage DialogPicture(const char* name);
+Image DialogPicture(const char* name);
 QCursor DialogPointer();
 QIcon DialogIcon();
 

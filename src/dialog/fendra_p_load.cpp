@@ -112,16 +112,16 @@ void Fendra_P::DropUnreadableFile(int row)
 
 bool Fendra_P::UpdatePreview(int row)
 {
-    QImage picture;
+    Image picture;
     // A file that cannot be read leaves the row as it was: nothing of it is shown, and Pic_Orgn keeps
     // the picture it held.
-    if (!Skip([&] { picture = LoadPictureFile(ctx_.Settings.File(row), row); }) || picture.isNull())
+    if (!Skip([&] { picture = LoadPictureFile(ctx_.Settings.File(row), row); }) || picture.IsNull())
         return false;
     ShowPreview(row, picture);
     return true;
 }
 
-void Fendra_P::ShowPreview(int row, const QImage& picture)
+void Fendra_P::ShowPreview(int row, const Image& picture)
 {
     PictureBox& preview = Preview(row);
     Skip([&] { lbl_Path[row]->SetCaption(ctx_.Settings.File(row)); });

@@ -7,14 +7,15 @@
 #include <algorithm>
 
 #include "dialog_fixture.h"
+#include "platform/base/qt_image.h"
 
 namespace fendra::testing {
 namespace {
 
 bool Selected(Fendra_P& d, int row, int k)
 {
-    const QImage& shown = (row == 0 ? d.Img_Obj[k] : d.Img_Back[k])->Picture();
-    return shown == d.Img_Opt_On->Picture();
+    const QImage& shown = ToQImage((row == 0 ? d.Img_Obj[k] : d.Img_Back[k])->Picture());
+    return shown == ToQImage(d.Img_Opt_On->Picture());
 }
 
 bool AnyWrite(const FakeSystem& system)

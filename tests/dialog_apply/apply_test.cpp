@@ -10,6 +10,7 @@
 #include "dialog/default_pictures.h"
 #include "dialog/dialog_assets.h"
 #include "picture_files.h"
+#include "platform/base/qt_image.h"
 #include "platform/pictures/picture_saver.h"
 #include "platform/system/profile_file.h"
 #include "settings/settings.h"
@@ -39,9 +40,9 @@ TEST_F(ApplyTest, FirstConfigurationWritesTheSettingsAndTheBuiltInPictures)
     ASSERT_GE(object.size(), 54) << "the object picture was written";
     ASSERT_GE(back.size(), 54) << "the background picture was written";
     EXPECT_EQ(static_cast<int>(object[28]), 24) << "the object picture is a 24-bit BMP";
-    EXPECT_EQ(Decoded(object), DialogPicture("object1.bmp").convertToFormat(QImage::Format_RGB32))
+    EXPECT_EQ(Decoded(object), ToQImage(DialogPicture("object1.bmp")).convertToFormat(QImage::Format_RGB32))
         << "built-in object 1 at 64 x 64, pixel for pixel";
-    EXPECT_EQ(Decoded(back), DialogPicture("background2.jpg").convertToFormat(QImage::Format_RGB32))
+    EXPECT_EQ(Decoded(back), ToQImage(DialogPicture("background2.jpg")).convertToFormat(QImage::Format_RGB32))
         << "built-in background 2 at 512 x 384, pixel for pixel as decoded";
     EXPECT_EQ(Decoded(back).size(), QSize(512, 384)) << "background size";
     EXPECT_EQ(Listing(), kThreeFiles) << "nothing else in the program folder";
@@ -300,7 +301,7 @@ TEST_F(ApplyTest, AUserBackgroundThatCannotBeLoadedKeepsThePreviousBackground)
     std::filesystem::remove(ctx.Settings.File_Back); // gone between opening the dialog and applying
     PressSet();
     EXPECT_EQ(Read("Fendra_Back.bmp"), old.at("Fendra_Back.bmp")) << "the previous background stays";
-    EXPECT_EQ(Decoded(Read("Fendra_Obj.bmp")), DialogPicture("object1.bmp").convertToFormat(QImage::Format_RGB32))
+    EXPECT_EQ(Decoded(Read("Fendra_Obj.bmp")), ToQImage(DialogPicture("object1.bmp")).convertToFormat(QImage::Format_RGB32))
         << "the object picture is still written";
 }
 
@@ -350,7 +351,7 @@ TEST_F(ApplyTest, ASaveThatRunsOutOfSpaceHalfWayKeepsThatPicture)
     Fendra_P& d = Loaded();
     PressSet();
     EXPECT_EQ(Read("Fendra_Back.bmp"), old.at("Fendra_Back.bmp")) << "the old background, byte for byte";
-    EXPECT_EQ(Decoded(Read("Fendra_Obj.bmp")), DialogPicture("object1.bmp").convertToFormat(QImage::Format_RGB32))
+    EXPECT_EQ(Decoded(Read("Fendra_Obj.bmp")), ToQImage(DialogPicture("object1.bmp")).convertToFormat(QImage::Format_RGB32))
         << "the object picture, which fitted, is the new one";
     EXPECT_EQ(Listing(), kThreeFiles) << "no temporary file is left";
     EXPECT_FALSE(d.isVisible()) << "the dialog closes all the same";

@@ -11,6 +11,7 @@
 #include "picture_files.h"
 #include "wmf_builder.h"
 #include "platform/base/error.h"
+#include "platform/base/qt_image.h"
 
 namespace fendra {
 namespace {
@@ -25,7 +26,7 @@ std::vector<int> SelectedMarkers(Fendra_P& d, int row)
     const int count = row == 0 ? 3 : 4;
     for (int k = 0; k < count; ++k) {
         const ImageControl* marker = row == 0 ? d.Img_Obj[k] : d.Img_Back[k];
-        if (marker->Picture() == d.Img_Opt_On->Picture())
+        if (ToQImage(marker->Picture()) == ToQImage(d.Img_Opt_On->Picture()))
             selected.push_back(k);
     }
     return selected;
@@ -94,7 +95,7 @@ TEST_P(ChoosesAFile, StoresThePathPreviewsItAndSelectsChoiceZero)
     EXPECT_EQ(SelectedMarkers(d, c.row), std::vector<int>{0}) << "only choice 0's marker is selected";
     EXPECT_TRUE(marker0->Enabled()) << "choice 0's marker is enabled";
     EXPECT_TRUE(label0->Enabled()) << "choice 0's label is enabled";
-    const QImage& preview = (c.row == 0 ? d.Pic_Obj[0] : d.Pic_Back[0])->Image();
+    const QImage& preview = ToQImage((c.row == 0 ? d.Pic_Obj[0] : d.Pic_Back[0])->Image());
     // The picture's position colours: the preview's centre comes from the picture's centre.
     const std::uint32_t centre = Pixel(preview, preview.width() / 2, preview.height() / 2);
     EXPECT_NEAR(static_cast<int>(centre >> 16), 85, 4) << "the preview shows the picture";
@@ -125,7 +126,7 @@ RowState StateOf(Fendra_P& d, Context& ctx, int row)
 {
     return {ctx.Settings.File(row),
             d.lbl_Path[row]->Caption(),
-            (row == 0 ? d.Pic_Obj[0] : d.Pic_Back[0])->Image().copy(),
+            ToQImage((row == 0 ? d.Pic_Obj[0] : d.Pic_Back[0])->Image()).copy(),
             SelectedMarkers(d, row),
             row == 0 ? ctx.Settings.Obj : ctx.Settings.Back,
             (row == 0 ? d.Img_Obj[0] : d.Img_Back[0])->Enabled() && (row == 0 ? d.lbl_Obj[0] : d.lbl_Back[0])->Enabled()};
@@ -151,7 +152,7 @@ TEST_P(ChoosesAnUnreadableFile, SaysSoAtOnceAndKeepsTheRowAsItWas)
         d.Cmd_File[c.row]->click();
     }
     const RowState before = StateOf(d, ctx, c.row);
-    const QImage scratch = d.Pic_Orgn->Image().copy();
+    const QImage scratch = ToQImage(d.Pic_Orgn->Image()).copy();
     const std::string path = userFolder + "/" + c.fileName;
     if (c.bytes)
         WriteFile(path, *c.bytes);
@@ -163,7 +164,7 @@ TEST_P(ChoosesAnUnreadableFile, SaysSoAtOnceAndKeepsTheRowAsItWas)
         << "one message box titled Fendra, with the exclamation mark";
     EXPECT_NE(UnreadablePictureMessage(path).find(path), std::string::npos) << "the message names the file";
     EXPECT_TRUE(StateOf(d, ctx, c.row) == before) << "path, preview, markers and choice stay as they were";
-    EXPECT_EQ(d.Pic_Orgn->Image(), scratch) << "the scratch box keeps its picture";
+    EXPECT_EQ(ToQImage(d.Pic_Orgn->Image()), scratch) << "the scratch box keeps its picture";
     EXPECT_TRUE(d.isVisible()) << "the dialog is still open";
 
     PressSet();
@@ -173,7 +174,7 @@ TEST_P(ChoosesAnUnreadableFile, SaysSoAtOnceAndKeepsTheRowAsItWas)
         << "the row's earlier path is: " << ini.toStdString();
     if (c.row == 0) {
         EXPECT_EQ(QImage::fromData(Read("Fendra_Obj.bmp"), "BMP").convertToFormat(QImage::Format_RGB32),
-                  d.Pic_Obj[before.setting]->Image().convertToFormat(QImage::Format_RGB32))
+                  ToQImage(d.Pic_Obj[before.setting]->Image()).convertToFormat(QImage::Format_RGB32))
             << "the object saved is the one the row had chosen before";
     }
 }
@@ -253,7 +254,7 @@ TEST_F(FileChoiceTest, ACancelOrAFailingDialogChangesNothing)
     d.Cmd_File[0]->click();
     d.Img_Obj[2]->MouseDown(1, 0, 0, 0);
     ASSERT_EQ(ctx.Settings.Obj, 2) << "choice 2 selected again after the first choice";
-    const QImage preview = d.Pic_Obj[0]->Image();
+    const QImage preview = ToQImage(d.Pic_Obj[0]->Image());
 
     Answer(0, "/ignored/path.bmp");
     d.Cmd_File[0]->click();
@@ -261,7 +262,7 @@ TEST_F(FileChoiceTest, ACancelOrAFailingDialogChangesNothing)
     d.Cmd_File[0]->click();
     EXPECT_EQ(ctx.Settings.File_Obj, path) << "the earlier path stays";
     EXPECT_EQ(d.lbl_Path[0]->Caption(), path) << "and is still shown";
-    EXPECT_EQ(d.Pic_Obj[0]->Image(), preview) << "the earlier preview stays";
+    EXPECT_EQ(ToQImage(d.Pic_Obj[0]->Image()), preview) << "the earlier preview stays";
     EXPECT_EQ(ctx.Settings.Obj, 2) << "the selection stays";
     EXPECT_EQ(SelectedMarkers(d, 0), std::vector<int>{2}) << "the markers stay";
     EXPECT_TRUE(d.isVisible()) << "the dialog is still open";
@@ -273,7 +274,7 @@ TEST_F(FileChoiceTest, AChosenObjectIsWhatSetSaves)
     Fendra_P& d = Loaded();
     Answer(1, UserPicture(300, 200, "wide.bmp"));
     d.Cmd_File[0]->click();
-    const QImage preview = d.Pic_Obj[0]->Image().convertToFormat(QImage::Format_RGB32);
+    const QImage preview = ToQImage(d.Pic_Obj[0]->Image()).convertToFormat(QImage::Format_RGB32);
     PressSet();
     EXPECT_EQ(QImage::fromData(Read("Fendra_Obj.bmp"), "BMP").convertToFormat(QImage::Format_RGB32), preview)
         << "the saved object is exactly the preview";

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "platform/base/error.h"
+#include "platform/base/qt_image.h"
 #include "platform/toolkit/classic_look.h"
 #include "platform/toolkit/gdi.h"
 
@@ -123,18 +124,19 @@ void Label::mouseReleaseEvent(QMouseEvent* event) { Report(MouseUp, event); }
 
 ImageControl::ImageControl(QWidget* container) : QWidget(container) {}
 
-void ImageControl::SetPicture(const QImage& picture)
+void ImageControl::SetPicture(const fendra::Image& picture)
 {
     picture_ = picture;
-    if (!picture.isNull())
-        resize(picture.size());
+    shown_ = ToQImage(picture);
+    if (!picture.IsNull())
+        resize(picture.Width(), picture.Height());
     update();
 }
 
 void ImageControl::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.drawImage(0, 0, picture_);
+    painter.drawImage(0, 0, shown_);
 }
 
 void ImageControl::mousePressEvent(QMouseEvent* event) { Report(MouseDown, event); }

@@ -11,6 +11,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/base/image.h"
+
 namespace fendra {
 
 // Mouse buttons as the toolkit numbers them in mouse events.
@@ -70,8 +72,8 @@ public:
     explicit ImageControl(QWidget* container);
 
     void Place(int left, int top, int width, int height) { setGeometry(left, top, width, height); }
-    void SetPicture(const QImage& picture);
-    const QImage& Picture() const { return picture_; }
+    void SetPicture(const fendra::Image& picture);
+    const fendra::Image& Picture() const { return picture_; }
     void SetEnabled(bool enabled) { setEnabled(enabled); }
     bool Enabled() const { return isEnabled(); }
 
@@ -84,7 +86,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    QImage picture_;
+    fendra::Image picture_;
+    QImage shown_; // the same pixels, as Qt paints them
 };
 
 // A command button with its caption; Click runs when it is pressed and released over it.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/base/qt_image.h"
 #include "platform/toolkit/classic_look.h"
 
 namespace fendra {
@@ -60,8 +61,14 @@ void PictureBox::SetBackColor(std::uint32_t color)
     update();
 }
 
-void PictureBox::SetPicture(const QImage& picture)
+fendra::Image PictureBox::Image() const
 {
+    return FromQImage(image_);
+}
+
+void PictureBox::SetPicture(const fendra::Image& source)
+{
+    const QImage picture = ToQImage(source);
     if (autoSize_)
         Resize(picture.width() + 2 * BorderWidth(), picture.height() + 2 * BorderWidth());
     // A picture with transparent parts shows the box's back colour through them.

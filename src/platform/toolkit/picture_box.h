@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "platform/base/image.h"
 #include "platform/toolkit/gdi.h"
 
 namespace fendra {
@@ -28,7 +29,7 @@ public:
 
     // Draws the picture into the persistent image at the top-left corner; its transparent parts show
     // the back colour.
-    void SetPicture(const QImage& picture);
+    void SetPicture(const fendra::Image& picture);
     // Changes the outer size; what the image holds stays at the top-left.
     void Resize(int width, int height);
 
@@ -44,7 +45,8 @@ public:
     double ScaleHeight() const { return image_.height(); }
 
     Hdc hDC() { return &surface_; }
-    const QImage& Image() const { return image_; }
+    // What the persistent image holds now; later drawing does not change it.
+    fendra::Image Image() const;
     // Repaints the box from its persistent image.
     void Refresh();
 

@@ -12,7 +12,7 @@
 #include "picture_files.h"
 #include "platform/base/error.h"
 #include "platform/pictures/jpeg_reader.h"
-#include "platform/pictures/picture_loader.h"
+#include "platform/pictures/qt_picture_loader.h"
 #include "platform/toolkit/gdi.h"
 #include "wmf_builder.h"
 

@@ -15,6 +15,7 @@
 #include "platform/base/error.h"
 #include "platform/toolkit/form.h"
 #include "platform/toolkit/picture_box.h"
+#include "platform/base/qt_image.h"
 
 namespace fendra::testing {
 namespace {
@@ -61,18 +62,18 @@ TEST(PictureBox, KeepsWhatIsDrawnAndAssignsPicturesAtTheTopLeft)
     box.SetBackColor(0xFFFFFF);
     QImage picture(4, 3, QImage::Format_RGB32);
     picture.fill(QColor(10, 20, 30));
-    box.SetPicture(picture);
-    EXPECT_EQ(box.Image().size(), QSize(20, 10)) << "without AutoSize the box keeps its size";
-    EXPECT_EQ(Pixel(box.Image(), 3, 2), 0x0A141Eu) << "the picture lies at the top-left";
-    EXPECT_EQ(Pixel(box.Image(), 4, 2), 0xFFFFFFu) << "beside it the back colour stays";
+    box.SetPicture(FromQImage(picture));
+    EXPECT_EQ(ToQImage(box.Image()).size(), QSize(20, 10)) << "without AutoSize the box keeps its size";
+    EXPECT_EQ(Pixel(ToQImage(box.Image()), 3, 2), 0x0A141Eu) << "the picture lies at the top-left";
+    EXPECT_EQ(Pixel(ToQImage(box.Image()), 4, 2), 0xFFFFFFu) << "beside it the back colour stays";
     const QImage shown = box.grab().toImage();
     EXPECT_EQ(Pixel(shown, 0, 0), 0x0A141Eu) << "the box paints from its persistent image";
     box.Resize(30, 12);
-    EXPECT_EQ(Pixel(box.Image(), 0, 0), 0x0A141Eu) << "resizing keeps what was drawn";
-    EXPECT_EQ(Pixel(box.Image(), 25, 11), 0xFFFFFFu) << "the grown part takes the back colour";
+    EXPECT_EQ(Pixel(ToQImage(box.Image()), 0, 0), 0x0A141Eu) << "resizing keeps what was drawn";
+    EXPECT_EQ(Pixel(ToQImage(box.Image()), 25, 11), 0xFFFFFFu) << "the grown part takes the back colour";
 
     box.SetAutoSize(true);
-    box.SetPicture(QImage(563, 21, QImage::Format_RGB32));
+    box.SetPicture(FromQImage(QImage(563, 21, QImage::Format_RGB32)));
     EXPECT_EQ(QSize(box.Width(), box.Height()), QSize(563, 21)) << "with AutoSize the box takes the picture's size";
 }
 
@@ -86,12 +87,12 @@ TEST(PictureBox, TransparentPartsOfAPictureShowTheBackColour)
     picture.setPixel(1, 0, qRgba(255, 0, 0, 0));
     picture.setPixel(2, 0, qRgba(255, 255, 255, 0));
     picture.setPixel(3, 0, qRgba(255, 0, 0, 128));
-    box.SetPicture(picture);
-    EXPECT_EQ(Pixel(box.Image(), 0, 0), 0xFF0000u) << "an opaque pixel is the picture's";
-    EXPECT_EQ(Pixel(box.Image(), 1, 0), 0x0000FFu) << "a transparent one is the back colour, whatever colour it carries";
-    EXPECT_EQ(Pixel(box.Image(), 2, 0), 0x0000FFu) << "also for a transparent white";
-    EXPECT_NEAR(qRed(box.Image().pixel(3, 0)), 128, 1) << "a half-covered pixel mixes the two";
-    EXPECT_NEAR(qBlue(box.Image().pixel(3, 0)), 127, 1) << "a half-covered pixel mixes the two";
+    box.SetPicture(FromQImage(picture));
+    EXPECT_EQ(Pixel(ToQImage(box.Image()), 0, 0), 0xFF0000u) << "an opaque pixel is the picture's";
+    EXPECT_EQ(Pixel(ToQImage(box.Image()), 1, 0), 0x0000FFu) << "a transparent one is the back colour, whatever colour it carries";
+    EXPECT_EQ(Pixel(ToQImage(box.Image()), 2, 0), 0x0000FFu) << "also for a transparent white";
+    EXPECT_NEAR(qRed(ToQImage(box.Image()).pixel(3, 0)), 128, 1) << "a half-covered pixel mixes the two";
+    EXPECT_NEAR(qBlue(ToQImage(box.Image()).pixel(3, 0)), 127, 1) << "a half-covered pixel mixes the two";
 }
 
 TEST(PictureBox, SunkenBorderLeavesTheClientAreaTwoPixelsIn)
