@@ -1,6 +1,5 @@
 #include "dialog/dialog_assets.h"
 
-#include "assets/builtin_assets.h"
 #include "assets/builtin_pictures.h"
 #include "dialog/default_pictures.h"
 #include "platform/pictures/picture_saver.h"
@@ -13,9 +12,10 @@ Image DialogPicture(const char* name)
     return BuiltinPicture(name);
 }
 
-QCursor DialogPointer()
+Pointer DialogPointer()
 {
-    return BuiltinPointer();
+    const BuiltinCursor pointer = BuiltinPointerPicture();
+    return Pointer{pointer.picture, pointer.hotSpotX, pointer.hotSpotY};
 }
 
 std::map<std::string, std::vector<std::uint8_t>> DefaultPreparedPictures()
@@ -24,9 +24,9 @@ std::map<std::string, std::vector<std::uint8_t>> DefaultPreparedPictures()
             {kBackPictureFileName, EncodeBmp24(DialogPicture("background1.jpg"))}};
 }
 
-QIcon DialogIcon()
+Image DialogIcon()
 {
-    return BuiltinIcon();
+    return BuiltinIconPicture("icon.ico");
 }
 
 } // namespace fendra

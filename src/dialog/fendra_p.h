@@ -3,8 +3,6 @@
 // and "選択" labels, the count "ｵﾌﾞｼﾞｪのMax件数", the file buttons, "設定" and "ｷｬﾝｾﾙ". Its controls
 // are public, as a form's controls are, so the file choice and the apply sequence can reach them.
 
-#include <QCursor>
-
 #include <array>
 #include <cstdint>
 #include <string>
@@ -92,7 +90,7 @@ private:
     PictureBox& Preview(int row);
 
     Context& ctx_;
-    QCursor pointer_;
+    Pointer pointer_;
 };
 
 } // namespace fendra

@@ -60,17 +60,17 @@ void Fendra_P::Form_Load()
         }
     });
     Skip([&] {
-        for (QWidget* control : std::initializer_list<QWidget*>{Cmd_File[0], Cmd_File[1], Cmd_Set, Cmd_Can, VS_Max})
-            control->setCursor(pointer_);
+        for (Control* control : std::initializer_list<Control*>{Cmd_File[0], Cmd_File[1], Cmd_Set, Cmd_Can, VS_Max})
+            control->SetPointer(pointer_);
         for (int k = 0; k < 3; ++k) {
-            Img_Obj[k]->setCursor(pointer_);
-            lbl_Obj[k]->setCursor(pointer_);
+            Img_Obj[k]->SetPointer(pointer_);
+            lbl_Obj[k]->SetPointer(pointer_);
         }
         for (int k = 0; k < 4; ++k) {
-            Img_Back[k]->setCursor(pointer_);
-            lbl_Back[k]->setCursor(pointer_);
+            Img_Back[k]->SetPointer(pointer_);
+            lbl_Back[k]->SetPointer(pointer_);
         }
-        lbl_URL->setCursor(pointer_);
+        lbl_URL->SetPointer(pointer_);
     });
     Skip([&] {
         for (int k = 0; k <= 3; ++k)

@@ -6,6 +6,7 @@
 #include "dialog_fixture.h"
 #include "platform/toolkit/picture_box.h"
 #include "platform/base/qt_image.h"
+#include "platform/toolkit/qt_controls.h"
 
 namespace fendra::testing {
 namespace {
@@ -70,7 +71,7 @@ TEST(DrawFrameEdge, RaisedEdgeOnTheWholePreview)
     EXPECT_EQ(Pixel(image, 1, 1), kColor3DHighlight) << "inner top-left";
     EXPECT_EQ(Pixel(image, 83, 62), kColor3DShadow) << "inner bottom-right";
     EXPECT_EQ(Pixel(image, 2, 2), 0x102030u) << "inside the edge the box is untouched";
-    EXPECT_EQ(Pixel(box.grab().toImage(), 84, 63), kColor3DDarkShadow) << "the edge stays when the box repaints";
+    EXPECT_EQ(Pixel(QtWidget(box)->grab().toImage(), 84, 63), kColor3DDarkShadow) << "the edge stays when the box repaints";
 }
 
 TEST(Zoom, FailedPointerZoomsFromTheTopLeftCorner)
@@ -106,10 +107,10 @@ class LinkRelease : public DialogTest, public ::testing::WithParamInterface<Link
 TEST_P(LinkRelease, OpensTheAddressUnderTheWaitPointer)
 {
     Fendra_P& d = Loaded();
-    d.show();
+    QtDialog(d)->show();
     host.system.calls.clear();
     host.toolkit.calls.clear();
-    QTest::mouseRelease(d.lbl_URL, GetParam().button, Qt::NoModifier, QPoint(2, 2));
+    QTest::mouseRelease(QtWidget(*d.lbl_URL), GetParam().button, Qt::NoModifier, QPoint(2, 2));
     EXPECT_EQ(host.system.calls, (std::vector<std::string>{"ShellExecuteA(" + std::to_string(d.hWnd()) +
                                                            ", open, https://example.org/fendra, \"\", \"\", 1)"}))
         << "the label's address opened with the shell";

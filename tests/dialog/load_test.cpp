@@ -8,6 +8,7 @@
 #include "picture_files.h"
 #include "platform/toolkit/gdi.h"
 #include "platform/base/qt_image.h"
+#include "platform/toolkit/qt_controls.h"
 
 namespace fendra::testing {
 namespace {
@@ -42,13 +43,13 @@ TEST_F(DialogTest, FreshSettingsLeaveChoiceZeroDisabledAndBlank)
 {
     Fendra_P& d = Loaded();
     for (int row = 0; row < 2; ++row) {
-        QWidget* marker = row == 0 ? static_cast<QWidget*>(d.Img_Obj[0]) : d.Img_Back[0];
-        QWidget* label = row == 0 ? static_cast<QWidget*>(d.lbl_Obj[0]) : d.lbl_Back[0];
-        EXPECT_FALSE(marker->isEnabled()) << "row " << row << ": choice 0's marker takes no input without a path";
-        EXPECT_FALSE(label->isEnabled()) << "row " << row << ": choice 0's label takes no input without a path";
+        Control* marker = row == 0 ? static_cast<Control*>(d.Img_Obj[0]) : d.Img_Back[0];
+        Control* label = row == 0 ? static_cast<Control*>(d.lbl_Obj[0]) : d.lbl_Back[0];
+        EXPECT_FALSE(marker->Enabled()) << "row " << row << ": choice 0's marker takes no input without a path";
+        EXPECT_FALSE(label->Enabled()) << "row " << row << ": choice 0's label takes no input without a path";
         EXPECT_EQ(d.lbl_Path[row]->Caption(), "") << "row " << row << ": no path shown";
         EXPECT_EQ(SelectedMarker(d, row), 1) << "row " << row << ": built-in picture 1 is selected";
-        EXPECT_TRUE(d.Img_Obj[1]->isEnabled() && d.lbl_Back[1]->isEnabled()) << "built-in choices take input";
+        EXPECT_TRUE(d.Img_Obj[1]->Enabled() && d.lbl_Back[1]->Enabled()) << "built-in choices take input";
     }
     EXPECT_TRUE(AllOneColour(ToQImage(d.Pic_Obj[0]->Image()), 0, 0, 64, 64, kColorWindow)) << "object choice 0 is blank";
     EXPECT_TRUE(AllOneColour(ToQImage(d.Pic_Back[0]->Image()), 2, 2, 83, 62, kColorWindow))
@@ -116,7 +117,7 @@ TEST_P(ObjectFile, PreviewIsTheCentredSquare)
                 << "preview (" << x << ", " << y << ") shows picture (" << px << ", " << py << ")";
         }
     EXPECT_EQ(d.lbl_Path[0]->Caption(), host.ctx.Settings.File_Obj) << "the path is shown";
-    EXPECT_TRUE(d.Img_Obj[0]->isEnabled() && d.lbl_Obj[0]->isEnabled()) << "choice 0 can be selected";
+    EXPECT_TRUE(d.Img_Obj[0]->Enabled() && d.lbl_Obj[0]->Enabled()) << "choice 0 can be selected";
     EXPECT_EQ(SelectedMarker(d, 0), 1) << "loading does not change the selection";
 }
 
@@ -151,7 +152,7 @@ TEST_P(BackgroundFile, FillsTheWholePreviewWithARaisedEdge)
     EXPECT_EQ(Pixel(preview, 84, 63), kColor3DDarkShadow) << "outer bottom-right";
     EXPECT_EQ(Pixel(preview, 1, 1), kColor3DHighlight) << "inner top-left";
     EXPECT_EQ(Pixel(preview, 83, 62), kColor3DShadow) << "inner bottom-right";
-    EXPECT_TRUE(d.Img_Back[0]->isEnabled() && d.lbl_Back[0]->isEnabled()) << "choice 0 can be selected";
+    EXPECT_TRUE(d.Img_Back[0]->Enabled() && d.lbl_Back[0]->Enabled()) << "choice 0 can be selected";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BackgroundFile,
@@ -206,9 +207,9 @@ TEST_P(StoredUnreadableFile, FallsBackAsAMissingFileDoes)
     Fendra_P& d = *dialog;
     EXPECT_EQ(host.ctx.Settings.File(c.row), "") << "the path is dropped, so \"設定\" stores none";
     EXPECT_EQ(d.lbl_Path[c.row]->Caption(), "") << "and none is shown";
-    QWidget* marker = c.row == 0 ? static_cast<QWidget*>(d.Img_Obj[0]) : d.Img_Back[0];
-    QWidget* label = c.row == 0 ? static_cast<QWidget*>(d.lbl_Obj[0]) : d.lbl_Back[0];
-    EXPECT_FALSE(marker->isEnabled() || label->isEnabled()) << "choice 0 cannot be selected";
+    Control* marker = c.row == 0 ? static_cast<Control*>(d.Img_Obj[0]) : d.Img_Back[0];
+    Control* label = c.row == 0 ? static_cast<Control*>(d.lbl_Obj[0]) : d.lbl_Back[0];
+    EXPECT_FALSE(marker->Enabled() || label->Enabled()) << "choice 0 cannot be selected";
     const std::int16_t expected = c.chosen == 0 ? 1 : c.chosen;
     EXPECT_EQ(c.row == 0 ? host.ctx.Settings.Obj : host.ctx.Settings.Back, expected)
         << "a row that had chosen the file falls back to built-in picture 1, any other keeps its choice";

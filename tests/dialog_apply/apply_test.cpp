@@ -14,6 +14,7 @@
 #include "platform/pictures/picture_saver.h"
 #include "platform/system/profile_file.h"
 #include "settings/settings.h"
+#include "platform/toolkit/qt_controls.h"
 
 namespace fendra {
 namespace {
@@ -46,7 +47,7 @@ TEST_F(ApplyTest, FirstConfigurationWritesTheSettingsAndTheBuiltInPictures)
         << "built-in background 2 at 512 x 384, pixel for pixel as decoded";
     EXPECT_EQ(Decoded(back).size(), QSize(512, 384)) << "background size";
     EXPECT_EQ(Listing(), kThreeFiles) << "nothing else in the program folder";
-    EXPECT_FALSE(d.isVisible()) << "the dialog has closed";
+    EXPECT_FALSE(QtDialog(d)->isVisible()) << "the dialog has closed";
 }
 
 TEST_F(ApplyTest, TheDefaultsAreExactlyWhatTheHackShowsBeforeTheFirstApply)
@@ -55,7 +56,7 @@ TEST_F(ApplyTest, TheDefaultsAreExactlyWhatTheHackShowsBeforeTheFirstApply)
     ASSERT_EQ(ctx.Settings.Obj, 1) << "the default object";
     ASSERT_EQ(ctx.Settings.Back, 1) << "the default background";
     PressSet();
-    ASSERT_FALSE(d.isVisible()) << "the dialog has closed";
+    ASSERT_FALSE(QtDialog(d)->isVisible()) << "the dialog has closed";
     const auto defaults = DefaultPreparedPictures();
     for (const char* name : {"Fendra_Obj.bmp", "Fendra_Back.bmp"}) {
         const QByteArray written = Read(name);
@@ -263,13 +264,13 @@ TEST_P(LargeSettingsFile, TakesTheWholeApplyOrNoneOfIt)
         EXPECT_LE(ini.size(), static_cast<qsizetype>(kProfileFileLimit)) << "the file can still be read whole";
         EXPECT_NE(Read("Fendra_Back.bmp"), old.at("Fendra_Back.bmp")) << "the new background is prepared";
         EXPECT_EQ(messages, 0) << "nothing to say";
-        EXPECT_FALSE(d.isVisible()) << "the dialog has closed";
+        EXPECT_FALSE(QtDialog(d)->isVisible()) << "the dialog has closed";
     } else {
         for (const auto& [name, bytes] : old)
             EXPECT_TRUE(Read(name) == bytes) << name << " is kept byte for byte";
         EXPECT_EQ(writes, 0) << "no setting is written";
         EXPECT_EQ(messages, 1) << "one message box titled Fendra names the settings file";
-        EXPECT_TRUE(d.isVisible()) << "the dialog stays open with the choices made";
+        EXPECT_TRUE(QtDialog(d)->isVisible()) << "the dialog stays open with the choices made";
     }
 }
 
@@ -289,7 +290,7 @@ TEST_F(ApplyTest, AChoiceOutsideItsRangeKeepsThatRowsPicture)
     EXPECT_EQ(Read("Fendra_Obj.bmp"), old.at("Fendra_Obj.bmp")) << "no object picture written for Obj 5";
     EXPECT_EQ(Read("Fendra_Back.bmp"), old.at("Fendra_Back.bmp")) << "no background written for Back 9";
     EXPECT_TRUE(Read("Fendra.ini").contains("Obj= 5\r\n")) << "the settings are still written";
-    EXPECT_FALSE(d.isVisible()) << "the dialog has closed";
+    EXPECT_FALSE(QtDialog(d)->isVisible()) << "the dialog has closed";
 }
 
 TEST_F(ApplyTest, AUserBackgroundThatCannotBeLoadedKeepsThePreviousBackground)
@@ -318,7 +319,7 @@ TEST_F(ApplyTest, TakenTemporaryNamesKeepBothOldPicturesAndTheDialogCloses)
     PressSet();
     EXPECT_EQ(Read("Fendra_Obj.bmp"), old.at("Fendra_Obj.bmp")) << "the old object picture, byte for byte";
     EXPECT_EQ(Read("Fendra_Back.bmp"), old.at("Fendra_Back.bmp")) << "the old background, byte for byte";
-    EXPECT_FALSE(d.isVisible()) << "the dialog closes all the same";
+    EXPECT_FALSE(QtDialog(d)->isVisible()) << "the dialog closes all the same";
 }
 
 TEST_F(ApplyTest, AReadOnlyProgramFolderKeepsEverythingAndTheDialogCloses)
@@ -338,7 +339,7 @@ TEST_F(ApplyTest, AReadOnlyProgramFolderKeepsEverythingAndTheDialogCloses)
                             [](const std::string& c) { return c.rfind("WritePrivateProfileStringA(", 0) == 0; }),
               5)
         << "all five settings were attempted";
-    EXPECT_FALSE(d.isVisible()) << "the dialog closes all the same";
+    EXPECT_FALSE(QtDialog(d)->isVisible()) << "the dialog closes all the same";
 }
 
 TEST_F(ApplyTest, ASaveThatRunsOutOfSpaceHalfWayKeepsThatPicture)
@@ -354,7 +355,7 @@ TEST_F(ApplyTest, ASaveThatRunsOutOfSpaceHalfWayKeepsThatPicture)
     EXPECT_EQ(Decoded(Read("Fendra_Obj.bmp")), ToQImage(DialogPicture("object1.bmp")).convertToFormat(QImage::Format_RGB32))
         << "the object picture, which fitted, is the new one";
     EXPECT_EQ(Listing(), kThreeFiles) << "no temporary file is left";
-    EXPECT_FALSE(d.isVisible()) << "the dialog closes all the same";
+    EXPECT_FALSE(QtDialog(d)->isVisible()) << "the dialog closes all the same";
 }
 
 } // namespace

@@ -13,7 +13,7 @@
 #include "platform/base/error.h"
 #include "platform/pictures/jpeg_reader.h"
 #include "platform/pictures/qt_picture_loader.h"
-#include "platform/toolkit/gdi.h"
+#include "platform/toolkit/qt_gdi.h"
 #include "wmf_builder.h"
 
 namespace fendra {
