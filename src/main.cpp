@@ -8,7 +8,7 @@
 #include "saver/saver_window.h"
 #include "startup/command_line.h"
 #include "startup/main_dispatch.h"
-#include "startup/preview.h"
+#include "preview/preview.h"
 
 namespace {
 
