@@ -4,8 +4,8 @@
 
 #include "dialog/dressing.h"
 #include "dialog_fixture.h"
-#include "platform/toolkit/picture_box.h"
 #include "platform/base/qt_image.h"
+#include "platform/toolkit/picture_box.h"
 #include "platform/toolkit/qt_controls.h"
 
 namespace fendra::testing {

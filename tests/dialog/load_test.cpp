@@ -6,8 +6,8 @@
 
 #include "dialog_fixture.h"
 #include "picture_files.h"
-#include "platform/toolkit/gdi.h"
 #include "platform/base/qt_image.h"
+#include "platform/toolkit/gdi.h"
 #include "platform/toolkit/qt_controls.h"
 
 namespace fendra::testing {

@@ -13,8 +13,8 @@
 #include "platform/base/qt_image.h"
 #include "platform/pictures/picture_saver.h"
 #include "platform/system/profile_file.h"
-#include "settings/settings.h"
 #include "platform/toolkit/qt_controls.h"
+#include "settings/settings.h"
 
 namespace fendra {
 namespace {
