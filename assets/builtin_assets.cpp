@@ -1,10 +1,13 @@
 #include "assets/builtin_assets.h"
+#include "assets/builtin_pictures.h"
 
 #include <QFile>
 #include <QPixmap>
 
 #include <cstdint>
 #include <string>
+
+#include "platform/base/qt_image.h"
 
 namespace fendra {
 
@@ -149,5 +152,27 @@ QCursor BuiltinPointer()
 }
 
 QIcon BuiltinIcon() { return QIcon(QPixmap::fromImage(BuiltinImage("icon.ico"))); }
+
+} // namespace fendra
+
+namespace fendra {
+
+Image BuiltinPicture(const char* name)
+{
+    return FromQImage(BuiltinImage(name).convertToFormat(QImage::Format_RGB32));
+}
+
+Image BuiltinIconPicture(const char* name)
+{
+    return FromQImage(BuiltinImage(name));
+}
+
+BuiltinCursor BuiltinPointerPicture()
+{
+    const auto pointer = ReadWindowsIcon(BuiltinFile("pointer.cur"));
+    if (!pointer)
+        return {};
+    return {FromQImage(pointer->image), pointer->hotSpot.x(), pointer->hotSpot.y()};
+}
 
 } // namespace fendra

@@ -3,51 +3,52 @@
 #include "dialog/settings_dialog.h"
 #include "platform/display/stop_signals.h"
 #include "platform/system/linux_system.h"
-#include "platform/toolkit/qt_toolkit.h"
+#include "platform/toolkit/window_toolkit.h"
+#include "preview/preview.h"
 #include "process/context.h"
 #include "saver/saver_window.h"
 #include "process/command_line.h"
 #include "startup/main_dispatch.h"
-#include "startup/preview.h"
 
 namespace {
 
 // The real roles: each brings the window toolkit up first, since each shows a window.
 class RealModes final : public fendra::Modes {
 public:
-    RealModes(fendra::Context& ctx, fendra::QtToolkit& toolkit) : ctx_(ctx), toolkit_(toolkit) {}
+    RealModes(fendra::Context& ctx, fendra::WindowToolkit& toolkit) : ctx_(ctx), toolkit_(toolkit) {}
 
     void ShowPreview(fendra::Hwnd parent) override
     {
-        toolkit_.Application();
+        toolkit_.StartUp();
         fendra::ShowPreview(ctx_, parent);
     }
     void ShowSettingsDialog() override
     {
-        toolkit_.Application();
+        toolkit_.StartUp();
         fendra::ShowSettingsDialog(ctx_);
     }
     void LoadSaverWindow() override
     {
-        toolkit_.Application();
+        toolkit_.StartUp();
         fendra::LoadSaverWindow(ctx_);
     }
     void RunHack(std::optional<fendra::Hwnd> window) override
     {
-        toolkit_.Application();
+        toolkit_.StartUp();
         fendra::RunHack(ctx_, window);
     }
 
 private:
     fendra::Context& ctx_;
-    fendra::QtToolkit& toolkit_;
+    fendra::WindowToolkit& toolkit_;
 };
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    fendra::QtToolkit toolkit(argc, argv);
+    const std::unique_ptr<fendra::WindowToolkit> host = fendra::MakeWindowToolkit(argc, argv);
+    fendra::WindowToolkit& toolkit = *host;
     // The daemon may stop its hack at any moment, also during the single-instance test, which brings
     // the toolkit up: a stop noted from the start still ends the hack with status 0.
     if (fendra::ParseHackCommand(toolkit.CommandLine()))

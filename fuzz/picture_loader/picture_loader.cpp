@@ -9,7 +9,7 @@
 #include <cstdlib>
 
 #include "platform/base/error.h"
-#include "platform/pictures/picture_loader.h"
+#include "platform/pictures/qt_picture_loader.h"
 #include "qt_fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)

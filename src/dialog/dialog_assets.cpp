@@ -1,22 +1,23 @@
 #include "dialog/dialog_assets.h"
 
-#include "assets/builtin_assets.h"
+#include "assets/builtin_pictures.h"
 
 namespace fendra {
 
-QImage DialogPicture(const char* name)
+Image DialogPicture(const char* name)
 {
-    return BuiltinImage(name).convertToFormat(QImage::Format_RGB32);
+    return BuiltinPicture(name);
 }
 
-QCursor DialogPointer()
+Pointer DialogPointer()
 {
-    return BuiltinPointer();
+    const BuiltinCursor pointer = BuiltinPointerPicture();
+    return Pointer{pointer.picture, pointer.hotSpotX, pointer.hotSpotY};
 }
 
-QIcon DialogIcon()
+Image DialogIcon()
 {
-    return BuiltinIcon();
+    return BuiltinIconPicture("icon.ico");
 }
 
 } // namespace fendra

@@ -1,16 +1,15 @@
 #pragma once
 // The dialog's built-in pictures, its window icon and its pointer.
 
-#include <QCursor>
-#include <QIcon>
-#include <QImage>
+#include "platform/base/image.h"
+#include "platform/toolkit/appearance.h"
 
 namespace fendra {
 
 // A built-in picture by its file name ("object1.bmp", "background2.jpg", "panel.bmp",
 // "marker_on.jpg", "marker_off.jpg").
-QImage DialogPicture(const char* name);
-QCursor DialogPointer();
-QIcon DialogIcon();
+Image DialogPicture(const char* name);
+Pointer DialogPointer();
+Image DialogIcon();
 
 } // namespace fendra

@@ -1,13 +1,10 @@
 #include "dialog/fendra_p.h"
 
-#include <QFont>
-
 #include <cassert>
 
 #include "dialog/dialog_assets.h"
 #include "dialog/dressing.h"
 #include "platform/base/error.h"
-#include "platform/toolkit/classic_look.h"
 #include "platform/toolkit/toolkit.h"
 #include "process/captions.h"
 #include "process/context.h"
@@ -18,25 +15,22 @@ namespace fendra {
 namespace {
 
 // IPAPGothic stands in for "ＭＳ Ｐゴシック" at 9.75 points, 13 pixels at 96 dots per inch.
-QFont DialogFont()
+Font DialogFont()
 {
-    QFont font(QStringLiteral("IPAPGothic"));
-    font.setPixelSize(13);
-    font.setStyleHint(QFont::SansSerif);
-    return font;
+    return Font{"IPAPGothic", 13, false};
 }
 
 // The count's own font: the same face at the toolkit's default 9 points (12 pixels), so "NN件" fits
 // its 12-pixel line.
-QFont CountFont()
+Font CountFont()
 {
-    QFont font = DialogFont();
-    font.setPixelSize(12);
+    Font font = DialogFont();
+    font.pixelSize = 12;
     return font;
 }
 
-Label* NewLabel(QWidget* container, int left, int top, int width, int height, const std::string& caption,
-                bool autoSize, const QFont& font)
+Label* NewLabel(Container* container, int left, int top, int width, int height, const std::string& caption,
+                bool autoSize, const Font& font)
 {
     auto* label = new Label(container);
     label->Place(left, top, width, height);
@@ -46,16 +40,16 @@ Label* NewLabel(QWidget* container, int left, int top, int width, int height, co
     return label;
 }
 
-CommandButton* NewButton(QWidget* container, int left, int top, int width, int height, const std::string& caption)
+CommandButton* NewButton(Container* container, int left, int top, int width, int height, const std::string& caption)
 {
     auto* button = new CommandButton(container);
     button->Place(left, top, width, height);
-    button->setFont(DialogFont());
+    button->SetFont(DialogFont());
     button->SetCaption(caption);
     return button;
 }
 
-PictureBox* NewBox(QWidget* container, int left, int top, int width, int height, std::uint32_t backColor)
+PictureBox* NewBox(Container* container, int left, int top, int width, int height, std::uint32_t backColor)
 {
     auto* box = new PictureBox(container);
     box->Place(left, top, width, height);
@@ -63,7 +57,7 @@ PictureBox* NewBox(QWidget* container, int left, int top, int width, int height,
     return box;
 }
 
-ImageControl* NewImage(QWidget* container, int left, int top)
+ImageControl* NewImage(Container* container, int left, int top)
 {
     auto* image = new ImageControl(container);
     image->Place(left, top, 13, 13);
@@ -75,14 +69,14 @@ ImageControl* NewImage(QWidget* container, int left, int top)
 Fendra_P::Fendra_P(Context& ctx) : Form(ctx.toolkit), ctx_(ctx), pointer_(DialogPointer())
 {
     SetCaption(kDialogCaption);
-    setWindowIcon(DialogIcon());
+    SetIcon(DialogIcon());
     SetShowInTaskbar(false);
     BuildPanels();
     BuildObjectRow();
     BuildBackgroundRow();
     BuildCount();
     BuildHiddenStores();
-    ApplyClassicLook(*this);
+    ApplyClassicLook();
     for (CommandButton* button : {Cmd_Set, Cmd_Can, Cmd_File[0], Cmd_File[1]})
         button->SetBackColor(kColor3DFace);
     ConnectEvents();
@@ -95,14 +89,14 @@ void Fendra_P::BuildPanels()
 {
     Pic_B[0] = NewBox(this, 0, 0, 517, 425, kColor3DFace);
     Pic_B[0]->SetBorder(BoxBorder::Sunken3D);
-    QWidget* outer = Pic_B[0]->Client();
+    Container* outer = Pic_B[0]->Client();
     Pic_B[1] = NewBox(outer, 12, 12, 489, 333, 0x808080);
     Pic_B[1]->SetBorder(BoxBorder::Sunken3D);
     Cmd_Set = NewButton(outer, 308, 356, 93, 25, "設定");
     Cmd_Can = NewButton(outer, 408, 356, 93, 25, "ｷｬﾝｾﾙ");
     lbl_Credit = NewLabel(outer, 12, 360, 172, 13, kCredit, true, DialogFont());
-    QFont link = DialogFont();
-    link.setUnderline(true);
+    Font link = DialogFont();
+    link.underline = true;
     lbl_URL = NewLabel(outer, 12, 392, 352, 13, kHomePage, true, link);
     // A link is blue, as the user knows links to be.
     lbl_URL->SetForeColor(0x0000FF);
@@ -110,7 +104,7 @@ void Fendra_P::BuildPanels()
 
 void Fendra_P::BuildObjectRow()
 {
-    QWidget* inner = Pic_B[1]->Client();
+    Container* inner = Pic_B[1]->Client();
     Cmd_File[0] = NewButton(inner, 8, 8, 133, 25, "画像ﾌｧｨﾙ(ｵﾌﾞｼﾞｪ)...");
     lbl_PathCaption[0] = NewLabel(inner, 8, 36, 60, 13, "ﾌｧｲﾙﾊﾟｽ ：", true, DialogFont());
     lbl_Path[0] = NewLabel(inner, 8, 52, 465, 20, "", false, DialogFont());
@@ -124,7 +118,7 @@ void Fendra_P::BuildObjectRow()
 
 void Fendra_P::BuildBackgroundRow()
 {
-    QWidget* inner = Pic_B[1]->Client();
+    Container* inner = Pic_B[1]->Client();
     Cmd_File[1] = NewButton(inner, 8, 168, 133, 25, "画像ﾌｧｨﾙ(背景)...");
     lbl_PathCaption[1] = NewLabel(inner, 8, 196, 60, 13, "ﾌｧｲﾙﾊﾟｽ ：", true, DialogFont());
     lbl_Path[1] = NewLabel(inner, 8, 212, 465, 20, "", false, DialogFont());
@@ -138,12 +132,12 @@ void Fendra_P::BuildBackgroundRow()
 
 void Fendra_P::BuildCount()
 {
-    QWidget* inner = Pic_B[1]->Client();
+    Container* inner = Pic_B[1]->Client();
     // Label1 is only a frame; the three controls inside it lie above it.
     Label1 = NewLabel(inner, 260, 80, 213, 41, "", false, DialogFont());
     Label1->SetBorder(LabelBorder::Sunken3D);
     Label2 = NewLabel(inner, 272, 92, 96, 13, "ｵﾌﾞｼﾞｪのMax件数", true, DialogFont());
-    VS_Max = new ScrollBar(Qt::Vertical, inner);
+    VS_Max = new ScrollBar(ScrollOrientation::Vertical, inner);
     VS_Max->Place(376, 88, 29, 25);
     // The top end is 30 and the bottom end 5: the upper arrow raises the count.
     VS_Max->SetMin(30);
@@ -160,7 +154,7 @@ void Fendra_P::BuildHiddenStores()
     auto hidden = [this](int width, int height, bool autoSize) {
         auto* box = NewBox(this, 0, 0, width, height, kColor3DFace);
         box->SetAutoSize(autoSize);
-        box->hide();
+        box->SetVisible(false);
         return box;
     };
     oPic[0] = nullptr;
@@ -183,10 +177,10 @@ void Fendra_P::BuildHiddenStores()
     Pic_Dumy = hidden(32, 32, false);
     Img_Opt_On = new ImageControl(this);
     Img_Opt_On->SetPicture(DialogPicture("marker_on.jpg"));
-    Img_Opt_On->hide();
+    Img_Opt_On->SetVisible(false);
     Img_Opt_Off = new ImageControl(this);
     Img_Opt_Off->SetPicture(DialogPicture("marker_off.jpg"));
-    Img_Opt_Off->hide();
+    Img_Opt_Off->SetVisible(false);
 }
 
 void Fendra_P::ConnectEvents()

@@ -3,13 +3,11 @@
 // and "選択" labels, the count "ｵﾌﾞｼﾞｪのMax件数", the file buttons, "設定" and "ｷｬﾝｾﾙ". Its controls
 // are public, as a form's controls are, so the file choice and the apply sequence can reach them.
 
-#include <QCursor>
-#include <QImage>
-
 #include <array>
 #include <cstdint>
 #include <string>
 
+#include "platform/base/image.h"
 #include "platform/toolkit/controls.h"
 #include "platform/toolkit/form.h"
 #include "platform/toolkit/picture_box.h"
@@ -29,7 +27,7 @@ public:
     // changed, when the file cannot be read as a picture.
     bool UpdatePreview(int row);
     // The same with the row's picture already loaded.
-    void ShowPreview(int row, const QImage& picture);
+    void ShowPreview(int row, const Image& picture);
     // Selects choice `k` of the row: the markers follow and the row's setting becomes k.
     void SelectChoice(int row, int k);
     // The row's markers: every one shows the not-selected picture but marker `selected`, if it exists.
@@ -92,7 +90,7 @@ private:
     PictureBox& Preview(int row);
 
     Context& ctx_;
-    QCursor pointer_;
+    Pointer pointer_;
 };
 
 } // namespace fendra

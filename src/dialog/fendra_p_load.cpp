@@ -60,17 +60,17 @@ void Fendra_P::Form_Load()
         }
     });
     Skip([&] {
-        for (QWidget* control : std::initializer_list<QWidget*>{Cmd_File[0], Cmd_File[1], Cmd_Set, Cmd_Can, VS_Max})
-            control->setCursor(pointer_);
+        for (Control* control : std::initializer_list<Control*>{Cmd_File[0], Cmd_File[1], Cmd_Set, Cmd_Can, VS_Max})
+            control->SetPointer(pointer_);
         for (int k = 0; k < 3; ++k) {
-            Img_Obj[k]->setCursor(pointer_);
-            lbl_Obj[k]->setCursor(pointer_);
+            Img_Obj[k]->SetPointer(pointer_);
+            lbl_Obj[k]->SetPointer(pointer_);
         }
         for (int k = 0; k < 4; ++k) {
-            Img_Back[k]->setCursor(pointer_);
-            lbl_Back[k]->setCursor(pointer_);
+            Img_Back[k]->SetPointer(pointer_);
+            lbl_Back[k]->SetPointer(pointer_);
         }
-        lbl_URL->setCursor(pointer_);
+        lbl_URL->SetPointer(pointer_);
     });
     Skip([&] {
         for (int k = 0; k <= 3; ++k)
@@ -112,16 +112,16 @@ void Fendra_P::DropUnreadableFile(int row)
 
 bool Fendra_P::UpdatePreview(int row)
 {
-    QImage picture;
+    Image picture;
     // A file that cannot be read leaves the row as it was: nothing of it is shown, and Pic_Orgn keeps
     // the picture it held.
-    if (!Skip([&] { picture = LoadPictureFile(ctx_.Settings.File(row), row); }) || picture.isNull())
+    if (!Skip([&] { picture = LoadPictureFile(ctx_.Settings.File(row), row); }) || picture.IsNull())
         return false;
     ShowPreview(row, picture);
     return true;
 }
 
-void Fendra_P::ShowPreview(int row, const QImage& picture)
+void Fendra_P::ShowPreview(int row, const Image& picture)
 {
     PictureBox& preview = Preview(row);
     Skip([&] { lbl_Path[row]->SetCaption(ctx_.Settings.File(row)); });

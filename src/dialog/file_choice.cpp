@@ -67,8 +67,8 @@ void Fendra_P::CmdFileClick(int row)
     const std::string path = request.lpstrFile.substr(0, request.lpstrFile.find('\0'));
     // A file that cannot be read as a picture is never taken: the user is told at once, and the row
     // keeps the path, the preview and the choice it had.
-    QImage picture;
-    if (!Skip([&] { picture = LoadPictureFile(path, row); }) || picture.isNull()) {
+    Image picture;
+    if (!Skip([&] { picture = LoadPictureFile(path, row); }) || picture.IsNull()) {
         Skip([&] { ctx_.toolkit.MsgBox(UnreadablePictureMessage(path), vbOKOnly + vbExclamation, kMessageBoxCaption); });
         return;
     }

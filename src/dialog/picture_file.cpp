@@ -5,12 +5,12 @@
 
 namespace fendra {
 
-QImage LoadPictureFile(const std::string& path, int row)
+Image LoadPictureFile(const std::string& path, int row)
 {
     // Transparent parts (a GIF's transparent colour, a PNG's alpha, what a metafile leaves undrawn)
     // are kept: the picture box puts the picture on its back colour.
-    return LoadPicture(path, row == 0 ? QSize(kObjPictureSide, kObjPictureSide)
-                                      : QSize(kBackPictureWidth, kBackPictureHeight));
+    return LoadPicture(path, row == 0 ? Size{kObjPictureSide, kObjPictureSide}
+                                      : Size{kBackPictureWidth, kBackPictureHeight});
 }
 
 std::string UnreadablePictureMessage(const std::string& path)

@@ -7,14 +7,14 @@
 // (and the 85 x 64 preview). Sampling nearest pixels of the reduced picture shows what the same
 // sampling of the whole one shows.
 
-#include <QImage>
-
 #include <string>
+
+#include "platform/base/image.h"
 
 namespace fendra {
 
 // `row` is the dialog's row: 0 the object, 1 the background.
-QImage LoadPictureFile(const std::string& path, int row);
+Image LoadPictureFile(const std::string& path, int row);
 
 // What the dialog says when a chosen file cannot be read as a picture; it names the file.
 std::string UnreadablePictureMessage(const std::string& path);

@@ -4,7 +4,9 @@
 
 #include "dialog/dressing.h"
 #include "dialog_fixture.h"
+#include "platform/base/qt_image.h"
 #include "platform/toolkit/picture_box.h"
+#include "platform/toolkit/qt_controls.h"
 
 namespace fendra::testing {
 namespace {
@@ -26,7 +28,7 @@ TEST_P(Tiling, MakesACopyAtEveryPositionTested)
     strip.SetAutoSize(true);
     QImage texture(563, 21, QImage::Format_RGB32);
     texture.fill(QColor(200, 190, 180));
-    strip.SetPicture(texture);
+    strip.SetPicture(FromQImage(texture));
     PictureBox box(nullptr);
     box.Place(0, 0, c.width, c.height);
     if (c.sunken)
@@ -41,7 +43,7 @@ TEST_P(Tiling, MakesACopyAtEveryPositionTested)
     EXPECT_EQ(static_cast<int>(copies.size()), c.copies) << "copies for a " << c.width << " x " << c.height << " box";
     ASSERT_FALSE(copies.empty());
     EXPECT_EQ(copies.back(), QPoint(c.lastX, c.lastY)) << "the last copy";
-    const QImage& image = box.Image();
+    const QImage& image = ToQImage(box.Image());
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             ASSERT_EQ(Pixel(image, x, y), 0xC8BEB4u) << "the client area is covered at (" << x << ", " << y << ")";
@@ -60,7 +62,7 @@ TEST(DrawFrameEdge, RaisedEdgeOnTheWholePreview)
     box.Place(0, 0, 85, 64);
     box.SetBackColor(0x102030);
     DrawFrameEdge(box, EDGE_RAISED);
-    const QImage& image = box.Image();
+    const QImage& image = ToQImage(box.Image());
     EXPECT_EQ(Pixel(image, 0, 0), kColor3DLight) << "outer top-left";
     EXPECT_EQ(Pixel(image, 83, 0), kColor3DLight) << "outer top runs to the last but one column";
     EXPECT_EQ(Pixel(image, 84, 0), kColor3DDarkShadow) << "outer right reaches the top";
@@ -69,7 +71,7 @@ TEST(DrawFrameEdge, RaisedEdgeOnTheWholePreview)
     EXPECT_EQ(Pixel(image, 1, 1), kColor3DHighlight) << "inner top-left";
     EXPECT_EQ(Pixel(image, 83, 62), kColor3DShadow) << "inner bottom-right";
     EXPECT_EQ(Pixel(image, 2, 2), 0x102030u) << "inside the edge the box is untouched";
-    EXPECT_EQ(Pixel(box.grab().toImage(), 84, 63), kColor3DDarkShadow) << "the edge stays when the box repaints";
+    EXPECT_EQ(Pixel(QtWidget(box)->grab().toImage(), 84, 63), kColor3DDarkShadow) << "the edge stays when the box repaints";
 }
 
 TEST(Zoom, FailedPointerZoomsFromTheTopLeftCorner)
@@ -105,10 +107,10 @@ class LinkRelease : public DialogTest, public ::testing::WithParamInterface<Link
 TEST_P(LinkRelease, OpensTheAddressUnderTheWaitPointer)
 {
     Fendra_P& d = Loaded();
-    d.show();
+    QtDialog(d)->show();
     host.system.calls.clear();
     host.toolkit.calls.clear();
-    QTest::mouseRelease(d.lbl_URL, GetParam().button, Qt::NoModifier, QPoint(2, 2));
+    QTest::mouseRelease(QtWidget(*d.lbl_URL), GetParam().button, Qt::NoModifier, QPoint(2, 2));
     EXPECT_EQ(host.system.calls, (std::vector<std::string>{"ShellExecuteA(" + std::to_string(d.hWnd()) +
                                                            ", open, https://example.org/fendra, \"\", \"\", 1)"}))
         << "the label's address opened with the shell";

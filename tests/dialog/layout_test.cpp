@@ -7,6 +7,7 @@
 
 #include "dialog_fixture.h"
 #include "platform/toolkit/controls.h"
+#include "platform/toolkit/qt_controls.h"
 
 namespace fendra::testing {
 namespace {
@@ -20,7 +21,7 @@ enum class Sizing { Fixed, DesignText, OwnText };
 
 struct ControlCase {
     const char* name;
-    std::function<QWidget*(Fendra_P&)> control;
+    std::function<Control*(Fendra_P&)> control;
     Holder holder;
     int left, top, width, height;
     Sizing sizing = Sizing::Fixed;
@@ -38,9 +39,9 @@ std::string CaseName(const ::testing::TestParamInfo<ControlCase>& info) { return
 QWidget* Container(Fendra_P& d, Holder holder)
 {
     switch (holder) {
-    case Holder::Window: return &d;
-    case Holder::Outer: return d.Pic_B[0]->Client();
-    case Holder::Inner: return d.Pic_B[1]->Client();
+    case Holder::Window: return QtDialog(d);
+    case Holder::Outer: return QtClientWidget(d.Pic_B[0]->Client());
+    case Holder::Inner: return QtClientWidget(d.Pic_B[1]->Client());
     }
     return nullptr;
 }
@@ -92,8 +93,8 @@ TEST_P(ControlPlace, StandsWhereTheLayoutPutsIt)
 {
     const auto& c = GetParam();
     Fendra_P& d = Loaded();
-    QWidget* control = c.control(d);
-    ASSERT_NE(control, nullptr) << c.name << " exists";
+    ASSERT_NE(c.control(d), nullptr) << c.name << " exists";
+    QWidget* control = QtWidget(*c.control(d));
     EXPECT_EQ(control->parentWidget(), Container(d, c.holder)) << c.name << " lies in its container's client area";
     EXPECT_EQ(control->pos(), QPoint(c.left, c.top)) << c.name << " position";
     EXPECT_FALSE(control->isHidden()) << c.name << " is visible";
@@ -101,8 +102,8 @@ TEST_P(ControlPlace, StandsWhereTheLayoutPutsIt)
         EXPECT_EQ(control->size(), QSize(c.width, c.height)) << c.name << " size";
         return;
     }
-    auto* label = static_cast<Label*>(control);
-    const QFontMetrics metrics(label->font());
+    auto* label = static_cast<Label*>(c.control(d));
+    const QFontMetrics metrics(control->font());
     const QString text = QString::fromStdString(label->Caption());
     EXPECT_EQ(control->size(), QSize(metrics.horizontalAdvance(text), metrics.height()))
         << c.name << " takes the size of its text";
@@ -120,10 +121,12 @@ INSTANTIATE_TEST_SUITE_P(Layout, ControlPlace, ::testing::ValuesIn(Controls()), 
 TEST_F(DialogTest, CountFrameHoldsItsControlsAndTextsFitBesideEachOther)
 {
     Fendra_P& d = Loaded();
-    EXPECT_LE(d.Label2->geometry().right(), d.VS_Max->geometry().left() - 1) << "the caption ends before the bar";
-    EXPECT_TRUE(d.Label1->geometry().contains(d.lbl_Max->geometry())) << "the count lies inside the frame";
-    EXPECT_LE(d.lbl_URL->width(), 352) << "the address fits its design width";
-    EXPECT_LE(d.lbl_Credit->width(), 172) << "the credit line fits its design width";
+    EXPECT_LE(QtWidget(*d.Label2)->geometry().right(), QtWidget(*d.VS_Max)->geometry().left() - 1)
+        << "the caption ends before the bar";
+    EXPECT_TRUE(QtWidget(*d.Label1)->geometry().contains(QtWidget(*d.lbl_Max)->geometry()))
+        << "the count lies inside the frame";
+    EXPECT_LE(d.lbl_URL->Width(), 352) << "the address fits its design width";
+    EXPECT_LE(d.lbl_Credit->Width(), 172) << "the credit line fits its design width";
 }
 
 TEST_F(DialogTest, WindowIsTheOuterSizeCentredOnTheScreen)
@@ -135,23 +138,25 @@ TEST_F(DialogTest, WindowIsTheOuterSizeCentredOnTheScreen)
     EXPECT_EQ(d.Height(), 450 * 15) << "outer height: Pic_B(0) plus 25 pixels, in twips";
     EXPECT_EQ(d.Left(), (1024 - 523) / 2 * 15) << "centred horizontally";
     EXPECT_EQ(d.Top(), (768 - 450) / 2 * 15) << "centred vertically";
-    EXPECT_EQ(d.size(), QSize(517, 425)) << "the client area is exactly Pic_B(0)";
-    EXPECT_EQ(d.windowTitle().toStdString(), "Fendraの設定") << "caption";
-    EXPECT_FALSE(d.windowFlags() & Qt::WindowMinMaxButtonsHint) << "no minimise or maximise button";
-    EXPECT_EQ(d.minimumSize(), d.maximumSize()) << "fixed size";
-    EXPECT_FALSE(d.windowIcon().isNull()) << "the window has its icon";
+    const QDialog& window = *QtDialog(d);
+    EXPECT_EQ(window.size(), QSize(517, 425)) << "the client area is exactly Pic_B(0)";
+    EXPECT_EQ(window.windowTitle().toStdString(), "Fendraの設定") << "caption";
+    EXPECT_FALSE(window.windowFlags() & Qt::WindowMinMaxButtonsHint) << "no minimise or maximise button";
+    EXPECT_EQ(window.minimumSize(), window.maximumSize()) << "fixed size";
+    EXPECT_FALSE(window.windowIcon().isNull()) << "the window has its icon";
 }
 
 TEST_F(DialogTest, FontsAreTheJapaneseDialogFont)
 {
     Fendra_P& d = Loaded();
-    for (QWidget* w : std::initializer_list<QWidget*>{d.Cmd_Set, d.Cmd_Can, d.Cmd_File[0], d.lbl_Obj[0], d.Label2,
+    for (Control* c : std::initializer_list<Control*>{d.Cmd_Set, d.Cmd_Can, d.Cmd_File[0], d.lbl_Obj[0], d.Label2,
                                                       d.lbl_Path[1], d.lbl_URL}) {
+        const QWidget* w = QtWidget(*c);
         EXPECT_EQ(w->font().family().toStdString(), "IPAPGothic") << w->metaObject()->className() << " font face";
         EXPECT_EQ(w->font().pixelSize(), 13) << "9.75 points at 96 dots per inch";
     }
-    EXPECT_TRUE(d.lbl_URL->font().underline()) << "the link is underlined";
-    EXPECT_EQ(d.Cmd_Set->palette().color(QPalette::Button), QColor(192, 192, 192)) << "grey button face";
+    EXPECT_TRUE(QtWidget(*d.lbl_URL)->font().underline()) << "the link is underlined";
+    EXPECT_EQ(QtButton(*d.Cmd_Set)->palette().color(QPalette::Button), QColor(192, 192, 192)) << "grey button face";
 }
 
 } // namespace
@@ -191,7 +196,7 @@ std::vector<TextCase> Texts()
         {"lbl_Max", [](Fendra_P& d) { return d.lbl_Max->Caption(); }, "10件"},
         {"lbl_URL", [](Fendra_P& d) { return d.lbl_URL->Caption(); }, "https://example.org/fendra"},
         {"lbl7", [](Fendra_P& d) { return d.lbl_Credit->Caption().substr(0, kCreditHead.size()); }, kCreditHead},
-        {"Caption", [](Fendra_P& d) { return d.windowTitle().toStdString(); }, "Fendraの設定"},
+        {"Caption", [](Fendra_P& d) { return QtDialog(d)->windowTitle().toStdString(); }, "Fendraの設定"},
     };
     for (int k = 0; k < 3; ++k)
         cases.push_back({Keep("lbl_Obj" + std::to_string(k)), [k](Fendra_P& d) { return d.lbl_Obj[k]->Caption(); }, "選択"});
@@ -207,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, ControlText, ::testing::ValuesIn(Texts()),
 TEST_F(DialogTest, ControlsThatTakeTheMouseShowTheCustomPointer)
 {
     Fendra_P& d = Loaded();
-    std::vector<QWidget*> pointing = {d.Cmd_File[0], d.Cmd_File[1], d.Cmd_Set, d.Cmd_Can, d.VS_Max, d.lbl_URL};
+    std::vector<Control*> pointing = {d.Cmd_File[0], d.Cmd_File[1], d.Cmd_Set, d.Cmd_Can, d.VS_Max, d.lbl_URL};
     for (int k = 0; k < 3; ++k) {
         pointing.push_back(d.Img_Obj[k]);
         pointing.push_back(d.lbl_Obj[k]);
@@ -216,13 +221,14 @@ TEST_F(DialogTest, ControlsThatTakeTheMouseShowTheCustomPointer)
         pointing.push_back(d.Img_Back[k]);
         pointing.push_back(d.lbl_Back[k]);
     }
-    for (QWidget* control : pointing) {
+    for (Control* c : pointing) {
+        const QWidget* control = QtWidget(*c);
         EXPECT_EQ(control->cursor().shape(), Qt::BitmapCursor) << control->metaObject()->className() << " at "
                                                                << control->x() << ", " << control->y();
         EXPECT_EQ(control->cursor().hotSpot(), QPoint(12, 10)) << "the hand's hot spot";
     }
-    for (QWidget* control : std::initializer_list<QWidget*>{d.Pic_Obj[0], d.Pic_Back[1], d.Label2, d.lbl_Path[0], d.Pic_B[1]})
-        EXPECT_NE(control->cursor().shape(), Qt::BitmapCursor) << "controls that do not react keep the default pointer";
+    for (Control* control : std::initializer_list<Control*>{d.Pic_Obj[0], d.Pic_Back[1], d.Label2, d.lbl_Path[0], d.Pic_B[1]})
+        EXPECT_NE(QtWidget(*control)->cursor().shape(), Qt::BitmapCursor) << "controls that do not react keep the default pointer";
 }
 
 } // namespace

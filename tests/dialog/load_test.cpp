@@ -6,7 +6,9 @@
 
 #include "dialog_fixture.h"
 #include "picture_files.h"
+#include "platform/base/qt_image.h"
 #include "platform/toolkit/gdi.h"
+#include "platform/toolkit/qt_controls.h"
 
 namespace fendra::testing {
 namespace {
@@ -17,12 +19,12 @@ int SelectedMarker(Fendra_P& d, int row)
     const int count = row == 0 ? 3 : 4;
     int selected = -1;
     for (int k = 0; k < count; ++k) {
-        const QImage& shown = (row == 0 ? d.Img_Obj[k] : d.Img_Back[k])->Picture();
-        if (shown == d.Img_Opt_On->Picture()) {
+        const QImage& shown = ToQImage((row == 0 ? d.Img_Obj[k] : d.Img_Back[k])->Picture());
+        if (shown == ToQImage(d.Img_Opt_On->Picture())) {
             EXPECT_EQ(selected, -1) << "only one marker of row " << row << " is selected";
             selected = k;
         } else {
-            EXPECT_EQ(shown, d.Img_Opt_Off->Picture()) << "marker " << k << " of row " << row << " shows not-selected";
+            EXPECT_EQ(shown, ToQImage(d.Img_Opt_Off->Picture())) << "marker " << k << " of row " << row << " shows not-selected";
         }
     }
     return selected;
@@ -41,18 +43,18 @@ TEST_F(DialogTest, FreshSettingsLeaveChoiceZeroDisabledAndBlank)
 {
     Fendra_P& d = Loaded();
     for (int row = 0; row < 2; ++row) {
-        QWidget* marker = row == 0 ? static_cast<QWidget*>(d.Img_Obj[0]) : d.Img_Back[0];
-        QWidget* label = row == 0 ? static_cast<QWidget*>(d.lbl_Obj[0]) : d.lbl_Back[0];
-        EXPECT_FALSE(marker->isEnabled()) << "row " << row << ": choice 0's marker takes no input without a path";
-        EXPECT_FALSE(label->isEnabled()) << "row " << row << ": choice 0's label takes no input without a path";
+        Control* marker = row == 0 ? static_cast<Control*>(d.Img_Obj[0]) : d.Img_Back[0];
+        Control* label = row == 0 ? static_cast<Control*>(d.lbl_Obj[0]) : d.lbl_Back[0];
+        EXPECT_FALSE(marker->Enabled()) << "row " << row << ": choice 0's marker takes no input without a path";
+        EXPECT_FALSE(label->Enabled()) << "row " << row << ": choice 0's label takes no input without a path";
         EXPECT_EQ(d.lbl_Path[row]->Caption(), "") << "row " << row << ": no path shown";
         EXPECT_EQ(SelectedMarker(d, row), 1) << "row " << row << ": built-in picture 1 is selected";
-        EXPECT_TRUE(d.Img_Obj[1]->isEnabled() && d.lbl_Back[1]->isEnabled()) << "built-in choices take input";
+        EXPECT_TRUE(d.Img_Obj[1]->Enabled() && d.lbl_Back[1]->Enabled()) << "built-in choices take input";
     }
-    EXPECT_TRUE(AllOneColour(d.Pic_Obj[0]->Image(), 0, 0, 64, 64, kColorWindow)) << "object choice 0 is blank";
-    EXPECT_TRUE(AllOneColour(d.Pic_Back[0]->Image(), 2, 2, 83, 62, kColorWindow))
+    EXPECT_TRUE(AllOneColour(ToQImage(d.Pic_Obj[0]->Image()), 0, 0, 64, 64, kColorWindow)) << "object choice 0 is blank";
+    EXPECT_TRUE(AllOneColour(ToQImage(d.Pic_Back[0]->Image()), 2, 2, 83, 62, kColorWindow))
         << "background choice 0 is blank inside its edge";
-    EXPECT_EQ(Pixel(d.Pic_Back[0]->Image(), 84, 63), kColor3DDarkShadow) << "and carries the raised edge";
+    EXPECT_EQ(Pixel(ToQImage(d.Pic_Back[0]->Image()), 84, 63), kColor3DDarkShadow) << "and carries the raised edge";
     EXPECT_EQ(d.lbl_Max->Caption(), "10件") << "the count";
     EXPECT_EQ(d.VS_Max->Value(), 10) << "the bar holds the stored count";
 }
@@ -60,16 +62,16 @@ TEST_F(DialogTest, FreshSettingsLeaveChoiceZeroDisabledAndBlank)
 TEST_F(DialogTest, BuiltInPreviewsShowTheirPictures)
 {
     Fendra_P& d = Loaded();
-    EXPECT_EQ(d.Pic_Obj[1]->Image(), d.oPic[1]->Image()) << "object 1 as stored, 64 x 64";
-    EXPECT_EQ(d.Pic_Obj[2]->Image(), d.oPic[2]->Image()) << "object 2 as stored, 64 x 64";
+    EXPECT_EQ(ToQImage(d.Pic_Obj[1]->Image()), ToQImage(d.oPic[1]->Image())) << "object 1 as stored, 64 x 64";
+    EXPECT_EQ(ToQImage(d.Pic_Obj[2]->Image()), ToQImage(d.oPic[2]->Image())) << "object 2 as stored, 64 x 64";
     for (int k = 1; k <= 3; ++k) {
-        const QImage& preview = d.Pic_Back[k]->Image();
-        EXPECT_EQ(Pixel(preview, 40, 30), Pixel(d.sPic[k]->Image(), 40 * 512 / 85, 30 * 384 / 64))
+        const QImage& preview = ToQImage(d.Pic_Back[k]->Image());
+        EXPECT_EQ(Pixel(preview, 40, 30), Pixel(ToQImage(d.sPic[k]->Image()), 40 * 512 / 85, 30 * 384 / 64))
             << "background " << k << " is scaled into 85 x 64 by whole pixels";
         EXPECT_EQ(Pixel(preview, 0, 0), kColor3DLight) << "background " << k << " carries the raised edge";
         EXPECT_EQ(Pixel(preview, 1, 1), kColor3DHighlight) << "background " << k << " inner edge";
     }
-    EXPECT_EQ(Pixel(d.Pic_Obj[1]->Image(), 0, 0), Pixel(d.oPic[1]->Image(), 0, 0)) << "object previews carry no edge";
+    EXPECT_EQ(Pixel(ToQImage(d.Pic_Obj[1]->Image()), 0, 0), Pixel(ToQImage(d.oPic[1]->Image()), 0, 0)) << "object previews carry no edge";
 }
 
 struct CountCase {
@@ -107,7 +109,7 @@ TEST_P(ObjectFile, PreviewIsTheCentredSquare)
     const auto& c = GetParam();
     host.ctx.Settings.File_Obj = WritePositionPicture(c.width, c.height, "object.bmp");
     Fendra_P& d = Loaded();
-    const QImage& preview = d.Pic_Obj[0]->Image();
+    const QImage& preview = ToQImage(d.Pic_Obj[0]->Image());
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x) {
             const int px = c.sx + x * c.side / 64, py = c.sy + y * c.side / 64;
@@ -115,7 +117,7 @@ TEST_P(ObjectFile, PreviewIsTheCentredSquare)
                 << "preview (" << x << ", " << y << ") shows picture (" << px << ", " << py << ")";
         }
     EXPECT_EQ(d.lbl_Path[0]->Caption(), host.ctx.Settings.File_Obj) << "the path is shown";
-    EXPECT_TRUE(d.Img_Obj[0]->isEnabled() && d.lbl_Obj[0]->isEnabled()) << "choice 0 can be selected";
+    EXPECT_TRUE(d.Img_Obj[0]->Enabled() && d.lbl_Obj[0]->Enabled()) << "choice 0 can be selected";
     EXPECT_EQ(SelectedMarker(d, 0), 1) << "loading does not change the selection";
 }
 
@@ -139,7 +141,7 @@ TEST_P(BackgroundFile, FillsTheWholePreviewWithARaisedEdge)
     const auto& c = GetParam();
     host.ctx.Settings.File_Back = WritePositionPicture(c.width, c.height, "back.bmp");
     Fendra_P& d = Loaded();
-    const QImage& preview = d.Pic_Back[0]->Image();
+    const QImage& preview = ToQImage(d.Pic_Back[0]->Image());
     for (int y = 2; y < 62; ++y)
         for (int x = 2; x < 83; ++x) {
             const int px = x * c.width / 85, py = y * c.height / 64;
@@ -150,7 +152,7 @@ TEST_P(BackgroundFile, FillsTheWholePreviewWithARaisedEdge)
     EXPECT_EQ(Pixel(preview, 84, 63), kColor3DDarkShadow) << "outer bottom-right";
     EXPECT_EQ(Pixel(preview, 1, 1), kColor3DHighlight) << "inner top-left";
     EXPECT_EQ(Pixel(preview, 83, 62), kColor3DShadow) << "inner bottom-right";
-    EXPECT_TRUE(d.Img_Back[0]->isEnabled() && d.lbl_Back[0]->isEnabled()) << "choice 0 can be selected";
+    EXPECT_TRUE(d.Img_Back[0]->Enabled() && d.lbl_Back[0]->Enabled()) << "choice 0 can be selected";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BackgroundFile,
@@ -205,17 +207,17 @@ TEST_P(StoredUnreadableFile, FallsBackAsAMissingFileDoes)
     Fendra_P& d = *dialog;
     EXPECT_EQ(host.ctx.Settings.File(c.row), "") << "the path is dropped, so \"設定\" stores none";
     EXPECT_EQ(d.lbl_Path[c.row]->Caption(), "") << "and none is shown";
-    QWidget* marker = c.row == 0 ? static_cast<QWidget*>(d.Img_Obj[0]) : d.Img_Back[0];
-    QWidget* label = c.row == 0 ? static_cast<QWidget*>(d.lbl_Obj[0]) : d.lbl_Back[0];
-    EXPECT_FALSE(marker->isEnabled() || label->isEnabled()) << "choice 0 cannot be selected";
+    Control* marker = c.row == 0 ? static_cast<Control*>(d.Img_Obj[0]) : d.Img_Back[0];
+    Control* label = c.row == 0 ? static_cast<Control*>(d.lbl_Obj[0]) : d.lbl_Back[0];
+    EXPECT_FALSE(marker->Enabled() || label->Enabled()) << "choice 0 cannot be selected";
     const std::int16_t expected = c.chosen == 0 ? 1 : c.chosen;
     EXPECT_EQ(c.row == 0 ? host.ctx.Settings.Obj : host.ctx.Settings.Back, expected)
         << "a row that had chosen the file falls back to built-in picture 1, any other keeps its choice";
     EXPECT_EQ(SelectedMarker(d, c.row), expected) << "the marker follows";
     if (c.row == 0)
-        EXPECT_TRUE(AllOneColour(d.Pic_Obj[0]->Image(), 0, 0, 64, 64, kColorWindow)) << "the object preview stays blank";
+        EXPECT_TRUE(AllOneColour(ToQImage(d.Pic_Obj[0]->Image()), 0, 0, 64, 64, kColorWindow)) << "the object preview stays blank";
     else
-        EXPECT_TRUE(AllOneColour(d.Pic_Back[0]->Image(), 2, 2, 83, 62, kColorWindow))
+        EXPECT_TRUE(AllOneColour(ToQImage(d.Pic_Back[0]->Image()), 2, 2, 83, 62, kColorWindow))
             << "the background preview stays blank inside its edge";
     EXPECT_EQ(d.lbl_Path[other]->Caption(), host.ctx.Settings.File(other)) << "the other row keeps its file";
     EXPECT_EQ(warnings.find("QPainter"), std::string::npos) << "nothing is painted on an empty image: " << warnings;

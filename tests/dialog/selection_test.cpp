@@ -7,14 +7,16 @@
 #include <algorithm>
 
 #include "dialog_fixture.h"
+#include "platform/base/qt_image.h"
+#include "platform/toolkit/qt_controls.h"
 
 namespace fendra::testing {
 namespace {
 
 bool Selected(Fendra_P& d, int row, int k)
 {
-    const QImage& shown = (row == 0 ? d.Img_Obj[k] : d.Img_Back[k])->Picture();
-    return shown == d.Img_Opt_On->Picture();
+    const QImage& shown = ToQImage((row == 0 ? d.Img_Obj[k] : d.Img_Back[k])->Picture());
+    return shown == ToQImage(d.Img_Opt_On->Picture());
 }
 
 bool AnyWrite(const FakeSystem& system)
@@ -24,8 +26,9 @@ bool AnyWrite(const FakeSystem& system)
 }
 
 // The centre of one arrow of the scroll bar, as the style lays it out.
-QPoint ArrowCentre(ScrollBar& bar, QStyle::SubControl arrow)
+QPoint ArrowCentre(ScrollBar& control, QStyle::SubControl arrow)
 {
+    QScrollBar& bar = *QtScrollBar(control);
     QStyleOptionSlider option;
     option.initFrom(&bar);
     option.orientation = bar.orientation();
@@ -51,9 +54,9 @@ TEST_P(PressChoice, SelectsItInMemoryOnly)
 {
     const auto& c = GetParam();
     Fendra_P& d = Loaded();
-    QWidget* target = c.row == 0 ? (c.onLabel ? static_cast<QWidget*>(d.lbl_Obj[c.k]) : d.Img_Obj[c.k])
-                                 : (c.onLabel ? static_cast<QWidget*>(d.lbl_Back[c.k]) : d.Img_Back[c.k]);
-    QTest::mousePress(target, c.button, Qt::NoModifier, QPoint(3, 3));
+    Control* target = c.row == 0 ? (c.onLabel ? static_cast<Control*>(d.lbl_Obj[c.k]) : d.Img_Obj[c.k])
+                                 : (c.onLabel ? static_cast<Control*>(d.lbl_Back[c.k]) : d.Img_Back[c.k]);
+    QTest::mousePress(QtWidget(*target), c.button, Qt::NoModifier, QPoint(3, 3));
     const int count = c.row == 0 ? 3 : 4;
     for (int k = 0; k < count; ++k)
         EXPECT_EQ(Selected(d, c.row, k), k == c.k) << "row " << c.row << " marker " << k;
@@ -73,9 +76,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, PressChoice,
 TEST_F(DialogTest, DisabledChoiceZeroCannotBeSelected)
 {
     Fendra_P& d = Loaded();
-    d.show();
-    QTest::mousePress(d.lbl_Obj[0], Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
-    QTest::mousePress(d.Img_Back[0], Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+    QtDialog(d)->show();
+    QTest::mousePress(QtWidget(*d.lbl_Obj[0]), Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+    QTest::mousePress(QtWidget(*d.Img_Back[0]), Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
     EXPECT_EQ(host.ctx.Settings.Obj, 1) << "a disabled label takes no mouse input";
     EXPECT_EQ(host.ctx.Settings.Back, 1) << "a disabled marker takes no mouse input";
     EXPECT_TRUE(Selected(d, 0, 1) && Selected(d, 1, 1)) << "the markers stay";
@@ -84,19 +87,19 @@ TEST_F(DialogTest, DisabledChoiceZeroCannotBeSelected)
 TEST_F(DialogTest, UpperArrowStopsAtThirtyAndLowerAtFive)
 {
     Fendra_P& d = Loaded();
-    d.show();
+    QtDialog(d)->show();
     ScrollBar& bar = *d.VS_Max;
     const QPoint up = ArrowCentre(bar, QStyle::SC_ScrollBarSubLine);
     const QPoint down = ArrowCentre(bar, QStyle::SC_ScrollBarAddLine);
     ASSERT_LT(up.y(), down.y()) << "the upper arrow lies above the lower";
     for (int i = 1; i <= 25; ++i) {
-        QTest::mouseClick(&bar, Qt::LeftButton, Qt::NoModifier, up);
+        QTest::mouseClick(QtWidget(bar), Qt::LeftButton, Qt::NoModifier, up);
         const int expected = std::min(30, 10 + i);
         ASSERT_EQ(bar.Value(), expected) << "after " << i << " presses of the upper arrow";
         ASSERT_EQ(d.lbl_Max->Caption(), std::to_string(expected) + "件") << "the label follows every step";
     }
     for (int i = 1; i <= 30; ++i)
-        QTest::mouseClick(&bar, Qt::LeftButton, Qt::NoModifier, down);
+        QTest::mouseClick(QtWidget(bar), Qt::LeftButton, Qt::NoModifier, down);
     EXPECT_EQ(bar.Value(), 5) << "the lower arrow stops at 5";
     EXPECT_EQ(d.lbl_Max->Caption(), "5件") << "the label shows 5";
     EXPECT_EQ(host.ctx.Settings.Max, 10) << "the count in Settings is not touched";
@@ -114,18 +117,18 @@ TEST_P(CloseWithoutStoring, KeepsTheSelectionInMemoryAndZoomsBack)
     host.system.AnswerCursorPos(POINT{300, 200});
     host.system.AnswerWindowRect(RECT{58, 15, 581, 465});
     Fendra_P& d = Loaded();
-    d.show();
-    QTest::mousePress(d.lbl_Obj[2], Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+    QtDialog(d)->show();
+    QTest::mousePress(QtWidget(*d.lbl_Obj[2]), Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
     // The pointer has moved since loading: the zoom still goes back to where it began.
     host.system.AnswerCursorPos(POINT{5, 5});
     host.system.calls.clear();
     // The handle as it was while the window was open.
     const std::string hwnd = std::to_string(d.hWnd());
     if (GetParam().cancelButton)
-        QTest::mouseClick(d.Cmd_Can, Qt::LeftButton);
+        QTest::mouseClick(QtWidget(*d.Cmd_Can), Qt::LeftButton);
     else
-        d.close();
-    EXPECT_FALSE(d.isVisible()) << "the dialog has closed";
+        QtDialog(d)->close();
+    EXPECT_FALSE(QtDialog(d)->isVisible()) << "the dialog has closed";
     EXPECT_EQ(host.system.calls, (std::vector<std::string>{"GetWindowRect(" + hwnd + ")",
                                                            "DrawAnimatedRects(" + hwnd +
                                                                ", 3, (58, 15, 581, 465), (300, 200, 300, 200))"}))

@@ -7,6 +7,7 @@
 #include <sys/mount.h>
 
 #include "picture_files.h"
+#include "platform/toolkit/qt_controls.h"
 
 namespace fendra::testing {
 
@@ -66,13 +67,13 @@ Fendra_P& ApplyTest::Loaded()
 {
     dialog = std::make_unique<Fendra_P>(ctx);
     dialog->Load();
-    dialog->show();
+    QtDialog(*dialog)->show();
     return *dialog;
 }
 
 void ApplyTest::PressSet()
 {
-    dialog->Cmd_Set->click();
+    QtButton(*dialog->Cmd_Set)->click();
 }
 
 QByteArray ApplyTest::Read(const std::string& name) const

@@ -11,6 +11,7 @@
 
 #include "dialog/fendra_p.h"
 #include "file_system_host.h"
+#include "platform/toolkit/qt_controls.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ void Apply(fendra::Context& ctx, bool setA)
     ctx.Settings.Max = setA ? 10 : 20;
     fendra::Fendra_P dialog(ctx);
     dialog.Load();
-    dialog.Cmd_Set->click();
+    QtButton(*dialog.Cmd_Set)->click();
 }
 
 } // namespace

@@ -10,8 +10,10 @@
 #include "settings/default_pictures.h"
 #include "dialog/dialog_assets.h"
 #include "picture_files.h"
+#include "platform/base/qt_image.h"
 #include "platform/pictures/picture_saver.h"
 #include "platform/system/profile_file.h"
+#include "platform/toolkit/qt_controls.h"
 #include "settings/settings.h"
 
 namespace fendra {
@@ -39,13 +41,13 @@ TEST_F(ApplyTest, FirstConfigurationWritesTheSettingsAndTheBuiltInPictures)
     ASSERT_GE(object.size(), 54) << "the object picture was written";
     ASSERT_GE(back.size(), 54) << "the background picture was written";
     EXPECT_EQ(static_cast<int>(object[28]), 24) << "the object picture is a 24-bit BMP";
-    EXPECT_EQ(Decoded(object), DialogPicture("object1.bmp").convertToFormat(QImage::Format_RGB32))
+    EXPECT_EQ(Decoded(object), ToQImage(DialogPicture("object1.bmp")).convertToFormat(QImage::Format_RGB32))
         << "built-in object 1 at 64 x 64, pixel for pixel";
-    EXPECT_EQ(Decoded(back), DialogPicture("background2.jpg").convertToFormat(QImage::Format_RGB32))
+    EXPECT_EQ(Decoded(back), ToQImage(DialogPicture("background2.jpg")).convertToFormat(QImage::Format_RGB32))
         << "built-in background 2 at 512 x 384, pixel for pixel as decoded";
     EXPECT_EQ(Decoded(back).size(), QSize(512, 384)) << "background size";
     EXPECT_EQ(Listing(), kThreeFiles) << "nothing else in the program folder";
-    EXPECT_FALSE(d.isVisible()) << "the dialog has closed";
+    EXPECT_FALSE(QtDialog(d)->isVisible()) << "the dialog has closed";
 }
 
 TEST_F(ApplyTest, TheDefaultsAreExactlyWhatTheHackShowsBeforeTheFirstApply)
@@ -54,7 +56,7 @@ TEST_F(ApplyTest, TheDefaultsAreExactlyWhatTheHackShowsBeforeTheFirstApply)
     ASSERT_EQ(ctx.Settings.Obj, 1) << "the default object";
     ASSERT_EQ(ctx.Settings.Back, 1) << "the default background";
     PressSet();
-    ASSERT_FALSE(d.isVisible()) << "the dialog has closed";
+    ASSERT_FALSE(QtDialog(d)->isVisible()) << "the dialog has closed";
     const auto defaults = DefaultPreparedPictures();
     for (const char* name : {"Fendra_Obj.bmp", "Fendra_Back.bmp"}) {
         const QByteArray written = Read(name);
@@ -262,13 +264,13 @@ TEST_P(LargeSettingsFile, TakesTheWholeApplyOrNoneOfIt)
         EXPECT_LE(ini.size(), static_cast<qsizetype>(kProfileFileLimit)) << "the file can still be read whole";
         EXPECT_NE(Read("Fendra_Back.bmp"), old.at("Fendra_Back.bmp")) << "the new background is prepared";
         EXPECT_EQ(messages, 0) << "nothing to say";
-        EXPECT_FALSE(d.isVisible()) << "the dialog has closed";
+        EXPECT_FALSE(QtDialog(d)->isVisible()) << "the dialog has closed";
     } else {
         for (const auto& [name, bytes] : old)
             EXPECT_TRUE(Read(name) == bytes) << name << " is kept byte for byte";
         EXPECT_EQ(writes, 0) << "no setting is written";
         EXPECT_EQ(messages, 1) << "one message box titled Fendra names the settings file";
-        EXPECT_TRUE(d.isVisible()) << "the dialog stays open with the choices made";
+        EXPECT_TRUE(QtDialog(d)->isVisible()) << "the dialog stays open with the choices made";
     }
 }
 
@@ -288,7 +290,7 @@ TEST_F(ApplyTest, AChoiceOutsideItsRangeKeepsThatRowsPicture)
     EXPECT_EQ(Read("Fendra_Obj.bmp"), old.at("Fendra_Obj.bmp")) << "no object picture written for Obj 5";
     EXPECT_EQ(Read("Fendra_Back.bmp"), old.at("Fendra_Back.bmp")) << "no background written for Back 9";
     EXPECT_TRUE(Read("Fendra.ini").contains("Obj= 5\r\n")) << "the settings are still written";
-    EXPECT_FALSE(d.isVisible()) << "the dialog has closed";
+    EXPECT_FALSE(QtDialog(d)->isVisible()) << "the dialog has closed";
 }
 
 TEST_F(ApplyTest, AUserBackgroundThatCannotBeLoadedKeepsThePreviousBackground)
@@ -300,7 +302,7 @@ TEST_F(ApplyTest, AUserBackgroundThatCannotBeLoadedKeepsThePreviousBackground)
     std::filesystem::remove(ctx.Settings.File_Back); // gone between opening the dialog and applying
     PressSet();
     EXPECT_EQ(Read("Fendra_Back.bmp"), old.at("Fendra_Back.bmp")) << "the previous background stays";
-    EXPECT_EQ(Decoded(Read("Fendra_Obj.bmp")), DialogPicture("object1.bmp").convertToFormat(QImage::Format_RGB32))
+    EXPECT_EQ(Decoded(Read("Fendra_Obj.bmp")), ToQImage(DialogPicture("object1.bmp")).convertToFormat(QImage::Format_RGB32))
         << "the object picture is still written";
 }
 
@@ -317,7 +319,7 @@ TEST_F(ApplyTest, TakenTemporaryNamesKeepBothOldPicturesAndTheDialogCloses)
     PressSet();
     EXPECT_EQ(Read("Fendra_Obj.bmp"), old.at("Fendra_Obj.bmp")) << "the old object picture, byte for byte";
     EXPECT_EQ(Read("Fendra_Back.bmp"), old.at("Fendra_Back.bmp")) << "the old background, byte for byte";
-    EXPECT_FALSE(d.isVisible()) << "the dialog closes all the same";
+    EXPECT_FALSE(QtDialog(d)->isVisible()) << "the dialog closes all the same";
 }
 
 TEST_F(ApplyTest, AReadOnlyProgramFolderKeepsEverythingAndTheDialogCloses)
@@ -337,7 +339,7 @@ TEST_F(ApplyTest, AReadOnlyProgramFolderKeepsEverythingAndTheDialogCloses)
                             [](const std::string& c) { return c.rfind("WritePrivateProfileStringA(", 0) == 0; }),
               5)
         << "all five settings were attempted";
-    EXPECT_FALSE(d.isVisible()) << "the dialog closes all the same";
+    EXPECT_FALSE(QtDialog(d)->isVisible()) << "the dialog closes all the same";
 }
 
 TEST_F(ApplyTest, ASaveThatRunsOutOfSpaceHalfWayKeepsThatPicture)
@@ -350,10 +352,10 @@ TEST_F(ApplyTest, ASaveThatRunsOutOfSpaceHalfWayKeepsThatPicture)
     Fendra_P& d = Loaded();
     PressSet();
     EXPECT_EQ(Read("Fendra_Back.bmp"), old.at("Fendra_Back.bmp")) << "the old background, byte for byte";
-    EXPECT_EQ(Decoded(Read("Fendra_Obj.bmp")), DialogPicture("object1.bmp").convertToFormat(QImage::Format_RGB32))
+    EXPECT_EQ(Decoded(Read("Fendra_Obj.bmp")), ToQImage(DialogPicture("object1.bmp")).convertToFormat(QImage::Format_RGB32))
         << "the object picture, which fitted, is the new one";
     EXPECT_EQ(Listing(), kThreeFiles) << "no temporary file is left";
-    EXPECT_FALSE(d.isVisible()) << "the dialog closes all the same";
+    EXPECT_FALSE(QtDialog(d)->isVisible()) << "the dialog closes all the same";
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 #include "picture_files.h"
 #include "wmf_builder.h"
 #include "platform/base/error.h"
+#include "platform/base/qt_image.h"
+#include "platform/toolkit/qt_controls.h"
 
 namespace fendra {
 namespace {
@@ -25,7 +27,7 @@ std::vector<int> SelectedMarkers(Fendra_P& d, int row)
     const int count = row == 0 ? 3 : 4;
     for (int k = 0; k < count; ++k) {
         const ImageControl* marker = row == 0 ? d.Img_Obj[k] : d.Img_Back[k];
-        if (marker->Picture() == d.Img_Opt_On->Picture())
+        if (ToQImage(marker->Picture()) == ToQImage(d.Img_Opt_On->Picture()))
             selected.push_back(k);
     }
     return selected;
@@ -49,7 +51,7 @@ TEST_F(FileChoiceTest, TheRequestIsFilledAsTheSystemExpects)
 {
     Fendra_P& d = Loaded();
     Answer(0);
-    d.Cmd_File[1]->click();
+    QtButton(*d.Cmd_File[1])->click();
     ASSERT_TRUE(seen) << "the file dialog was asked";
     EXPECT_EQ(seen->lStructSize, 76u) << "lStructSize";
     EXPECT_EQ(seen->hwndOwner, d.hWnd()) << "the dialog owns the file dialog";
@@ -87,14 +89,14 @@ TEST_P(ChoosesAFile, StoresThePathPreviewsItAndSelectsChoiceZero)
     ASSERT_FALSE(marker0->Enabled()) << "choice 0 starts disabled: the row has no path";
     const std::string path = UserPicture(170, 128, c.fileName);
     Answer(1, path);
-    d.Cmd_File[c.row]->click();
+    QtButton(*d.Cmd_File[c.row])->click();
     EXPECT_EQ(ctx.Settings.File(c.row), path) << "the path becomes the row's setting";
     EXPECT_EQ(d.lbl_Path[c.row]->Caption(), path) << "and is shown";
     EXPECT_EQ(c.row == 0 ? ctx.Settings.Obj : ctx.Settings.Back, 0) << "choice 0 becomes the row's setting";
     EXPECT_EQ(SelectedMarkers(d, c.row), std::vector<int>{0}) << "only choice 0's marker is selected";
     EXPECT_TRUE(marker0->Enabled()) << "choice 0's marker is enabled";
     EXPECT_TRUE(label0->Enabled()) << "choice 0's label is enabled";
-    const QImage& preview = (c.row == 0 ? d.Pic_Obj[0] : d.Pic_Back[0])->Image();
+    const QImage& preview = ToQImage((c.row == 0 ? d.Pic_Obj[0] : d.Pic_Back[0])->Image());
     // The picture's position colours: the preview's centre comes from the picture's centre.
     const std::uint32_t centre = Pixel(preview, preview.width() / 2, preview.height() / 2);
     EXPECT_NEAR(static_cast<int>(centre >> 16), 85, 4) << "the preview shows the picture";
@@ -125,7 +127,7 @@ RowState StateOf(Fendra_P& d, Context& ctx, int row)
 {
     return {ctx.Settings.File(row),
             d.lbl_Path[row]->Caption(),
-            (row == 0 ? d.Pic_Obj[0] : d.Pic_Back[0])->Image().copy(),
+            ToQImage((row == 0 ? d.Pic_Obj[0] : d.Pic_Back[0])->Image()).copy(),
             SelectedMarkers(d, row),
             row == 0 ? ctx.Settings.Obj : ctx.Settings.Back,
             (row == 0 ? d.Img_Obj[0] : d.Img_Back[0])->Enabled() && (row == 0 ? d.lbl_Obj[0] : d.lbl_Back[0])->Enabled()};
@@ -148,23 +150,23 @@ TEST_P(ChoosesAnUnreadableFile, SaysSoAtOnceAndKeepsTheRowAsItWas)
     Fendra_P& d = Loaded();
     if (c.rowHadAFile) {
         Answer(1, UserPicture(300, 200, "earlier.bmp"));
-        d.Cmd_File[c.row]->click();
+        QtButton(*d.Cmd_File[c.row])->click();
     }
     const RowState before = StateOf(d, ctx, c.row);
-    const QImage scratch = d.Pic_Orgn->Image().copy();
+    const QImage scratch = ToQImage(d.Pic_Orgn->Image()).copy();
     const std::string path = userFolder + "/" + c.fileName;
     if (c.bytes)
         WriteFile(path, *c.bytes);
     toolkit.calls.clear();
 
     Answer(1, path);
-    d.Cmd_File[c.row]->click();
+    QtButton(*d.Cmd_File[c.row])->click();
     EXPECT_EQ(toolkit.calls, std::vector<std::string>{"MsgBox(" + UnreadablePictureMessage(path) + ", 48, Fendra)"})
         << "one message box titled Fendra, with the exclamation mark";
     EXPECT_NE(UnreadablePictureMessage(path).find(path), std::string::npos) << "the message names the file";
     EXPECT_TRUE(StateOf(d, ctx, c.row) == before) << "path, preview, markers and choice stay as they were";
-    EXPECT_EQ(d.Pic_Orgn->Image(), scratch) << "the scratch box keeps its picture";
-    EXPECT_TRUE(d.isVisible()) << "the dialog is still open";
+    EXPECT_EQ(ToQImage(d.Pic_Orgn->Image()), scratch) << "the scratch box keeps its picture";
+    EXPECT_TRUE(QtDialog(d)->isVisible()) << "the dialog is still open";
 
     PressSet();
     const QByteArray ini = Read("Fendra.ini");
@@ -173,7 +175,7 @@ TEST_P(ChoosesAnUnreadableFile, SaysSoAtOnceAndKeepsTheRowAsItWas)
         << "the row's earlier path is: " << ini.toStdString();
     if (c.row == 0) {
         EXPECT_EQ(QImage::fromData(Read("Fendra_Obj.bmp"), "BMP").convertToFormat(QImage::Format_RGB32),
-                  d.Pic_Obj[before.setting]->Image().convertToFormat(QImage::Format_RGB32))
+                  ToQImage(d.Pic_Obj[before.setting]->Image()).convertToFormat(QImage::Format_RGB32))
             << "the object saved is the one the row had chosen before";
     }
 }
@@ -226,7 +228,7 @@ TEST_F(FileChoiceTest, EveryKindTheSecondFileTypeOffersIsTaken)
 {
     Fendra_P& d = Loaded();
     Answer(0);
-    d.Cmd_File[0]->click();
+    QtButton(*d.Cmd_File[0])->click();
     ASSERT_TRUE(seen) << "the file dialog was asked";
     const std::vector<std::string> patterns = SecondTypePatterns(seen->lpstrFilter);
     ASSERT_EQ(patterns.size(), 6u) << "a second file type with a pattern for each kind";
@@ -238,7 +240,7 @@ TEST_F(FileChoiceTest, EveryKindTheSecondFileTypeOffersIsTaken)
         ctx.Settings.File_Obj.clear();
         toolkit.calls.clear();
         Answer(1, path);
-        d.Cmd_File[0]->click();
+        QtButton(*d.Cmd_File[0])->click();
         EXPECT_EQ(ctx.Settings.File_Obj, path) << "a " << pattern << " file is taken";
         EXPECT_EQ(ctx.Settings.Obj, 0) << "and chosen";
         EXPECT_TRUE(toolkit.calls.empty()) << "without a message for " << pattern;
@@ -250,21 +252,21 @@ TEST_F(FileChoiceTest, ACancelOrAFailingDialogChangesNothing)
     Fendra_P& d = Loaded();
     const std::string path = UserPicture(64, 64, "first.bmp");
     Answer(1, path);
-    d.Cmd_File[0]->click();
+    QtButton(*d.Cmd_File[0])->click();
     d.Img_Obj[2]->MouseDown(1, 0, 0, 0);
     ASSERT_EQ(ctx.Settings.Obj, 2) << "choice 2 selected again after the first choice";
-    const QImage preview = d.Pic_Obj[0]->Image();
+    const QImage preview = ToQImage(d.Pic_Obj[0]->Image());
 
     Answer(0, "/ignored/path.bmp");
-    d.Cmd_File[0]->click();
+    QtButton(*d.Cmd_File[0])->click();
     system.onGetOpenFileNameA = [](OPENFILENAME&) -> std::int32_t { Fail("GetOpenFileNameA", "no dialog"); };
-    d.Cmd_File[0]->click();
+    QtButton(*d.Cmd_File[0])->click();
     EXPECT_EQ(ctx.Settings.File_Obj, path) << "the earlier path stays";
     EXPECT_EQ(d.lbl_Path[0]->Caption(), path) << "and is still shown";
-    EXPECT_EQ(d.Pic_Obj[0]->Image(), preview) << "the earlier preview stays";
+    EXPECT_EQ(ToQImage(d.Pic_Obj[0]->Image()), preview) << "the earlier preview stays";
     EXPECT_EQ(ctx.Settings.Obj, 2) << "the selection stays";
     EXPECT_EQ(SelectedMarkers(d, 0), std::vector<int>{2}) << "the markers stay";
-    EXPECT_TRUE(d.isVisible()) << "the dialog is still open";
+    EXPECT_TRUE(QtDialog(d)->isVisible()) << "the dialog is still open";
 }
 
 TEST_F(FileChoiceTest, AChosenObjectIsWhatSetSaves)
@@ -272,8 +274,8 @@ TEST_F(FileChoiceTest, AChosenObjectIsWhatSetSaves)
     ctx.Settings.Obj = 2;
     Fendra_P& d = Loaded();
     Answer(1, UserPicture(300, 200, "wide.bmp"));
-    d.Cmd_File[0]->click();
-    const QImage preview = d.Pic_Obj[0]->Image().convertToFormat(QImage::Format_RGB32);
+    QtButton(*d.Cmd_File[0])->click();
+    const QImage preview = ToQImage(d.Pic_Obj[0]->Image()).convertToFormat(QImage::Format_RGB32);
     PressSet();
     EXPECT_EQ(QImage::fromData(Read("Fendra_Obj.bmp"), "BMP").convertToFormat(QImage::Format_RGB32), preview)
         << "the saved object is exactly the preview";

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "picture_files.h"
-#include "platform/toolkit/gdi.h"
+#include "platform/toolkit/qt_gdi.h"
 
 namespace fendra {
 namespace {

@@ -10,7 +10,7 @@
 #include <jpeglib.h>
 
 #include "platform/base/error.h"
-#include "platform/pictures/picture_loader.h"
+#include "platform/pictures/qt_picture_loader.h"
 
 namespace fendra {
 

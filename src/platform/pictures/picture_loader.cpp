@@ -1,4 +1,4 @@
-#include "platform/pictures/picture_loader.h"
+#include "platform/pictures/qt_picture_loader.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -11,9 +11,10 @@
 #include <unistd.h>
 
 #include "platform/base/error.h"
+#include "platform/base/qt_image.h"
 #include "platform/pictures/jpeg_reader.h"
 #include "platform/pictures/raster_input.h"
-#include "platform/pictures/wmf_player.h"
+#include "platform/pictures/qt_wmf_player.h"
 
 namespace fendra {
 
@@ -284,6 +285,19 @@ QImage LoadPictureData(const QByteArray& bytes, const std::string& name, QSize n
     default:
         return ReadRaster(PngForReader(bytes, name), format, name);
     }
+}
+
+Image LoadPicture(const std::string& path, Size need)
+{
+    // The decoded picture's own buffer becomes the Image's: nothing is copied on the way out.
+    return FromQImage(LoadPicture(path, QSize(need.width, need.height)));
+}
+
+Image LoadPictureData(std::span<const std::uint8_t> bytes, const std::string& name, Size need)
+{
+    const QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
+                                                    static_cast<qsizetype>(bytes.size()));
+    return FromQImage(LoadPictureData(data, name, QSize(need.width, need.height)));
 }
 
 void RefusePicture(const std::string& name, const std::string& why)

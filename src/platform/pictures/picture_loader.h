@@ -9,12 +9,11 @@
 // header claims: the decoded copy holds at most kMaxPicturePixels (64 MB), and the work of decoding
 // is bounded per format, so no file can make the program allocate a huge image or stay busy for long.
 
-#include <QByteArray>
-#include <QImage>
-#include <QSize>
-
 #include <cstdint>
+#include <span>
 #include <string>
+
+#include "platform/base/image.h"
 
 namespace fendra {
 
@@ -26,32 +25,18 @@ inline constexpr std::int64_t kMaxPictureFileBytes = 256 * 1024 * 1024;
 
 enum class PictureFormat { Unknown, Bmp, Gif, Jpeg, Png, Wmf };
 
-// The format that the bytes begin with.
-PictureFormat SniffPictureFormat(const QByteArray& bytes);
-
 // Whether a decoded copy of width x height pixels fits the budget.
 bool PictureSizeAllowed(std::int64_t width, std::int64_t height);
 
-// The size, at most the natural one, at which a picture of `natural` size still has `need` pixels
-// on either side (or all of a side shorter than that), its shape kept as nearly as whole pixels
-// allow. An empty need is the natural size.
-QSize ReducedSize(QSize natural, QSize need);
-
-// The work of reading a run-length BMP file, in runs: each run of one colour and each move counts
-// one, a literal run one more for every four bytes it holds or part of them. The count stops once it
-// passes `limit`; it is 0 for a file that is not run-length encoded.
-std::int64_t BmpRunCount(const QByteArray& bytes, std::int64_t limit);
-
-// Loads the picture at `path`, reduced as above where it is larger than `need` (empty: at its
-// natural size).
+// Loads the picture at `path`, reduced where it is larger than `need` (empty: at its natural size).
 // Its transparent parts, if the format has them (a GIF's transparent colour, a PNG's alpha, what a
 // metafile leaves undrawn), are kept as alpha. Fails with HostError("LoadPicture", why) when the
 // file cannot be read, is of another format, is malformed or cut short, or its decode would pass
 // the budget.
-QImage LoadPicture(const std::string& path, QSize need = {});
+Image LoadPicture(const std::string& path, Size need = {});
 
 // The same for a file's bytes already in memory; `name` only serves the error text.
-QImage LoadPictureData(const QByteArray& bytes, const std::string& name, QSize need = {});
+Image LoadPictureData(std::span<const std::uint8_t> bytes, const std::string& name, Size need = {});
 
 // How the loader and its readers refuse a picture: HostError("LoadPicture", "<name>: <why>").
 [[noreturn]] void RefusePicture(const std::string& name, const std::string& why);

@@ -1,4 +1,6 @@
-#include "platform/pictures/picture_saver.h"
+#include "platform/pictures/qt_picture_saver.h"
+
+#include "platform/base/qt_image.h"
 
 #include <cerrno>
 #include <cstring>
@@ -159,6 +161,17 @@ void SavePicture(const QImage& image, const std::string& path, const PictureSave
         ::fsync(folderFd);
         ::close(folderFd);
     }
+}
+
+std::vector<std::uint8_t> EncodeBmp24(const Image& image)
+{
+    const QByteArray bytes = EncodeBmp24(ToQImage(image));
+    return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+}
+
+void SavePicture(const Image& image, const std::string& path, const PictureSaveHooks& hooks)
+{
+    SavePicture(ToQImage(image), path, hooks);
 }
 
 } // namespace fendra

@@ -6,18 +6,19 @@
 // are flushed to the disk, get a name beside the final one and are renamed over it. A save that fails
 // at any point leaves the previous file as it was, and no temporary file.
 
-#include <QByteArray>
-#include <QImage>
-
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 #include <sys/types.h>
+
+#include "platform/base/image.h"
 
 namespace fendra {
 
 // The bytes of a 24-bit bottom-up BMP file of the image, alpha left out.
-QByteArray EncodeBmp24(const QImage& image);
+std::vector<std::uint8_t> EncodeBmp24(const Image& image);
 
 // The name the new file has for a moment before it is renamed over `path`.
 std::string PictureSaveTemporaryPath(const std::string& path);
@@ -28,6 +29,6 @@ struct PictureSaveHooks {
 };
 
 // Writes the image to `path`; fails with HostError("SavePicture", why), leaving the old file intact.
-void SavePicture(const QImage& image, const std::string& path, const PictureSaveHooks& hooks = {});
+void SavePicture(const Image& image, const std::string& path, const PictureSaveHooks& hooks = {});
 
 } // namespace fendra

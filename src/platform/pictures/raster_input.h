@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/pictures/picture_loader.h"
+#include "platform/pictures/qt_picture_loader.h"
 
 namespace fendra {
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "platform/base/error.h"
-#include "platform/pictures/picture_loader.h"
+#include "platform/pictures/qt_picture_loader.h"
 #include "platform/pictures/wmf_player_impl.h"
 
 namespace fendra::wmf {

@@ -1,4 +1,4 @@
-#include "platform/pictures/wmf_player.h"
+#include "platform/pictures/qt_wmf_player.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

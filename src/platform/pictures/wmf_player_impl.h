@@ -17,7 +17,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/pictures/wmf_player.h"
+#include "platform/pictures/qt_wmf_player.h"
 #include "platform/pictures/wmf_records.h"
 
 namespace fendra::wmf {

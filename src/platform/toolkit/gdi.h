@@ -1,21 +1,17 @@
 #pragma once
 // The GDI drawing calls of the settings dialog, our own, drawn into the persistent images of picture
 // boxes. An Hdc is a picture box's drawing surface: its persistent image and the surface's stretch
-// mode. The calls answer as the system's do (a success flag, the previous mode) and never throw.
+// mode, as the window toolkit behind it keeps them. The calls answer as the system's do (a success
+// flag, the previous mode) and never throw.
 
 #include <cstdint>
 
 #include "platform/base/value_types.h"
 
-class QImage;
-
 namespace fendra {
 
-// The drawing surface of a persistent image.
-struct DrawingSurface {
-    QImage* image = nullptr;
-    std::int32_t stretchMode = 1; // BLACKONWHITE, the mode a fresh surface starts with
-};
+// The drawing surface of a persistent image; each window toolkit defines it.
+struct DrawingSurface;
 using Hdc = DrawingSurface*;
 
 inline constexpr std::int32_t BLACKONWHITE = 1;

@@ -3,23 +3,22 @@
 // box repaints from it, and the image can be read back. Controls placed in a box sit on its client
 // area (inside the border); positions and sizes are pixels.
 
-#include <QImage>
-#include <QWidget>
-
 #include <cstdint>
 
+#include "platform/base/image.h"
+#include "platform/toolkit/control.h"
 #include "platform/toolkit/gdi.h"
 
 namespace fendra {
 
 enum class BoxBorder { None, Sunken3D };
 
-class PictureBox : public QWidget {
+class PictureBox : public Control, public Container {
 public:
-    explicit PictureBox(QWidget* container);
+    explicit PictureBox(Container* container);
 
-    // Outer position and size in the container's client area.
-    void Place(int left, int top, int width, int height);
+    // Outer position and size in the container's client area; the client area and the image follow.
+    void Place(int left, int top, int width, int height) override;
     void SetBorder(BoxBorder border);
     // The colour (0xRRGGBB) the image is cleared to now, and that a grown image is filled with.
     void SetBackColor(std::uint32_t color);
@@ -28,42 +27,27 @@ public:
 
     // Draws the picture into the persistent image at the top-left corner; its transparent parts show
     // the back colour.
-    void SetPicture(const QImage& picture);
+    void SetPicture(const fendra::Image& picture);
     // Changes the outer size; what the image holds stays at the top-left.
     void Resize(int width, int height);
 
-    // Outer size and position in the container's scale (pixels).
-    int Left() const { return x(); }
-    int Top() const { return y(); }
-    int Width() const { return width(); }
-    int Height() const { return height(); }
     // The client area in the box's own scale (pixels, origin 0, 0).
     double ScaleLeft() const { return 0; }
     double ScaleTop() const { return 0; }
-    double ScaleWidth() const { return image_.width(); }
-    double ScaleHeight() const { return image_.height(); }
+    double ScaleWidth() const;
+    double ScaleHeight() const;
 
-    Hdc hDC() { return &surface_; }
-    const QImage& Image() const { return image_; }
+    Hdc hDC();
+    // What the persistent image holds now; later drawing does not change it.
+    fendra::Image Image() const;
     // Repaints the box from its persistent image.
     void Refresh();
 
-    // The widget that controls placed in this box belong to.
-    QWidget* Client() { return client_; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    // Controls placed in this box are made in its client area.
+    NativeControl& ClientNative() override;
+    Container* Client() { return this; }
 
 private:
-    int BorderWidth() const { return border_ == BoxBorder::Sunken3D ? 2 : 0; }
-    void FitImage();
-
-    QWidget* client_;
-    QImage image_;
-    DrawingSurface surface_;
-    BoxBorder border_ = BoxBorder::None;
-    std::uint32_t backColor_ = kColor3DFace;
     bool autoSize_ = false;
 };
 

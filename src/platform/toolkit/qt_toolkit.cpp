@@ -373,4 +373,9 @@ int QtToolkit::RunEventLoop()
     return app_ ? QApplication::exec() : 0;
 }
 
+std::unique_ptr<WindowToolkit> MakeWindowToolkit(int argc, char** argv)
+{
+    return std::make_unique<QtToolkit>(argc, argv);
+}
+
 } // namespace fendra

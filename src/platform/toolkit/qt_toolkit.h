@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/toolkit/toolkit.h"
+#include "platform/toolkit/window_toolkit.h"
 
 class QApplication;
 class QLocale;
@@ -20,7 +20,7 @@ namespace fendra {
 // translations installed with Qt; null when there are none for it.
 std::unique_ptr<QTranslator> ToolkitTranslation(const QLocale& locale);
 
-class QtToolkit final : public Toolkit {
+class QtToolkit final : public WindowToolkit {
 public:
     QtToolkit(int argc, char** argv);
     ~QtToolkit() override;
@@ -50,14 +50,11 @@ public:
     int ScreenHeight() override;
     void SetScreenPointer(ScreenPointer pointer) override;
 
-    // The window toolkit comes up on first use. Without a display to talk to, the program cannot show
-    // any window: it says so in one line on stderr and ends with status 1.
+    // The window toolkit comes up on first use (see StartUp).
     QApplication& Application();
-    // The toolkit's connection to the X server, the one the whole program shares; it brings the
-    // toolkit up if need be. Null without a display (nothing is said then: a look-up finds nothing).
-    xcb_connection_t* XConnection();
-    // Runs the event dispatch until the last window has gone; returns the exit status.
-    int RunEventLoop();
+    void StartUp() override { Application(); }
+    xcb_connection_t* XConnection() override;
+    int RunEventLoop() override;
 
 private:
     // Brings the toolkit up on the display if it can be reached, on no display otherwise.

@@ -11,12 +11,14 @@
 #include <QSize>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <span>
 #include <string>
 
 #include "platform/base/error.h"
-#include "platform/pictures/picture_loader.h"
+#include "platform/pictures/qt_picture_loader.h"
 #include "worst_cases.h"
 
 namespace {
@@ -55,7 +57,10 @@ int main(int argc, char** argv)
                 const double start = CpuMilliseconds();
                 bool read = true;
                 try {
-                    fendra::LoadPictureData(bytes, c.name, need.size);
+                    // The roles' own way in: bytes and a size, the picture out as an Image.
+                    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.constData());
+                    fendra::LoadPictureData(std::span<const std::uint8_t>(data, static_cast<std::size_t>(bytes.size())),
+                                            c.name, fendra::Size{need.size.width(), need.size.height()});
                 } catch (const fendra::HostError&) {
                     read = false;
                 }

@@ -15,7 +15,7 @@
 
 #include "picture_files.h"
 #include "platform/base/error.h"
-#include "platform/pictures/picture_loader.h"
+#include "platform/pictures/qt_picture_loader.h"
 #include "wmf_builder.h"
 
 namespace fendra {
@@ -43,7 +43,7 @@ TEST_P(LoadsFormat, AtItsNaturalSizeWithItsColours)
     const QImage source = Quarters(30, 20);
     const std::string path = folder_ + "/" + c.fileName;
     WriteFile(path, c.encode(source));
-    const QImage image = LoadPicture(path);
+    const QImage image = LoadPicture(path, QSize());
     ASSERT_EQ(image.size(), QSize(30, 20)) << "natural size of " << c.name;
     const QImage got = image.convertToFormat(QImage::Format_RGB32);
     for (const QPoint p : {QPoint(3, 3), QPoint(26, 3), QPoint(3, 16), QPoint(26, 16)}) {
@@ -116,7 +116,7 @@ TEST_P(SeeThrough, OnlyWhereTheFormatMeansIt)
     const std::string folder = FreshFolder("seethrough");
     const std::string path = folder + "/picture";
     WriteFile(path, c.bytes());
-    const QImage image = LoadPicture(path);
+    const QImage image = LoadPicture(path, QSize());
     std::filesystem::remove_all(folder);
     ASSERT_EQ(image.size(), QSize(30, 20));
     EXPECT_EQ(qAlpha(image.pixel(BlueQuarter)), c.seeThrough ? 0 : 255) << c.name << ": the blue quarter";

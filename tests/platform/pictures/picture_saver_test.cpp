@@ -12,8 +12,8 @@
 #include "picture_files.h"
 #include "platform/dx/bmp_loader.h"
 #include "platform/base/error.h"
-#include "platform/pictures/picture_loader.h"
-#include "platform/pictures/picture_saver.h"
+#include "platform/pictures/qt_picture_loader.h"
+#include "platform/pictures/qt_picture_saver.h"
 
 namespace fendra {
 namespace {

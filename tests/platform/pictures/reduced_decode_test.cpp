@@ -12,8 +12,8 @@
 #include "picture_files.h"
 #include "platform/base/error.h"
 #include "platform/pictures/jpeg_reader.h"
-#include "platform/pictures/picture_loader.h"
-#include "platform/toolkit/gdi.h"
+#include "platform/pictures/qt_picture_loader.h"
+#include "platform/toolkit/qt_gdi.h"
 #include "wmf_builder.h"
 
 namespace fendra {

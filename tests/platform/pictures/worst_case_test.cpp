@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/base/error.h"
-#include "platform/pictures/picture_loader.h"
+#include "platform/pictures/qt_picture_loader.h"
 #include "worst_cases.h"
 
 namespace fendra {

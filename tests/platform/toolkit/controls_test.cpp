@@ -15,30 +15,33 @@
 #include "platform/base/error.h"
 #include "platform/toolkit/form.h"
 #include "platform/toolkit/picture_box.h"
+#include "platform/toolkit/qt_controls.h"
+#include "platform/base/qt_image.h"
+#include "platform/toolkit/qt_controls.h"
 
 namespace fendra::testing {
 namespace {
 
 TEST(ScrollBar, MinimumAboveMaximumRunsUpwards)
 {
-    ScrollBar bar(Qt::Vertical, nullptr);
+    ScrollBar bar(ScrollOrientation::Vertical, nullptr);
     bar.SetMin(30);
     bar.SetMax(5);
     bar.SetValue(20);
     int changes = 0;
     bar.Change = [&] { ++changes; };
-    bar.triggerAction(QAbstractSlider::SliderSingleStepSub);
+    QtScrollBar(bar)->triggerAction(QAbstractSlider::SliderSingleStepSub);
     EXPECT_EQ(bar.Value(), 21) << "the upper arrow moves towards Min, 30, so the value rises";
-    bar.triggerAction(QAbstractSlider::SliderSingleStepAdd);
-    bar.triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    QtScrollBar(bar)->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    QtScrollBar(bar)->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     EXPECT_EQ(bar.Value(), 19) << "the lower arrow moves towards Max, 5";
     EXPECT_EQ(changes, 3) << "every step is reported";
-    EXPECT_EQ(bar.sliderPosition(), 16) << "Qt's own position mirrors the value, so the top end is 30";
+    EXPECT_EQ(QtScrollBar(bar)->sliderPosition(), 16) << "Qt's own position mirrors the value, so the top end is 30";
 }
 
 TEST(ScrollBar, RefusesAValueOutsideTheRangeAndKeepsItsOwn)
 {
-    ScrollBar bar(Qt::Vertical, nullptr);
+    ScrollBar bar(ScrollOrientation::Vertical, nullptr);
     bar.SetMin(30);
     bar.SetMax(5);
     bar.SetValue(20);
@@ -61,18 +64,18 @@ TEST(PictureBox, KeepsWhatIsDrawnAndAssignsPicturesAtTheTopLeft)
     box.SetBackColor(0xFFFFFF);
     QImage picture(4, 3, QImage::Format_RGB32);
     picture.fill(QColor(10, 20, 30));
-    box.SetPicture(picture);
-    EXPECT_EQ(box.Image().size(), QSize(20, 10)) << "without AutoSize the box keeps its size";
-    EXPECT_EQ(Pixel(box.Image(), 3, 2), 0x0A141Eu) << "the picture lies at the top-left";
-    EXPECT_EQ(Pixel(box.Image(), 4, 2), 0xFFFFFFu) << "beside it the back colour stays";
-    const QImage shown = box.grab().toImage();
+    box.SetPicture(FromQImage(picture));
+    EXPECT_EQ(ToQImage(box.Image()).size(), QSize(20, 10)) << "without AutoSize the box keeps its size";
+    EXPECT_EQ(Pixel(ToQImage(box.Image()), 3, 2), 0x0A141Eu) << "the picture lies at the top-left";
+    EXPECT_EQ(Pixel(ToQImage(box.Image()), 4, 2), 0xFFFFFFu) << "beside it the back colour stays";
+    const QImage shown = QtWidget(box)->grab().toImage();
     EXPECT_EQ(Pixel(shown, 0, 0), 0x0A141Eu) << "the box paints from its persistent image";
     box.Resize(30, 12);
-    EXPECT_EQ(Pixel(box.Image(), 0, 0), 0x0A141Eu) << "resizing keeps what was drawn";
-    EXPECT_EQ(Pixel(box.Image(), 25, 11), 0xFFFFFFu) << "the grown part takes the back colour";
+    EXPECT_EQ(Pixel(ToQImage(box.Image()), 0, 0), 0x0A141Eu) << "resizing keeps what was drawn";
+    EXPECT_EQ(Pixel(ToQImage(box.Image()), 25, 11), 0xFFFFFFu) << "the grown part takes the back colour";
 
     box.SetAutoSize(true);
-    box.SetPicture(QImage(563, 21, QImage::Format_RGB32));
+    box.SetPicture(FromQImage(QImage(563, 21, QImage::Format_RGB32)));
     EXPECT_EQ(QSize(box.Width(), box.Height()), QSize(563, 21)) << "with AutoSize the box takes the picture's size";
 }
 
@@ -86,12 +89,12 @@ TEST(PictureBox, TransparentPartsOfAPictureShowTheBackColour)
     picture.setPixel(1, 0, qRgba(255, 0, 0, 0));
     picture.setPixel(2, 0, qRgba(255, 255, 255, 0));
     picture.setPixel(3, 0, qRgba(255, 0, 0, 128));
-    box.SetPicture(picture);
-    EXPECT_EQ(Pixel(box.Image(), 0, 0), 0xFF0000u) << "an opaque pixel is the picture's";
-    EXPECT_EQ(Pixel(box.Image(), 1, 0), 0x0000FFu) << "a transparent one is the back colour, whatever colour it carries";
-    EXPECT_EQ(Pixel(box.Image(), 2, 0), 0x0000FFu) << "also for a transparent white";
-    EXPECT_NEAR(qRed(box.Image().pixel(3, 0)), 128, 1) << "a half-covered pixel mixes the two";
-    EXPECT_NEAR(qBlue(box.Image().pixel(3, 0)), 127, 1) << "a half-covered pixel mixes the two";
+    box.SetPicture(FromQImage(picture));
+    EXPECT_EQ(Pixel(ToQImage(box.Image()), 0, 0), 0xFF0000u) << "an opaque pixel is the picture's";
+    EXPECT_EQ(Pixel(ToQImage(box.Image()), 1, 0), 0x0000FFu) << "a transparent one is the back colour, whatever colour it carries";
+    EXPECT_EQ(Pixel(ToQImage(box.Image()), 2, 0), 0x0000FFu) << "also for a transparent white";
+    EXPECT_NEAR(qRed(ToQImage(box.Image()).pixel(3, 0)), 128, 1) << "a half-covered pixel mixes the two";
+    EXPECT_NEAR(qBlue(ToQImage(box.Image()).pixel(3, 0)), 127, 1) << "a half-covered pixel mixes the two";
 }
 
 TEST(PictureBox, SunkenBorderLeavesTheClientAreaTwoPixelsIn)
@@ -101,8 +104,8 @@ TEST(PictureBox, SunkenBorderLeavesTheClientAreaTwoPixelsIn)
     box.SetBorder(BoxBorder::Sunken3D);
     EXPECT_EQ(box.ScaleWidth(), 513) << "client width inside the two-pixel border";
     EXPECT_EQ(box.ScaleHeight(), 421) << "client height inside the two-pixel border";
-    EXPECT_EQ(box.Client()->geometry(), QRect(2, 2, 513, 421)) << "children sit on the client area";
-    const QImage shown = box.grab().toImage();
+    EXPECT_EQ(QtClientWidget(box.Client())->geometry(), QRect(2, 2, 513, 421)) << "children sit on the client area";
+    const QImage shown = QtWidget(box)->grab().toImage();
     EXPECT_EQ(Pixel(shown, 0, 0), kColor3DShadow) << "sunken: shadow at the outer top-left";
     EXPECT_EQ(Pixel(shown, 1, 1), kColor3DDarkShadow) << "sunken: dark shadow inside it";
     EXPECT_EQ(Pixel(shown, 516, 424), kColor3DHighlight) << "sunken: highlight at the outer bottom-right";
@@ -116,15 +119,15 @@ TEST(Label, AutoSizeFitsTheTextAndTheBackgroundShowsThrough)
     Label label(box.Client());
     label.Place(10, 10, 5, 5);
     label.SetCaption("ｵﾌﾞｼﾞｪのMax件数");
-    EXPECT_EQ(label.width(), 5) << "without AutoSize the label keeps its size";
+    EXPECT_EQ(label.Width(), 5) << "without AutoSize the label keeps its size";
     label.SetAutoSize(true);
-    const QFontMetrics metrics(label.font());
-    EXPECT_EQ(label.width(), metrics.horizontalAdvance(QString::fromUtf8("ｵﾌﾞｼﾞｪのMax件数"))) << "fits the text";
-    EXPECT_EQ(label.height(), metrics.height()) << "one line high";
+    const QFontMetrics metrics(QtWidget(label)->font());
+    EXPECT_EQ(label.Width(), metrics.horizontalAdvance(QString::fromUtf8("ｵﾌﾞｼﾞｪのMax件数"))) << "fits the text";
+    EXPECT_EQ(label.Height(), metrics.height()) << "one line high";
     label.SetCaption("10件");
-    EXPECT_EQ(label.width(), metrics.horizontalAdvance(QString::fromUtf8("10件"))) << "follows a new text";
-    const QImage shown = box.grab().toImage();
-    EXPECT_EQ(Pixel(shown, 10 + label.width() - 1, 10), 0x00FF00u)
+    EXPECT_EQ(label.Width(), metrics.horizontalAdvance(QString::fromUtf8("10件"))) << "follows a new text";
+    const QImage shown = QtWidget(box)->grab().toImage();
+    EXPECT_EQ(Pixel(shown, 10 + label.Width() - 1, 10), 0x00FF00u)
         << "the label's background is transparent: the box shows at its corner";
 }
 
@@ -147,13 +150,13 @@ TEST(Form, ClosingAsksTheQueryFirst)
 {
     FakeHost host;
     ClosingForm form(host.toolkit);
-    form.show();
+    QtDialog(form)->show();
     form.refuse = true;
-    form.close();
-    EXPECT_TRUE(form.isVisible()) << "a refused query keeps the window";
+    QtDialog(form)->close();
+    EXPECT_TRUE(QtDialog(form)->isVisible()) << "a refused query keeps the window";
     form.refuse = false;
-    form.close();
-    EXPECT_FALSE(form.isVisible()) << "the close box closes it";
+    QtDialog(form)->close();
+    EXPECT_FALSE(QtDialog(form)->isVisible()) << "the close box closes it";
     form.Unload();
     EXPECT_EQ(form.events, (std::vector<std::string>{"QueryUnload 0", "QueryUnload 0", "Unload"}))
         << "close box: query then unload, once";
@@ -167,9 +170,9 @@ TEST(Form, SizeAndPlaceAreTwipsOfTheOuterWindow)
     form.SetHeight(450 * 15);
     form.SetLeft(877);
     form.SetTop(15 * 15);
-    EXPECT_EQ(form.size(), QSize(517, 425)) << "the client area is the outer size less the classic frame";
+    EXPECT_EQ(QtDialog(form)->size(), QSize(517, 425)) << "the client area is the outer size less the classic frame";
     EXPECT_EQ(form.Width(), 523 * 15) << "the outer width reads back in twips";
-    EXPECT_EQ(form.geometry().topLeft(), QPoint(58 + 3, 15 + 22)) << "the client lies inside border and caption";
+    EXPECT_EQ(QtDialog(form)->geometry().topLeft(), QPoint(58 + 3, 15 + 22)) << "the client lies inside border and caption";
 }
 
 } // namespace
@@ -188,7 +191,7 @@ protected:
     void Form_QueryUnload(bool&, int) override
     {
         ++queries;
-        close();
+        QtDialog(*this)->close();
     }
 };
 
@@ -196,10 +199,10 @@ TEST(Form, ASecondCloseDuringTheQueryIsTheSameClose)
 {
     FakeHost host;
     NestedCloseForm form(host.toolkit);
-    form.show();
-    form.close();
+    QtDialog(form)->show();
+    QtDialog(form)->close();
     EXPECT_EQ(form.queries, 1) << "the query ran once";
-    EXPECT_FALSE(form.isVisible()) << "and the window closed";
+    EXPECT_FALSE(QtDialog(form)->isVisible()) << "and the window closed";
 }
 
 } // namespace

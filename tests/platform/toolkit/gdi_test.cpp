@@ -1,7 +1,7 @@
 // The GDI calls drawn into persistent images: nearest-neighbour stretching, clipped copies, the
 // classic raised edge.
 
-#include "platform/toolkit/gdi.h"
+#include "platform/toolkit/qt_gdi.h"
 
 #include <QImage>
 

@@ -14,7 +14,7 @@
 
 #include <cstdint>
 
-#include "platform/pictures/picture_loader.h"
+#include "platform/pictures/qt_picture_loader.h"
 
 namespace fendra {
 

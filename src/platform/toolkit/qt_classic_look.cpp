@@ -1,4 +1,4 @@
-#include "platform/toolkit/classic_look.h"
+#include "platform/toolkit/qt_classic_look.h"
 
 #include <QPainter>
 #include <QPalette>

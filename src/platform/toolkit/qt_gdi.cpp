@@ -1,6 +1,4 @@
-#include "platform/toolkit/gdi.h"
-
-#include <QImage>
+#include "platform/toolkit/qt_gdi.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
-#include "startup/preview.h"
+#include "preview/preview.h"
 
 #include "platform/base/error.h"
 #include "platform/base/numbers.h"
 #include "platform/host.h"
 #include "platform/toolkit/toolkit.h"
-#include "startup/preview_window.h"
+#include "preview/preview_window.h"
 
 namespace fendra {
 

@@ -1,6 +1,6 @@
 // ShowPreview over the recording fakes, with the real preview window on Qt's offscreen platform.
 
-#include "startup/preview.h"
+#include "preview/preview.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,8 @@
 
 #include "assets/builtin_assets.h"
 #include "fake_host.h"
-#include "startup/preview_window.h"
+#include "platform/toolkit/still_window.h"
+#include "preview/preview_window.h"
 
 namespace fendra {
 namespace {
@@ -164,9 +165,11 @@ TEST_F(PreviewTest, UnloadingEndsTheProgram)
 {
     HostAt({0, 0, 152, 112});
     ShowPreview(host.ctx, kHost);
-    auto* window = dynamic_cast<PreviewWindow*>(PreviewWidget());
+    // Closing the shown window runs its unload handler.
+    auto* window = dynamic_cast<StillWindow*>(PreviewWidget());
     ASSERT_NE(window, nullptr);
-    EXPECT_THROW(window->Unload(), ProcessEnded) << "no window of the program remains, so it ends";
+    ASSERT_TRUE(window->Closed) << "the window has its unload handler";
+    EXPECT_THROW(window->Closed(), ProcessEnded) << "no window of the program remains, so it ends";
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #pragma once
 // The preview window Fendra_R: a borderless black window holding one control, the still picture
-// Img_Prev. The window class itself is Qt's business; ShowPreview sees only this.
+// Img_Prev, over the toolkit's still window; ShowPreview sees only this.
 
 #include "platform/system/system.h"
 

@@ -1,0 +1,16 @@
+#pragma once
+// The image saver in Qt's terms, for the pictures room and its tests: the same as picture_saver.h.
+
+#include <QByteArray>
+#include <QImage>
+
+#include <string>
+
+#include "platform/pictures/picture_saver.h"
+
+namespace fendra {
+
+QByteArray EncodeBmp24(const QImage& image);
+void SavePicture(const QImage& image, const std::string& path, const PictureSaveHooks& hooks = {});
+
+} // namespace fendra
