@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "platform/dx/bmp_loader.h"
+#include "platform/bmp/bmp_loader.h"
 #include "platform/dx/dx.h"
 #include "platform/dx/dx_detail.h"
 #include "platform/base/error.h"

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "platform/base/cache_line_vector.h"
-#include "platform/dx/bmp_loader.h"
-#include "platform/dx/disjoint_boxes.h"
+#include "platform/bmp/bmp_loader.h"
+#include "platform/pixels/disjoint_boxes.h"
 #include "platform/dx/dx_fwd.h"
 #include "platform/dx/dx_types.h"
 #include "platform/dx/screen.h"

@@ -4,7 +4,7 @@
 
 #include "platform/dx/dx.h"
 #include "platform/dx/dx_detail.h"
-#include "platform/dx/simd.h"
+#include "platform/pixels/simd.h"
 #include "platform/base/error.h"
 
 namespace fendra {

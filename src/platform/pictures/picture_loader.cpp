@@ -12,7 +12,7 @@
 
 #include "platform/base/error.h"
 #include "platform/pictures/jpeg_reader.h"
-#include "platform/pictures/raster_input.h"
+#include "platform/pictures/pre_readers.h"
 #include "platform/pictures/wmf_player.h"
 
 namespace fendra {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "picture_files.h"
-#include "platform/dx/bmp_loader.h"
+#include "platform/bmp/bmp_loader.h"
 #include "platform/base/error.h"
 #include "platform/pictures/picture_loader.h"
 #include "platform/pictures/picture_saver.h"

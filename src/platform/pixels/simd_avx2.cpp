@@ -1,4 +1,4 @@
-#include "platform/dx/simd.h"
+#include "platform/pixels/simd.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>

@@ -2,7 +2,7 @@
 #include <cmath>
 #include <utility>
 
-#include "platform/dx/raster.h"
+#include "platform/pixels/raster.h"
 #include "platform/base/error.h"
 
 namespace fendra::dx_detail {

@@ -1,4 +1,4 @@
-#include "platform/pictures/raster_input.h"
+#include "platform/pictures/pre_readers.h"
 
 #include <QByteArrayView>
 

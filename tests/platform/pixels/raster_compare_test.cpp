@@ -8,8 +8,8 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/dx/raster.h"
-#include "platform/dx/simd.h"
+#include "platform/pixels/raster.h"
+#include "platform/pixels/simd.h"
 
 namespace fendra::dx_detail {
 namespace {

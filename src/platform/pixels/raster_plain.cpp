@@ -1,7 +1,7 @@
 #include <algorithm>
 
 #include "platform/dx/dx_detail.h"
-#include "platform/dx/raster.h"
+#include "platform/pixels/raster.h"
 
 namespace fendra::dx_detail {
 

@@ -1,7 +1,7 @@
 // The BMP loader over the fuzz target's seed corpus: every variant decodes to the pixels its
 // generator wrote, and every pitfall either fails cleanly or decodes as decided.
 
-#include "platform/dx/bmp_loader.h"
+#include "platform/bmp/bmp_loader.h"
 
 #include <gtest/gtest.h>
 

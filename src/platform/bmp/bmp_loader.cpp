@@ -1,4 +1,4 @@
-#include "platform/dx/bmp_loader.h"
+#include "platform/bmp/bmp_loader.h"
 
 #include <bit>
 #include <fstream>

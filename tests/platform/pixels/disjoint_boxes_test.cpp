@@ -1,4 +1,4 @@
-#include "platform/dx/disjoint_boxes.h"
+#include "platform/pixels/disjoint_boxes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/dx/simd.h"
+#include "platform/pixels/simd.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/dx/dx_detail.h"
-#include "platform/dx/raster.h"
-#include "platform/dx/simd.h"
+#include "platform/pixels/raster.h"
+#include "platform/pixels/simd.h"
 
 namespace fendra::dx_detail {
 
