@@ -75,7 +75,7 @@ QImage Player::ReadDib(const unsigned char* data, std::size_t size)
     put32(static_cast<std::uint32_t>(offset));
     file.append(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     // The runs are counted only as far as the work left would pay for.
-    Pay(BmpRunCount(file, (limits_.maxWork - work_) / kDibRunCost + 1) * kDibRunCost);
+    Pay(BmpRunCount(file, budget_.Left() / kDibRunCost + 1) * kDibRunCost);
     try {
         return LoadPictureData(file, "a bitmap in the metafile").convertToFormat(QImage::Format_RGB32);
     } catch (const HostError&) {

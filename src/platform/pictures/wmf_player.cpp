@@ -72,7 +72,8 @@ Header ReadHeader(const QByteArray& bytes, const WmfLimits& limits)
 } // namespace
 
 Player::Player(const Header& header, const WmfLimits& limits, QColor ground, DecodedBitmaps& bitmaps)
-    : limits_(limits), canvas_(header.size, QImage::Format_RGB32), objects_(header.objectCount), bitmaps_(bitmaps)
+    : limits_(limits), canvas_(header.size, QImage::Format_RGB32), objects_(header.objectCount), bitmaps_(bitmaps),
+      budget_(limits.maxWork, header.size)
 {
     // Every slot is free, lowest first: in ascending order the list already is a heap.
     freeSlots_.resize(objects_.size());
@@ -154,103 +155,19 @@ QRectF Player::MapBox(int left, int top, int right, int bottom) const
     return QRectF(Map(left, top), Map(right, bottom)).normalized();
 }
 
-void Player::Pay(std::int64_t units)
-{
-    work_ += units;
-    if (work_ > limits_.maxWork)
-        Malformed("the file asks for more drawing than any picture needs");
-}
-
 void Player::Charge(const QRectF& bounds, std::int64_t pixelCost)
 {
-    const double pad = PenPixels() + 2;
-    const QRectF covered = bounds.adjusted(-pad, -pad, pad, pad).intersected(QRectF(canvas_.rect()));
-    if (!covered.isEmpty())
-        Pay(static_cast<std::int64_t>(covered.width() * covered.height()) * pixelCost);
-}
-
-double Player::RowsCrossed(QPointF a, QPointF b, double pad) const
-{
-    const double top = std::max(0.0, std::min(a.y(), b.y()) - pad);
-    const double bottom = std::min(static_cast<double>(canvas_.height()), std::max(a.y(), b.y()) + pad);
-    return std::max(0.0, bottom - top) + 1;
+    budget_.ChargeBox(bounds, PenPixels() + 2, pixelCost);
 }
 
 void Player::ChargeFill(const QPainterPath& path)
 {
-    Charge(path.boundingRect(), BrushPixelCost());
-    double rows = 0;
-    for (int i = 1; i < path.elementCount(); ++i)
-        rows += RowsCrossed(path.elementAt(i - 1), path.elementAt(i), 1);
-    Pay(static_cast<std::int64_t>(std::min(rows * kEdgeRowCost, 1e15)));
-    ChargeCrossings(path, 1, 0);
+    budget_.ChargeFill(path, PenPixels() + 2, BrushPixelCost());
 }
 
 void Player::ChargeStroke(const QPainterPath& path)
 {
-    if ((state_.pen.style & PS_STYLE_MASK) == PS_NULL)
-        return;
-    const double pen = PenPixels();
-    const double canvas = static_cast<double>(canvas_.width()) * canvas_.height();
-    const double diagonal = std::hypot(canvas_.width(), canvas_.height());
-    const int style = state_.pen.style & PS_STYLE_MASK;
-    // A pen wider than a pixel lays each dash as a figure of its own, with its caps; only the dashes
-    // on the picture are laid, and the closest pattern has one every three pen widths.
-    const bool dashes = pen > 1 && style >= PS_DASH && style <= PS_DASHDOTDOT;
-    double units = 0;
-    for (int i = 1; i < path.elementCount(); ++i) {
-        const QPointF a = path.elementAt(i - 1), b = path.elementAt(i);
-        const double length = std::hypot(b.x() - a.x(), b.y() - a.y());
-        // A segment covers at most the whole picture, however long and wide; the stroke around it
-        // has its two long sides to step through the rows.
-        units += std::min(canvas, (length + pen) * pen);
-        units += 2 * RowsCrossed(a, b, pen) * kEdgeRowCost;
-        if (pen > 1)
-            units += kJoinCost;
-        if (dashes)
-            units += (std::min(length, diagonal) / (3 * pen) + 1) * kDashCost;
-    }
-    Pay(static_cast<std::int64_t>(std::min(units, 1e15)));
-    // A pen wider than a pixel is drawn by filling its outline: each segment's two sides, and the
-    // join or cap at its end, cross the rows the segment covers, widened by half the pen.
-    if (pen > 1)
-        ChargeCrossings(path, 4, pen / 2 + 1);
-}
-
-void Player::ChargeCrossings(const QPainterPath& path, int times, double pad)
-{
-    const QRectF bounds = path.boundingRect();
-    const int height = canvas_.height();
-    const int first = static_cast<int>(std::clamp(std::floor(bounds.top() - pad), 0.0, double(height)));
-    const int last = static_cast<int>(std::clamp(std::ceil(bounds.bottom() + pad), -1.0, double(height - 1)));
-    if (last < first)
-        return;
-    // How many edges cross each row, from where each edge starts and ends.
-    std::vector<std::int64_t> starts(static_cast<std::size_t>(last - first + 2));
-    for (int i = 1; i < path.elementCount(); ++i) {
-        const QPainterPath::Element a = path.elementAt(i - 1), b = path.elementAt(i);
-        if (b.isMoveTo())
-            continue;
-        // An edge crosses the rows whose centres lie between its ends.
-        const double top = std::min(a.y, b.y) - pad, bottom = std::max(a.y, b.y) + pad;
-        const int from = static_cast<int>(std::clamp(std::ceil(top - 0.5), double(first), double(last + 1)));
-        const int to = static_cast<int>(std::clamp(std::floor(bottom - 0.5), double(first - 1), double(last)));
-        if (to < from)
-            continue;
-        starts[static_cast<std::size_t>(from - first)] += times;
-        starts[static_cast<std::size_t>(to - first + 1)] -= times;
-    }
-    // The places of a row hold one node each, crossings at one place sharing it; within the
-    // picture's width and one place beyond each side.
-    const double places = canvas_.width() + 2.0;
-    double steps = 0;
-    std::int64_t crossing = 0;
-    for (int row = first; row <= last; ++row) {
-        crossing += starts[static_cast<std::size_t>(row - first)];
-        const double k = static_cast<double>(crossing);
-        steps += k <= places ? k * (k - 1) / 2 : places * (places - 1) / 2 + (k - places) * places;
-    }
-    Pay(static_cast<std::int64_t>(std::min(steps * kCrossingStepCost, 1e15)));
+    budget_.ChargeStroke(path, PenPixels(), state_.pen.style & PS_STYLE_MASK);
 }
 
 double Player::PenPixels() const

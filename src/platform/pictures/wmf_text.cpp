@@ -22,10 +22,15 @@ QString Player::Decode(const unsigned char* bytes, std::size_t length) const
     return QString::fromLatin1(raw);
 }
 
+QString Player::Face() const
+{
+    return state_.font.face.isEmpty() ? QStringLiteral("Sans Serif") : state_.font.face;
+}
+
 QFont Player::MakeFont() const
 {
     const Font& f = state_.font;
-    QFont font(f.face.isEmpty() ? QStringLiteral("Sans Serif") : f.face);
+    QFont font(Face());
     // A negative height is the height of the characters, a positive one that of the whole cell.
     double pixels = f.height == 0 ? 12.0 : MapLengthY(f.height);
     pixels = std::clamp(pixels, 1.0, kMaxFontPixels);
@@ -93,7 +98,10 @@ void Player::DrawText(QPointF at, const QString& text, const std::vector<double>
     // Finding the font and laying the text out cost the same for the smallest text, and each glyph
     // drawn on its own, at its spacing, is laid out on its own.
     Pay(kTextCost + static_cast<std::int64_t>(text.size()) * (spaced ? kSpacedGlyphCost : kGlyphCost));
+    // The system looks the face up, and makes an engine for the font, the first time each is used.
+    budget_.PayFace(Face());
     const QFont font = MakeFont();
+    const int fontNumber = budget_.PayFont(font);
     const QFontMetricsF metrics(font);
     double width = 0;
     if (spaced)
@@ -122,8 +130,9 @@ void Player::DrawText(QPointF at, const QString& text, const std::vector<double>
     const double canvas = static_cast<double>(canvas_.width()) * canvas_.height();
     double glyphs = 0;
     for (const QChar c : text) {
-        const double box = std::max(metrics.horizontalAdvance(c), metrics.height() / 2) * metrics.height();
-        glyphs += std::min(canvas, box);
+        const double box = std::min(canvas, std::max(metrics.horizontalAdvance(c), metrics.height() / 2) * metrics.height());
+        budget_.PayGlyph(fontNumber, c.unicode(), font.pixelSize(), box);
+        glyphs += box;
     }
     Pay(static_cast<std::int64_t>(std::min(glyphs * kGlyphPixelCost, 1e15)));
 
