@@ -4,29 +4,19 @@
 #include <fstream>
 #include <algorithm>
 
+#include "platform/base/byte_order.h"
 #include "platform/base/error.h"
+#include "platform/base/pixel_limits.h"
+#include "platform/bmp/bmp_layout.h"
 
 namespace fendra {
 
 namespace {
 
 constexpr const char* kCall = "BMP";
-constexpr std::int64_t kMaxSide = 16384;
-constexpr std::int64_t kMaxPixels = 16777216;
+constexpr std::int64_t kMaxSide = kMaxSurfaceSide;
 // The largest file worth reading: the biggest picture at 32 bits, with room for headers and palette.
-constexpr std::int64_t kMaxFileBytes = kMaxPixels * 4 + (1 << 20);
-
-constexpr std::uint32_t BI_RGB = 0;
-constexpr std::uint32_t BI_RLE8 = 1;
-constexpr std::uint32_t BI_RLE4 = 2;
-constexpr std::uint32_t BI_BITFIELDS = 3;
-constexpr std::uint32_t BI_ALPHABITFIELDS = 6;
-
-std::uint32_t U16(std::span<const std::uint8_t> b, std::size_t at) { return b[at] | (b[at + 1] << 8); }
-std::uint32_t U32(std::span<const std::uint8_t> b, std::size_t at)
-{
-    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<std::uint32_t>(b[at + 3]) << 24);
-}
+constexpr std::int64_t kMaxFileBytes = kMaxSurfacePixels * 4 + (1 << 20);
 
 // One colour channel described by a bit-field mask.
 struct Field {
@@ -71,50 +61,40 @@ Header ReadHeader(std::span<const std::uint8_t> b)
     if (b.size() < 26 || b[0] != 'B' || b[1] != 'M')
         Fail(kCall, "not a bitmap file");
     Header h;
-    h.pixelsAt = U32(b, 10);
-    const std::uint32_t size = U32(b, 14);
-    std::uint32_t colorsUsed = 0;
-    if (size == 12) {
-        // The old OS/2 header: 16-bit sizes, 3-byte palette entries.
-        h.width = U16(b, 18);
-        h.height = U16(b, 20);
-        if (U16(b, 22) != 1)
-            Fail(kCall, "planes must be 1");
-        h.bits = static_cast<int>(U16(b, 24));
-        h.paletteEntrySize = 3;
-    } else if (size == 40 || size == 52 || size == 56 || size == 64 || size == 108 || size == 124) {
-        if (b.size() < 14 + static_cast<std::size_t>(size))
-            Fail(kCall, "the header is cut short");
-        h.width = static_cast<std::int32_t>(U32(b, 18));
-        h.height = static_cast<std::int32_t>(U32(b, 22));
-        if (U16(b, 26) != 1)
-            Fail(kCall, "planes must be 1");
-        h.bits = static_cast<int>(U16(b, 28));
-        h.compression = U32(b, 30);
-        colorsUsed = U32(b, 46);
-        if (size == 64 && h.compression > BI_RLE4)
-            Fail(kCall, "the OS/2 Huffman and RLE24 compressions are not supported");
-        if (h.compression == BI_BITFIELDS || h.compression == BI_ALPHABITFIELDS) {
-            // The masks follow a 40-byte header, or lie inside the larger ones.
-            const std::size_t at = 54;
-            if (b.size() < at + 12)
-                Fail(kCall, "the colour masks are cut short");
-            for (int i = 0; i < 3; ++i)
-                h.masks[i] = U32(b, at + 4 * i);
-            h.hasMasks = true;
-        }
-    } else {
+    h.pixelsAt = BmpPixelsAt(b);
+    const std::uint32_t size = ReadLe32(b.data() + kBmpFileHeaderBytes);
+    if (size != 12 && size != 40 && size != 52 && size != 56 && size != 64 && size != 108 && size != 124)
         Fail(kCall, "unknown header size " + std::to_string(size));
+    if (b.size() < kBmpFileHeaderBytes + size)
+        Fail(kCall, "the header is cut short");
+    const BmpInfo info = *ReadBmpInfo(b, kBmpFileHeaderBytes);
+    if (info.planes != 1)
+        Fail(kCall, "planes must be 1");
+    h.width = info.width;
+    h.height = info.height;
+    h.bits = info.bits;
+    h.compression = info.compression;
+    h.paletteEntrySize = BmpPaletteEntryBytes(info);
+    if (size == 64 && h.compression > BI_RLE4)
+        Fail(kCall, "the OS/2 Huffman and RLE24 compressions are not supported");
+    if (h.compression == BI_BITFIELDS || h.compression == BI_ALPHABITFIELDS) {
+        // The masks follow a 40-byte header, or lie inside the larger ones.
+        const std::optional<BmpMasks> masks = ReadBmpMasks(b, kBmpFileHeaderBytes);
+        if (!masks)
+            Fail(kCall, "the colour masks are cut short");
+        for (int i = 0; i < 3; ++i)
+            h.masks[i] = masks->mask[i];
+        h.hasMasks = true;
     }
-    h.paletteAt = 14 + size + (size == 40 && h.compression == BI_BITFIELDS ? 12 : 0) +
-                  (size == 40 && h.compression == BI_ALPHABITFIELDS ? 16 : 0);
+    h.paletteAt = BmpPaletteAt(info, kBmpFileHeaderBytes);
+    const std::uint32_t colorsUsed = info.colorsUsed;
 
     if (h.width < 1 || h.width > kMaxSide)
-        Fail(kCall, "the width must be 1 to 16384 pixels");
+        Fail(kCall, "the width must be 1 to " + std::to_string(kMaxSide) + " pixels");
     if (h.height == 0 || h.height < -kMaxSide || h.height > kMaxSide)
-        Fail(kCall, "the height must be 1 to 16384 pixels, either way up");
-    if (h.width * (h.height < 0 ? -h.height : h.height) > kMaxPixels)
-        Fail(kCall, "more than 16777216 pixels");
+        Fail(kCall, "the height must be 1 to " + std::to_string(kMaxSide) + " pixels, either way up");
+    if (h.width * (h.height < 0 ? -h.height : h.height) > kMaxSurfacePixels)
+        Fail(kCall, "more than " + std::to_string(kMaxSurfacePixels) + " pixels");
 
     const bool rle = h.compression == BI_RLE8 || h.compression == BI_RLE4;
     switch (h.compression) {
@@ -211,8 +191,7 @@ void DecodeRows(std::span<const std::uint8_t> b, const Header& h, BmpImage& imag
             case 16:
             case 32: {
                 const std::uint8_t* q = src + x * (h.bits / 8);
-                const std::uint32_t p = h.bits == 16 ? (q[0] | (q[1] << 8))
-                                                     : (q[0] | (q[1] << 8) | (q[2] << 16) | (std::uint32_t{q[3]} << 24));
+                const std::uint32_t p = h.bits == 16 ? ReadLe16(q) : ReadLe32(q);
                 if (h.bits == 32 && !h.hasMasks)
                     out[x] = To565((p >> 16) & 255, (p >> 8) & 255, p & 255);
                 else
@@ -242,38 +221,27 @@ void DecodeRle(std::span<const std::uint8_t> b, const Header& h, BmpImage& image
         ++x;
     };
     while (row < image.height) {
-        if (at + 2 > b.size())
+        const std::optional<BmpRun> run = NextBmpRun(b, at, four);
+        if (!run || run->cut)
             Fail(kCall, "the run-length data is cut short");
-        const std::uint32_t count = b[at];
-        const std::uint32_t value = b[at + 1];
-        at += 2;
-        if (count > 0) {
-            for (std::uint32_t i = 0; i < count && x < image.width; ++i)
-                put(four ? (i % 2 ? value & 15 : value >> 4) : value);
-            continue;
-        }
-        if (value == 0) { // end of row
+        if (run->kind == BmpRun::Repeat) {
+            for (std::uint32_t i = 0; i < run->count && x < image.width; ++i)
+                put(four ? (i % 2 ? run->value & 15 : run->value >> 4) : run->value);
+        } else if (run->kind == BmpRun::EndOfRow) {
             x = 0;
             ++row;
-        } else if (value == 1) { // end of picture
+        } else if (run->kind == BmpRun::EndOfBitmap) {
             break;
-        } else if (value == 2) { // move right and up
-            if (at + 2 > b.size())
-                Fail(kCall, "the run-length data is cut short");
-            x += b[at];
-            row += b[at + 1];
-            at += 2;
-        } else { // a run of literal pixels, padded to 16 bits
-            const std::size_t bytes = four ? (value + 1) / 2 : value;
-            if (at + bytes > b.size())
-                Fail(kCall, "the run-length data is cut short");
-            for (std::uint32_t i = 0; i < value; ++i) {
-                const std::uint8_t byte = b[at + (four ? i / 2 : i)];
+        } else if (run->kind == BmpRun::Move) { // right and up
+            x += run->right;
+            row += run->up;
+        } else {
+            for (std::uint32_t i = 0; i < run->count; ++i) {
+                const std::uint8_t byte = b[run->literalAt + (four ? i / 2 : i)];
                 const std::uint32_t index = four ? (i % 2 ? byte & 15 : byte >> 4) : byte;
                 if (x < image.width)
                     put(index);
             }
-            at += bytes + (bytes % 2);
         }
     }
 }

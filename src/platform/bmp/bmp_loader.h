@@ -1,8 +1,9 @@
 #pragma once
 // Decoding BMP files into RGB565 pictures: 1, 4, 8, 16, 24 and 32 bits per pixel, uncompressed,
 // with bit-field masks, or run-length encoded (RLE4, RLE8), bottom-up or top-down, with the Windows
-// headers or the old OS/2 one. A file that is malformed, truncated, or larger than 16384 pixels a side
-// or 16777216 pixels fails with HostError; nothing is ever read outside the file's bytes.
+// headers or the old OS/2 one. A file that is malformed, truncated, or larger than the largest surface
+// (kMaxSurfaceSide a side, kMaxSurfacePixels in all) fails with HostError; nothing is ever read
+// outside the file's bytes.
 
 #include <cstddef>
 #include <cstdint>

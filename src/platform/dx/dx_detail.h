@@ -18,9 +18,6 @@ struct Display {
 // telling of the screen where a frame changed), to hold it to drawing every pixel.
 void KeepUnchangedBase(bool keep);
 
-// The largest surface side and pixel count this subset makes.
-inline constexpr int kMaxSide = 16384;
-inline constexpr std::int64_t kMaxPixels = 16777216;
 // Pixels a surface keeps after its last row, so that vector gathers may read one pixel too far.
 inline constexpr std::size_t kSurfacePadding = 16;
 

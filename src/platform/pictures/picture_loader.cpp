@@ -10,7 +10,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/base/byte_order.h"
 #include "platform/base/error.h"
+#include "platform/bmp/bmp_layout.h"
 #include "platform/pictures/jpeg_reader.h"
 #include "platform/pictures/pre_readers.h"
 #include "platform/pictures/wmf_player.h"
@@ -35,12 +37,9 @@ const char* QtFormatName(PictureFormat format)
     }
 }
 
-std::uint32_t Le(const QByteArray& b, qsizetype at, int bytes)
+std::span<const std::uint8_t> Bytes(const QByteArray& b)
 {
-    std::uint32_t v = 0;
-    for (int i = bytes - 1; i >= 0; --i)
-        v = (v << 8) | static_cast<unsigned char>(b[at + i]);
-    return v;
+    return {reinterpret_cast<const std::uint8_t*>(b.constData()), static_cast<std::size_t>(b.size())};
 }
 
 // An uncompressed BMP holds all its rows; the readers would show a cut file's missing rows as black.
@@ -48,21 +47,12 @@ bool BmpComplete(const QByteArray& b)
 {
     if (b.size() < 26)
         return false;
-    const std::uint32_t offset = Le(b, 10, 4);
-    const std::uint32_t headerBytes = Le(b, 14, 4);
-    std::int64_t width = 0, height = 0, bits = 0, compression = 0;
-    if (headerBytes == 12) {
-        width = Le(b, 18, 2);
-        height = Le(b, 20, 2);
-        bits = Le(b, 24, 2);
-    } else if (headerBytes >= 40 && b.size() >= 34) {
-        width = static_cast<std::int32_t>(Le(b, 18, 4));
-        height = static_cast<std::int32_t>(Le(b, 22, 4));
-        bits = Le(b, 28, 2);
-        compression = Le(b, 30, 4);
-    } else {
+    const std::uint32_t offset = BmpPixelsAt(Bytes(b));
+    const std::optional<BmpInfo> info = ReadBmpInfo(Bytes(b), kBmpFileHeaderBytes);
+    if (!info)
         return true; // the reader judges headers it knows better
-    }
+    const std::int64_t width = info->width, height = info->height, bits = info->bits;
+    const std::int64_t compression = info->compression;
     if (compression != 0 && compression != 3)
         return true; // compressed rows have no fixed length
     if (std::abs(width) > kMaxPictureSide || std::abs(height) > kMaxPictureSide || bits > 64)
@@ -95,7 +85,7 @@ bool JpegComplete(const QByteArray& b)
             ++at;
             continue;
         }
-        const qsizetype length = (static_cast<unsigned char>(b[at + 2]) << 8) | static_cast<unsigned char>(b[at + 3]);
+        const qsizetype length = ReadBe16(b.constData() + at + 2);
         // Sought from the end, where it stands: a search from the scan's start would cost a
         // nanosecond for every byte of a large file before its decode began.
         if (marker == 0xDA)
@@ -168,31 +158,22 @@ bool PictureSizeAllowed(std::int64_t width, std::int64_t height)
 
 std::int64_t BmpRunCount(const QByteArray& b, std::int64_t limit)
 {
-    if (b.size() < 34 || Le(b, 14, 4) < 40)
+    const std::optional<BmpInfo> info = ReadBmpInfo(Bytes(b), kBmpFileHeaderBytes);
+    if (!info || info->os2 || (info->compression != BI_RLE8 && info->compression != BI_RLE4))
         return 0;
-    const std::uint32_t compression = Le(b, 30, 4);
-    if (compression != 1 && compression != 2)
-        return 0;
-    const bool four = compression == 2;
+    const bool four = info->compression == BI_RLE4;
     std::int64_t runs = 0;
-    qsizetype at = Le(b, 10, 4);
-    while (at + 2 <= b.size() && runs <= limit) {
-        const int count = static_cast<unsigned char>(b[at]);
-        const int value = static_cast<unsigned char>(b[at + 1]);
-        at += 2;
-        if (count != 0) {
-            ++runs;
-        } else if (value == 1) {
-            break; // the end of the bitmap
-        } else if (value == 2) {
-            ++runs; // a move
-            at += 2;
-        } else if (value > 2) {
+    std::size_t at = BmpPixelsAt(Bytes(b));
+    while (runs <= limit) {
+        const std::optional<BmpRun> run = NextBmpRun(Bytes(b), at, four);
+        if (!run || run->kind == BmpRun::EndOfBitmap)
+            break;
+        if (run->kind == BmpRun::Repeat || run->kind == BmpRun::Move) {
+            ++runs; // a run of one colour, or a move
+        } else if (run->kind == BmpRun::Literal) {
             // A literal run: its bytes are read one by one, 16 ns each when it runs past its row
             // (a run of one colour takes 60 ns).
-            const qsizetype bytes = four ? (value + 1) / 2 : value;
-            runs += 1 + (bytes + 3) / 4;
-            at += bytes + (bytes % 2);
+            runs += 1 + static_cast<std::int64_t>(run->literalBytes + 3) / 4;
         }
     }
     return runs;

@@ -9,6 +9,8 @@
 
 #include <zlib.h>
 
+#include "platform/base/byte_order.h"
+
 
 namespace fendra {
 
@@ -21,14 +23,7 @@ unsigned char Byte(const QByteArray& b, qsizetype at)
 
 std::uint32_t Be32(const QByteArray& b, qsizetype at)
 {
-    return (std::uint32_t{Byte(b, at)} << 24) | (std::uint32_t{Byte(b, at + 1)} << 16) |
-           (std::uint32_t{Byte(b, at + 2)} << 8) | std::uint32_t{Byte(b, at + 3)};
-}
-
-void PutBe32(QByteArray& out, qsizetype at, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        out[at + i] = static_cast<char>((v >> (24 - 8 * i)) & 0xFF);
+    return ReadBe32(b.constData() + at);
 }
 
 // A chunk's check sum; a chunk holds at most 2 GB, within what zlib takes in one call.
@@ -171,10 +166,10 @@ private:
     void Close(QByteArray& out)
     {
         const qsizetype length = out.size() - open_ - 8;
-        PutBe32(out, open_, static_cast<std::uint32_t>(length));
+        WriteBe32(out.data() + open_, static_cast<std::uint32_t>(length));
         const std::uint32_t crc = Crc(out.constData() + open_ + 4, length + 4);
         out.append(QByteArray(4, '\0'));
-        PutBe32(out, out.size() - 4, crc);
+        WriteBe32(out.data() + out.size() - 4, crc);
         open_ = -1;
     }
 
@@ -294,7 +289,7 @@ qsizetype ColourTableBytes(unsigned char flags)
 
 int Le16(const QByteArray& b, qsizetype at)
 {
-    return Byte(b, at) | (Byte(b, at + 1) << 8);
+    return ReadLe16(b.constData() + at);
 }
 
 // Moves `at` past a chain of data blocks and its empty end block; false if the file ends first.

@@ -3,7 +3,9 @@
 
 #include <cstdlib>
 
+#include "platform/base/byte_order.h"
 #include "platform/base/error.h"
+#include "platform/bmp/bmp_layout.h"
 #include "platform/pictures/picture_loader.h"
 #include "platform/pictures/wmf_player_impl.h"
 
@@ -24,32 +26,23 @@ QImage Player::DecodeDib(const unsigned char* data, std::size_t size)
 QImage Player::ReadDib(const unsigned char* data, std::size_t size)
 {
     Pay(kDibCost);
-    Reader in(data, size);
     if (size < 12)
         return {};
-    const std::uint32_t headerBytes = in.U32();
+    const std::span<const std::uint8_t> dib(data, size);
+    const std::optional<BmpInfo> info = ReadBmpInfo(dib, 0);
+    if (!info || (!info->os2 && size < 40))
+        return {};
+    const int bits = info->bits;
     std::size_t tableBytes = 0;
-    std::int64_t width = 0, height = 0;
-    if (headerBytes == 12) {
-        width = in.U16();
-        height = in.U16();
-        in.Skip(2);
-        const int bits = in.U16();
+    std::int64_t width = std::abs(info->width), height = std::abs(info->height);
+    if (info->os2) {
         tableBytes = bits <= 8 ? (std::size_t{1} << bits) * 3 : 0;
-    } else if (headerBytes >= 40 && size >= 40) {
-        width = std::abs(static_cast<std::int64_t>(static_cast<std::int32_t>(in.U32())));
-        height = std::abs(static_cast<std::int64_t>(static_cast<std::int32_t>(in.U32())));
-        in.Skip(2);
-        const int bits = in.U16();
-        const std::uint32_t compression = in.U32();
-        in.Skip(12);
-        const std::uint32_t used = in.U32();
+    } else {
+        const std::uint32_t used = info->colorsUsed;
         const std::size_t entries = used != 0 ? used : bits <= 8 ? (std::size_t{1} << bits) : 0;
         tableBytes = std::min<std::size_t>(entries, size) * 4;
-        if (headerBytes == 40 && compression == 3)
+        if (info->headerBytes == 40 && info->compression == BI_BITFIELDS)
             tableBytes += 12; // the three colour masks
-    } else {
-        return {};
     }
     // Decoding costs its pixels whatever part of them is drawn, and a compressed bitmap can claim
     // millions from a few bytes: the bitmaps of one file may hold only so many pixels in all, and
@@ -60,19 +53,15 @@ QImage Player::ReadDib(const unsigned char* data, std::size_t size)
             Malformed("the file's bitmaps hold more pixels than any picture needs");
         Pay(width * height * kDibPixelCost);
     }
-    const std::size_t offset = 14 + headerBytes + tableBytes;
-    if (offset > size + 14)
+    const std::size_t offset = kBmpFileHeaderBytes + info->headerBytes + tableBytes;
+    if (offset > size + kBmpFileHeaderBytes)
         return {};
-    QByteArray file;
-    file.reserve(static_cast<qsizetype>(size + 14));
-    const auto put32 = [&file](std::uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            file.append(static_cast<char>((v >> (8 * i)) & 0xFF));
-    };
-    file.append("BM");
-    put32(static_cast<std::uint32_t>(size + 14));
-    put32(0);
-    put32(static_cast<std::uint32_t>(offset));
+    // The file header: its tag, the file's size, two reserved words and where the pixels begin.
+    QByteArray file(static_cast<qsizetype>(kBmpFileHeaderBytes), '\0');
+    file[0] = 'B';
+    file[1] = 'M';
+    WriteLe32(file.data() + 2, static_cast<std::uint32_t>(size + kBmpFileHeaderBytes));
+    WriteLe32(file.data() + 10, static_cast<std::uint32_t>(offset));
     file.append(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     // The runs are counted only as far as the work left would pay for.
     Pay(BmpRunCount(file, budget_.Left() / kDibRunCost + 1) * kDibRunCost);
@@ -146,14 +135,9 @@ void Player::Bitmap(std::uint16_t function, std::uint32_t words, Reader& in)
 
 bool Player::DibIsBottomUp(const Reader& in)
 {
-    Reader dib(in.Here(), in.Remaining());
-    const std::uint32_t headerBytes = dib.U32();
-    if (headerBytes == 12) {
-        dib.Skip(2);
-        return true; // the old header knows only bottom-up rows
-    }
-    dib.U32();
-    return static_cast<std::int32_t>(dib.U32()) > 0;
+    // The old header knows only bottom-up rows.
+    const std::optional<BmpInfo> info = ReadBmpInfo(std::span<const std::uint8_t>(in.Here(), in.Remaining()), 0);
+    return !info || info->os2 || info->height > 0;
 }
 
 std::optional<QPainter::CompositionMode> Player::RasterMode(std::uint32_t rop)

@@ -36,7 +36,7 @@ Header ReadHeader(const QByteArray& bytes, const WmfLimits& limits)
     // The checksum is the exclusive or of the ten 16-bit words before it.
     std::uint16_t checksum = 0;
     for (int i = 0; i < 10; ++i)
-        checksum ^= static_cast<std::uint16_t>(data[2 * i] | (data[2 * i + 1] << 8));
+        checksum ^= ReadLe16(data + 2 * i);
     in.U16(); // the handle, always 0 in a file
     Header header;
     header.left = in.I16();

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/base/byte_order.h"
 #include "platform/base/error.h"
 
 namespace fendra::wmf {
@@ -160,7 +161,7 @@ public:
     std::uint16_t U16()
     {
         Need(2);
-        const std::uint16_t value = static_cast<std::uint16_t>(data_[pos_] | (data_[pos_ + 1] << 8));
+        const std::uint16_t value = ReadLe16(data_ + pos_);
         pos_ += 2;
         return value;
     }
