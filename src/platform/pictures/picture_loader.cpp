@@ -107,7 +107,7 @@ bool Complete(const QByteArray& bytes, PictureFormat format)
     }
 }
 
-QImage ReadRaster(const QByteArray& bytes, PictureFormat format, const std::string& name)
+QImage ReadThroughQt(const QByteArray& bytes, PictureFormat format, const std::string& name)
 {
     QBuffer buffer;
     buffer.setData(bytes);
@@ -256,14 +256,14 @@ QImage LoadPictureData(const QByteArray& bytes, const std::string& name, QSize n
         // A bitmap's fourth channel is not taken as transparency: many writers leave it 0, and
         // pictures show a bitmap's colours as they are. Only a GIF's transparent colour and what a
         // metafile leaves undrawn are see-through.
-        return ReadRaster(bytes, format, name).convertToFormat(QImage::Format_RGB32);
+        return ReadThroughQt(bytes, format, name).convertToFormat(QImage::Format_RGB32);
     case PictureFormat::Gif:
         // GIF and PNG keep their transparent parts. These formats have no reduced decoding: they are
         // decoded whole, within the budget, and sampled from that. Their readers are given only what
         // decides the pixels, after a walk that bounds their work.
-        return ReadRaster(GifForReader(bytes, name), format, name);
+        return ReadThroughQt(PreReadGif(bytes, name), format, name);
     default:
-        return ReadRaster(PngForReader(bytes, name), format, name);
+        return ReadThroughQt(PreReadPng(bytes, name), format, name);
     }
 }
 

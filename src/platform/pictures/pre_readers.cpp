@@ -220,7 +220,7 @@ constexpr int kMaxPngTransparencyChunks = 4;
 
 } // namespace
 
-QByteArray PngForReader(const QByteArray& bytes, const std::string& name)
+QByteArray PreReadPng(const QByteArray& bytes, const std::string& name)
 {
     constexpr qsizetype kSignature = 8;
     QByteArray out = bytes.left(kSignature);
@@ -508,7 +508,7 @@ QByteArray CutData(const QByteArray& b, qsizetype at, const CodeCut& cut)
 
 } // namespace
 
-QByteArray GifForReader(const QByteArray& bytes, const std::string& name)
+QByteArray PreReadGif(const QByteArray& bytes, const std::string& name)
 {
     constexpr qsizetype kHeader = 13;
     if (bytes.size() < kHeader)

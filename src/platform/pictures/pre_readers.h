@@ -1,5 +1,5 @@
 #pragma once
-// What Qt's PNG and GIF readers are given: a file's bytes cut down to what decides its first
+// The pre-readers: what Qt's PNG and GIF readers are given, a file's bytes cut down to what decides its first
 // picture's pixels, after a walk that bounds the reader's work. Qt's readers take whatever a file
 // holds: libpng inflates every compressed text chunk and all the picture data however long, and the
 // GIF reader walks every byte and every pixel a code stands for, even past the picture's edge. Both
@@ -41,10 +41,10 @@ inline constexpr std::int64_t kMaxGifWork = 3 * kMaxPicturePixels;
 // (IHDR, PLTE, IDAT, IEND and any unknown one, which libpng refuses), and tRNS. Qt applies neither
 // gamma nor a colour profile to what it decodes; the other chunks only describe the pixels. The picture data is
 // checked against its rows and written again, whole, without what follows its end.
-QByteArray PngForReader(const QByteArray& bytes, const std::string& name);
+QByteArray PreReadPng(const QByteArray& bytes, const std::string& name);
 
 // The GIF up to its first picture, that picture's codes cut where nothing more could show, and the
 // trailer: Qt's reader only ever shows the first picture of a file.
-QByteArray GifForReader(const QByteArray& bytes, const std::string& name);
+QByteArray PreReadGif(const QByteArray& bytes, const std::string& name);
 
 } // namespace fendra
