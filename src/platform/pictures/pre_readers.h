@@ -1,6 +1,6 @@
 #pragma once
-// The pre-readers: what Qt's PNG and GIF readers are given, a file's bytes cut down to what decides its first
-// picture's pixels, after a walk that bounds the reader's work. Qt's readers take whatever a file
+// The pre-readers: what Qt's PNG and GIF readers are given, a file's bytes cut down to what
+// decides its first picture's pixels, after a walk that bounds the reader's work. Qt's readers take whatever a file
 // holds: libpng inflates every compressed text chunk and all the picture data however long, and the
 // GIF reader walks every byte and every pixel a code stands for, even past the picture's edge. Both
 // functions return bytes that the reader decodes to exactly the pixels it would make of the whole
