@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "platform/dx/dx_types.h"
+#include "platform/pixels/pixel_states.h"
 
 namespace fendra::dx_detail {
 

@@ -8,7 +8,7 @@
 #include <limits>
 #include <vector>
 
-#include "platform/dx/dx_detail.h"
+#include "platform/pixels/rgb565.h"
 #include "platform/pixels/raster.h"
 #include "platform/pixels/simd.h"
 

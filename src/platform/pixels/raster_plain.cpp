@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "platform/dx/dx_detail.h"
+#include "platform/pixels/rgb565.h"
 #include "platform/pixels/raster.h"
 
 namespace fendra::dx_detail {
