@@ -1,6 +1,9 @@
 #include "platform/bmp/bmp_layout.h"
 
+#include <cstdlib>
+
 #include "platform/base/byte_order.h"
+#include "platform/base/pixel_limits.h"
 
 namespace fendra {
 
@@ -98,6 +101,51 @@ std::optional<BmpRun> NextBmpRun(std::span<const std::uint8_t> bytes, std::size_
         at += run.literalBytes + (run.literalBytes % 2);
     }
     return run;
+}
+
+bool BmpRowsComplete(std::span<const std::uint8_t> b)
+{
+    if (b.size() < 26)
+        return false;
+    const std::uint32_t offset = BmpPixelsAt(b);
+    const std::optional<BmpInfo> info = ReadBmpInfo(b, kBmpFileHeaderBytes);
+    if (!info)
+        return true; // the reader judges headers it knows better
+    const std::int64_t width = info->width, height = info->height, bits = info->bits;
+    const std::int64_t compression = info->compression;
+    if (compression != 0 && compression != 3)
+        return true; // compressed rows have no fixed length
+    if (std::abs(width) > kMaxPictureSide || std::abs(height) > kMaxPictureSide || bits > 64)
+        return true; // the size check refuses it
+    const std::int64_t stride = ((std::abs(width) * bits + 31) / 32) * 4;
+    if (offset > b.size())
+        return false;
+    // Divided rather than multiplied: a header's width, bits and height may be anything, and their
+    // product would overflow.
+    return stride == 0 || std::abs(height) <= static_cast<std::int64_t>(b.size() - offset) / stride;
+}
+
+std::int64_t CountBmpRuns(std::span<const std::uint8_t> b, std::int64_t limit)
+{
+    const std::optional<BmpInfo> info = ReadBmpInfo(b, kBmpFileHeaderBytes);
+    if (!info || info->os2 || (info->compression != BI_RLE8 && info->compression != BI_RLE4))
+        return 0;
+    const bool four = info->compression == BI_RLE4;
+    std::int64_t runs = 0;
+    std::size_t at = BmpPixelsAt(b);
+    while (runs <= limit) {
+        const std::optional<BmpRun> run = NextBmpRun(b, at, four);
+        if (!run || run->kind == BmpRun::EndOfBitmap)
+            break;
+        if (run->kind == BmpRun::Repeat || run->kind == BmpRun::Move) {
+            ++runs; // a run of one colour, or a move
+        } else if (run->kind == BmpRun::Literal) {
+            // A literal run: its bytes are read one by one, 16 ns each when it runs past its row
+            // (a run of one colour takes 60 ns).
+            runs += 1 + static_cast<std::int64_t>(run->literalBytes + 3) / 4;
+        }
+    }
+    return runs;
 }
 
 } // namespace fendra

@@ -68,4 +68,21 @@ struct BmpRun {
 // end before it.
 std::optional<BmpRun> NextBmpRun(std::span<const std::uint8_t> bytes, std::size_t& at, bool four);
 
+// Whether an uncompressed BMP file holds all the rows its header asks for (Qt's reader would show a
+// cut file's missing rows as black). True for what it cannot judge: a header it does not know,
+// compressed rows, which have no fixed length, and sizes beyond what a picture may have, which the
+// size check refuses.
+bool BmpRowsComplete(std::span<const std::uint8_t> file);
+
+// Qt's reader takes each run of a run-length bitmap byte by byte: a file of one-pixel runs at the
+// largest size would keep it busy for a second, and so would 16 million moves of no distance or
+// 8 million literal runs of three pixels, whatever the bitmap's size. No encoder writes that many
+// runs (long stretches of differing pixels go in literal runs), so a file that has more is refused.
+inline constexpr std::int64_t kMaxBmpRuns = std::int64_t{1} << 23;
+
+// The work of reading a run-length BMP file, in runs: each run of one colour and each move counts
+// one, a literal run one more for every four bytes it holds or part of them. The count stops once it
+// passes `limit`; it is 0 for a file that is not run-length encoded.
+std::int64_t CountBmpRuns(std::span<const std::uint8_t> file, std::int64_t limit);
+
 } // namespace fendra

@@ -42,35 +42,6 @@ std::span<const std::uint8_t> Bytes(const QByteArray& b)
     return {reinterpret_cast<const std::uint8_t*>(b.constData()), static_cast<std::size_t>(b.size())};
 }
 
-// An uncompressed BMP holds all its rows; the readers would show a cut file's missing rows as black.
-bool BmpComplete(const QByteArray& b)
-{
-    if (b.size() < 26)
-        return false;
-    const std::uint32_t offset = BmpPixelsAt(Bytes(b));
-    const std::optional<BmpInfo> info = ReadBmpInfo(Bytes(b), kBmpFileHeaderBytes);
-    if (!info)
-        return true; // the reader judges headers it knows better
-    const std::int64_t width = info->width, height = info->height, bits = info->bits;
-    const std::int64_t compression = info->compression;
-    if (compression != 0 && compression != 3)
-        return true; // compressed rows have no fixed length
-    if (std::abs(width) > kMaxPictureSide || std::abs(height) > kMaxPictureSide || bits > 64)
-        return true; // the size check refuses it
-    const std::int64_t stride = ((std::abs(width) * bits + 31) / 32) * 4;
-    if (offset > b.size())
-        return false;
-    // Divided rather than multiplied: a header's width, bits and height may be anything, and their
-    // product would overflow.
-    return stride == 0 || std::abs(height) <= (b.size() - offset) / stride;
-}
-
-// Qt's reader takes each run of a run-length bitmap byte by byte: a file of one-pixel runs at the
-// largest size would keep it busy for a second, and so would 16 million moves of no distance or
-// 8 million literal runs of three pixels, whatever the bitmap's size. No encoder writes that many
-// runs (long stretches of differing pixels go in literal runs), so a file that has more is refused.
-constexpr std::int64_t kMaxBmpRuns = std::int64_t{1} << 23;
-
 // A JPEG's picture data ends with the end-of-image marker; without it the reader greys out the rest.
 bool JpegComplete(const QByteArray& b)
 {
@@ -99,7 +70,7 @@ bool Complete(const QByteArray& bytes, PictureFormat format)
 {
     switch (format) {
     case PictureFormat::Bmp:
-        return BmpComplete(bytes);
+        return BmpRowsComplete(Bytes(bytes));
     case PictureFormat::Jpeg:
         return JpegComplete(bytes);
     default: // a GIF's and a PNG's end is found by the walk that prepares it for its reader
@@ -150,33 +121,9 @@ PictureFormat SniffPictureFormat(const QByteArray& bytes)
     return PictureFormat::Unknown;
 }
 
-bool PictureSizeAllowed(std::int64_t width, std::int64_t height)
-{
-    return width > 0 && height > 0 && width <= kMaxPictureSide && height <= kMaxPictureSide &&
-           width * height <= kMaxPicturePixels;
-}
-
 std::int64_t BmpRunCount(const QByteArray& b, std::int64_t limit)
 {
-    const std::optional<BmpInfo> info = ReadBmpInfo(Bytes(b), kBmpFileHeaderBytes);
-    if (!info || info->os2 || (info->compression != BI_RLE8 && info->compression != BI_RLE4))
-        return 0;
-    const bool four = info->compression == BI_RLE4;
-    std::int64_t runs = 0;
-    std::size_t at = BmpPixelsAt(Bytes(b));
-    while (runs <= limit) {
-        const std::optional<BmpRun> run = NextBmpRun(Bytes(b), at, four);
-        if (!run || run->kind == BmpRun::EndOfBitmap)
-            break;
-        if (run->kind == BmpRun::Repeat || run->kind == BmpRun::Move) {
-            ++runs; // a run of one colour, or a move
-        } else if (run->kind == BmpRun::Literal) {
-            // A literal run: its bytes are read one by one, 16 ns each when it runs past its row
-            // (a run of one colour takes 60 ns).
-            runs += 1 + static_cast<std::int64_t>(run->literalBytes + 3) / 4;
-        }
-    }
-    return runs;
+    return CountBmpRuns(Bytes(b), limit);
 }
 
 QSize ReducedSize(QSize natural, QSize need)

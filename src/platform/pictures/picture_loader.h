@@ -16,11 +16,11 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/base/pixel_limits.h"
+
 namespace fendra {
 
-// The largest side any of the formats can state.
-inline constexpr int kMaxPictureSide = 65535;
-inline constexpr std::int64_t kMaxPicturePixels = 16777216;
+// The largest side and pixel count, and PictureSizeAllowed, are in platform/base/pixel_limits.h.
 // Larger files are refused unread; no picture within the size limits needs more.
 inline constexpr std::int64_t kMaxPictureFileBytes = 256 * 1024 * 1024;
 
@@ -28,9 +28,6 @@ enum class PictureFormat { Unknown, Bmp, Gif, Jpeg, Png, Wmf };
 
 // The format that the bytes begin with.
 PictureFormat SniffPictureFormat(const QByteArray& bytes);
-
-// Whether a decoded copy of width x height pixels fits the budget.
-bool PictureSizeAllowed(std::int64_t width, std::int64_t height);
 
 // The size, at most the natural one, at which a picture of `natural` size still has `need` pixels
 // on either side (or all of a side shorter than that), its shape kept as nearly as whole pixels

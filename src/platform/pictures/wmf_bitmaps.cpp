@@ -1,15 +1,44 @@
 // The metafile player's bitmap records: device-independent bitmaps stretched into their target with
 // a raster operation, and the same records without a bitmap, which paint with the brush.
 
+#include <QBuffer>
+#include <QImageReader>
+
 #include <cstdlib>
 
 #include "platform/base/byte_order.h"
 #include "platform/base/error.h"
 #include "platform/bmp/bmp_layout.h"
-#include "platform/pictures/picture_loader.h"
 #include "platform/pictures/wmf_player_impl.h"
 
 namespace fendra::wmf {
+
+namespace {
+
+// A bitmap given its file header, read by Qt's BMP reader with the picture loader's checks: all its
+// rows there, no more runs than any picture needs, a size within the limits before and after it is
+// decoded. Null when any of them fails.
+QImage ReadBmpFile(const QByteArray& file)
+{
+    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(file.constData()),
+                                              static_cast<std::size_t>(file.size()));
+    if (!BmpRowsComplete(bytes) || CountBmpRuns(bytes, kMaxBmpRuns) > kMaxBmpRuns)
+        return {};
+    QBuffer buffer;
+    buffer.setData(file);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "bmp");
+    reader.setDecideFormatFromContent(false);
+    reader.setAutoTransform(false);
+    const QSize size = reader.size();
+    QImage image;
+    if (!size.isValid() || !PictureSizeAllowed(size.width(), size.height()) || !reader.read(&image) ||
+        !PictureSizeAllowed(image.width(), image.height()))
+        return {}; // a bitmap that cannot be read is left out of the picture
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
 
 QImage Player::DecodeDib(const unsigned char* data, std::size_t size)
 {
@@ -22,7 +51,8 @@ QImage Player::DecodeDib(const unsigned char* data, std::size_t size)
 }
 
 // A device-independent bitmap, as it follows the fixed fields of a record, decoded through the
-// BMP reader (with its size limits) by giving it the file header that a BMP file would have.
+// BMP reader (with the loader's checks and size limits) by giving it the file header that a BMP file
+// would have.
 QImage Player::ReadDib(const unsigned char* data, std::size_t size)
 {
     Pay(kDibCost);
@@ -64,12 +94,10 @@ QImage Player::ReadDib(const unsigned char* data, std::size_t size)
     WriteLe32(file.data() + 10, static_cast<std::uint32_t>(offset));
     file.append(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     // The runs are counted only as far as the work left would pay for.
-    Pay(BmpRunCount(file, budget_.Left() / kDibRunCost + 1) * kDibRunCost);
-    try {
-        return LoadPictureData(file, "a bitmap in the metafile").convertToFormat(QImage::Format_RGB32);
-    } catch (const HostError&) {
-        return {}; // a bitmap that cannot be read is left out of the picture
-    }
+    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(file.constData()),
+                                              static_cast<std::size_t>(file.size()));
+    Pay(CountBmpRuns(bytes, budget_.Left() / kDibRunCost + 1) * kDibRunCost);
+    return ReadBmpFile(file);
 }
 
 void Player::Bitmap(std::uint16_t function, std::uint32_t words, Reader& in)

@@ -14,7 +14,7 @@
 
 #include <cstdint>
 
-#include "platform/pictures/picture_loader.h"
+#include "platform/base/pixel_limits.h"
 
 namespace fendra {
 
