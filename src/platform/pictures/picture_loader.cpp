@@ -15,7 +15,7 @@
 #include "platform/bmp/bmp_layout.h"
 #include "platform/pictures/jpeg_reader.h"
 #include "platform/pictures/pre_readers.h"
-#include "platform/pictures/wmf_player.h"
+#include "platform/metafile/wmf_player.h"
 
 namespace fendra {
 

@@ -1,4 +1,4 @@
-#include "platform/pictures/wmf_player.h"
+#include "platform/metafile/wmf_player.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -9,7 +9,7 @@
 #include <numbers>
 #include <numeric>
 
-#include "platform/pictures/wmf_player_impl.h"
+#include "platform/metafile/wmf_player_impl.h"
 
 namespace fendra {
 

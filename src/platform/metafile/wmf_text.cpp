@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/pictures/wmf_player_impl.h"
+#include "platform/metafile/wmf_player_impl.h"
 
 namespace fendra::wmf {
 

@@ -1,10 +1,10 @@
-#include "platform/pictures/wmf_budget.h"
+#include "platform/metafile/wmf_budget.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "platform/pictures/wmf_records.h"
+#include "platform/metafile/wmf_records.h"
 
 namespace fendra::wmf {
 

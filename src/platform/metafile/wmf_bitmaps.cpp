@@ -9,7 +9,7 @@
 #include "platform/base/byte_order.h"
 #include "platform/base/error.h"
 #include "platform/bmp/bmp_layout.h"
-#include "platform/pictures/wmf_player_impl.h"
+#include "platform/metafile/wmf_player_impl.h"
 
 namespace fendra::wmf {
 

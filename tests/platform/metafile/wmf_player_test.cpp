@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/base/error.h"
-#include "platform/pictures/wmf_player.h"
+#include "platform/metafile/wmf_player.h"
 #include "wmf_builder.h"
 
 namespace fendra {

@@ -17,9 +17,9 @@
 #include <variant>
 #include <vector>
 
-#include "platform/pictures/wmf_budget.h"
-#include "platform/pictures/wmf_player.h"
-#include "platform/pictures/wmf_records.h"
+#include "platform/metafile/wmf_budget.h"
+#include "platform/metafile/wmf_player.h"
+#include "platform/metafile/wmf_records.h"
 
 namespace fendra::wmf {
 
