@@ -72,18 +72,19 @@ inline constexpr std::int64_t kRasterOpPixelCost = 32;
 inline constexpr std::int64_t kCopyPixelCost = 4;
 
 // A text's face, the first time a play meets it, costs this much to look up among the system's
-// fonts and this much more for each letter of its name: a face the system does not have takes 130
-// us, whatever its name, to be matched against every installed family, and 30,000 of them kept the
-// player busy for 3.5 s.
-inline constexpr std::int64_t kFaceCost = std::int64_t{3} << 17;
+// fonts and this much more for each letter of its name; the font made of it, the first time the play
+// meets its size, weight and slant, this much for an engine of its own. A face the system does not
+// have takes 130 to 190 us to be matched against every installed family, whatever its name, and up to
+// 130 us more at a size of its own: 30,000 texts each in a font of its own kept the player busy for
+// 3 to 6 s.
+inline constexpr std::int64_t kFaceCost = std::int64_t{1} << 19;
 inline constexpr std::int64_t kFaceLetterCost = 4096;
-// A face met before at another size, weight or slant costs this much for a font engine of its own.
-inline constexpr std::int64_t kFontCost = 65536;
+inline constexpr std::int64_t kFontCost = std::int64_t{1} << 18;
 // A glyph below kCachedGlyphPixels drawn for the first time in its font costs this much to render
 // into the glyph cache, and this much for each pixel of its box: 12 to 20 us for a kanji of 9 to 33
 // pixels, more for the first ones that need a fallback font found, against 3 us for one drawn again.
 // Every JIS kanji at 66 sizes took 3.5 s.
-inline constexpr std::int64_t kNewGlyphCost = 65536;
+inline constexpr std::int64_t kNewGlyphCost = std::int64_t{1} << 17;
 inline constexpr std::int64_t kNewGlyphPixelCost = 16;
 // From this size on, glyphs are not cached: each is filled from its outline every time it is drawn,
 // at this much for each pixel of the font's size (95 us for a kanji of 64 pixels, drawn again, 190 us
