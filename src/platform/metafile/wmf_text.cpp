@@ -130,7 +130,8 @@ void Player::DrawText(QPointF at, const QString& text, const std::vector<double>
     const double canvas = static_cast<double>(canvas_.width()) * canvas_.height();
     double glyphs = 0;
     for (const QChar c : text) {
-        const double box = std::min(canvas, std::max(metrics.horizontalAdvance(c), metrics.height() / 2) * metrics.height());
+        const double box =
+            std::min(canvas, std::max(metrics.horizontalAdvance(c), metrics.height() / 2) * metrics.height());
         budget_.PayGlyph(fontNumber, c.unicode(), font.pixelSize(), box);
         glyphs += box;
     }
