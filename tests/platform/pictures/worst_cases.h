@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,9 @@ struct WorstCase {
     QByteArray (*build)();
     bool refused; // what the loader does with it at the natural size
 };
+
+// Found beside the case's type, so that a failure names the case.
+void PrintTo(const WorstCase& c, std::ostream* os);
 
 // A progressive JPEG of a 4000 x 3000 picture whose last refinement scan is repeated 10,000 times:
 // every repeat is valid, and each takes a pass over every block.
