@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "platform/base/error.h"
-#include "platform/pictures/qt_wmf_player.h"
+#include "platform/metafile/wmf_player.h"
 #include "qt_fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)

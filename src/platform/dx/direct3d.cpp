@@ -6,7 +6,7 @@
 
 #include "platform/dx/dx.h"
 #include "platform/dx/dx_detail.h"
-#include "platform/dx/raster.h"
+#include "platform/pixels/raster.h"
 #include "platform/base/error.h"
 
 namespace fendra {

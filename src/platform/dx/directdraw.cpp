@@ -1,9 +1,10 @@
 #include <algorithm>
 
-#include "platform/dx/bmp_loader.h"
+#include "platform/bmp/bmp_loader.h"
 #include "platform/dx/dx.h"
 #include "platform/dx/dx_detail.h"
 #include "platform/base/error.h"
+#include "platform/base/pixel_limits.h"
 
 namespace fendra {
 
@@ -143,9 +144,10 @@ std::shared_ptr<DirectDrawSurface7> DirectDraw7::CreateSurfaceOfSize(DDSURFACEDE
                                                                      std::uint32_t height, std::string_view call)
 {
     const std::uint32_t caps = desc.ddsCaps.dwCaps;
-    if (width < 1 || height < 1 || width > dx_detail::kMaxSide || height > dx_detail::kMaxSide ||
-        static_cast<std::int64_t>(width) * height > dx_detail::kMaxPixels)
-        Fail(call, "a surface is 1 to 16384 pixels a side and at most 16777216 pixels");
+    if (width < 1 || height < 1 || width > kMaxSurfaceSide || height > kMaxSurfaceSide ||
+        static_cast<std::int64_t>(width) * height > kMaxSurfacePixels)
+        Fail(call, "a surface is 1 to " + std::to_string(kMaxSurfaceSide) + " pixels a side and at most " +
+                       std::to_string(kMaxSurfacePixels) + " pixels");
     if (caps & (DDSCAPS_FLIP | DDSCAPS_BACKBUFFER | DDSCAPS_FRONTBUFFER))
         Fail(call, "flip chains are made only with the primary surface");
     if ((caps & DDSCAPS_VIDEOMEMORY) && (caps & DDSCAPS_SYSTEMMEMORY))

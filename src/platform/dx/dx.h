@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -18,10 +19,10 @@
 #include <vector>
 
 #include "platform/base/cache_line_vector.h"
-#include "platform/dx/bmp_loader.h"
-#include "platform/dx/disjoint_boxes.h"
+#include "platform/bmp/bmp_loader.h"
 #include "platform/dx/dx_fwd.h"
 #include "platform/dx/dx_types.h"
+#include "platform/dx/frame_reuse.h"
 #include "platform/dx/screen.h"
 
 namespace fendra {
@@ -144,48 +145,25 @@ public:
 private:
     friend class DirectDraw7;
 
-    // One blit over the whole surface onto a fill: what the saver's background is. `source` is the
-    // source's content stamp at the time.
-    struct BaseBlit {
-        std::uint64_t source = 0;
-        RECT destRect;
-        RECT srcRect;
-        bool keyed = false;
-        std::uint16_t key = 0;
-        friend bool operator==(const BaseBlit&, const BaseBlit&) = default;
-    };
-    // What the pixels hold, when known: a base (a fill, maybe with one blit over it) and the boxes
-    // drawn over the base since. A frame that starts from the same base is redrawn only inside those
-    // boxes, and the screen is told that it changed only inside the boxes of the two frames.
-    struct Contents {
-        bool known = false;
-        std::uint16_t fill = 0;
-        bool blitted = false;
-        BaseBlit blit;
-        std::vector<RECT> drawn;
-        // A new base; the boxes' storage is kept for the next frame's.
-        void Reset(std::uint16_t withFill, const BaseBlit* withBlit)
-        {
-            known = true;
-            fill = withFill;
-            blitted = withBlit != nullptr;
-            blit = withBlit ? *withBlit : BaseBlit{};
-            drawn.clear();
-        }
-        bool SameBase(const Contents& other) const
-        {
-            return known && other.known && fill == other.fill && blitted == other.blitted && (!blitted || blit == other.blit);
-        }
-    };
-
     // Writes a pending whole-surface fill into the pixels.
     void Materialise() const;
     // Notes that the pixels inside `box` (already clipped) changed.
     void NoteDrawn(const RECT& box) const;
+    // `rect` clipped to the surface; nullopt when nothing of it is left.
+    std::optional<RECT> Clip(const RECT& rect) const;
+    // What Blt refuses (an error) or has nothing to do for (DD_OK); nullopt when it draws.
+    std::optional<std::int32_t> CheckBlt(const RECT& destRect, const DirectDrawSurface7* source, const RECT& srcRect,
+                                         std::uint32_t flags) const;
+    // A blit that covers the whole of a surface holding only a fill: the frame's new base.
+    void BlitBase(const DirectDrawSurface7& src, const RECT& destRect, const RECT& srcRect, bool keyed);
     // The stretch of `srcRect` of `src` onto `destRect`, written only inside the clip [left, right) x
     // [top, bottom); keyed pixels take *fill when there is one, else are left alone.
     void Stretch(const DirectDrawSurface7& src, const RECT& destRect, const RECT& srcRect, bool keyed,
                  const std::uint16_t* fill, int left, int top, int right, int bottom);
+    // A flip: the chain's buffers pass their pictures on, the front taking the first back buffer's.
+    void AdvanceChain();
+    // Shows the front buffer's picture, telling the screen where it changed when that is known.
+    void Present(std::uint32_t flags);
 
     std::shared_ptr<dx_detail::Display> display_;
     int width_;
@@ -196,19 +174,11 @@ private:
     mutable CacheLineVector<std::uint16_t> pixels_;
     mutable bool filled_ = false;
     std::uint16_t fill_ = 0;
-    // What the vector holds (also while `filled_`); a stamp that changes with every change of the
-    // surface's content, unique among all surfaces; and on a primary surface what was last presented.
-    mutable Contents held_;
+    // What the vector holds (also while `filled_`), what the last whole base held, and on a primary
+    // surface what was last presented; and a stamp that changes with every change of the surface's
+    // content, unique among all surfaces.
+    mutable dx_detail::FrameReuse reuse_;
     mutable std::uint64_t stamp_ = 0;
-    Contents presented_;
-    std::vector<RECT> changes_;
-    // The last whole base a blit wrote, with its blit and fill.
-    CacheLineVector<std::uint16_t> baseCopy_;
-    BaseBlit baseCopyBlit_;
-    std::uint16_t baseCopyFill_ = 0;
-    bool hasBaseCopy_ = false;
-    // The drawn boxes or the changes without their overlaps, for walking each pixel once.
-    mutable dx_detail::DisjointBoxes disjoint_;
     bool hasSourceKey_ = false;
     std::uint16_t sourceKey_ = 0;
     std::uint32_t foreColor_ = 0;

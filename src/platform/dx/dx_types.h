@@ -1,10 +1,12 @@
 #pragma once
 // The records and constants of our DirectX 7 subset. The values are the documented ones of DirectX 7,
-// so that code written against it reads the same here.
+// so that code written against it reads the same here. The vertex and the device states that the
+// pixel engine reads are its own (platform/pixels/pixel_states.h), included here.
 
 #include <cstdint>
 
 #include "platform/base/value_types.h"
+#include "platform/pixels/pixel_states.h"
 
 namespace fendra {
 
@@ -80,19 +82,6 @@ struct DDSURFACEDESC2 {
     friend bool operator==(const DDSURFACEDESC2&, const DDSURFACEDESC2&) = default;
 };
 
-// The transformed and lit vertex (D3DFVF_TLVERTEX).
-struct D3DTLVERTEX {
-    float sx = 0;
-    float sy = 0;
-    float sz = 0;
-    float rhw = 0;
-    std::uint32_t color = 0;
-    std::uint32_t specular = 0;
-    float tu = 0;
-    float tv = 0;
-    friend bool operator==(const D3DTLVERTEX&, const D3DTLVERTEX&) = default;
-};
-
 inline constexpr std::uint32_t D3DFVF_TLVERTEX = 0x1C4;
 
 // Primitive types.
@@ -131,18 +120,8 @@ inline constexpr std::uint32_t D3DRENDERSTATE_COLORVERTEX = 141;
 inline constexpr std::uint32_t D3DRENDERSTATE_COLORKEYBLENDENABLE = 144;
 
 inline constexpr std::uint32_t D3DFILL_SOLID = 3;
-inline constexpr std::uint32_t D3DSHADE_FLAT = 1;
-inline constexpr std::uint32_t D3DSHADE_GOURAUD = 2;
-inline constexpr std::uint32_t D3DCULL_NONE = 1;
-inline constexpr std::uint32_t D3DCULL_CW = 2;
-inline constexpr std::uint32_t D3DCULL_CCW = 3;
 inline constexpr std::uint32_t D3DCMP_LESSEQUAL = 4;
 inline constexpr std::uint32_t D3DCMP_ALWAYS = 8;
-
-inline constexpr std::uint32_t D3DBLEND_ZERO = 1;
-inline constexpr std::uint32_t D3DBLEND_ONE = 2;
-inline constexpr std::uint32_t D3DBLEND_SRCALPHA = 5;
-inline constexpr std::uint32_t D3DBLEND_INVSRCALPHA = 6;
 
 // Texture-stage states.
 inline constexpr std::uint32_t D3DTSS_COLOROP = 1;
@@ -158,17 +137,6 @@ inline constexpr std::uint32_t D3DTSS_ADDRESSV = 14;
 inline constexpr std::uint32_t D3DTSS_MAGFILTER = 16;
 inline constexpr std::uint32_t D3DTSS_MINFILTER = 17;
 inline constexpr std::uint32_t D3DTSS_MIPFILTER = 18;
-
-inline constexpr std::uint32_t D3DTOP_DISABLE = 1;
-inline constexpr std::uint32_t D3DTOP_SELECTARG1 = 2;
-inline constexpr std::uint32_t D3DTOP_SELECTARG2 = 3;
-inline constexpr std::uint32_t D3DTOP_MODULATE = 4;
-inline constexpr std::uint32_t D3DTOP_ADD = 7;
-
-inline constexpr std::uint32_t D3DTA_DIFFUSE = 0;
-inline constexpr std::uint32_t D3DTA_CURRENT = 1;
-inline constexpr std::uint32_t D3DTA_TEXTURE = 2;
-inline constexpr std::uint32_t D3DTA_TFACTOR = 3;
 
 inline constexpr std::uint32_t D3DTADDRESS_WRAP = 1;
 inline constexpr std::uint32_t D3DTFG_POINT = 1;

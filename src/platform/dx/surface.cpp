@@ -4,20 +4,10 @@
 
 #include "platform/dx/dx.h"
 #include "platform/dx/dx_detail.h"
-#include "platform/dx/simd.h"
+#include "platform/pixels/simd.h"
 #include "platform/base/error.h"
 
 namespace fendra {
-
-namespace dx_detail {
-
-namespace {
-bool keepUnchangedBase = true;
-} // namespace
-
-void KeepUnchangedBase(bool keep) { keepUnchangedBase = keep; }
-
-} // namespace dx_detail
 
 namespace {
 
@@ -26,27 +16,6 @@ std::uint64_t NewStamp()
 {
     static std::uint64_t last = 0;
     return ++last;
-}
-
-long long Area(const RECT& r) { return static_cast<long long>(r.right - r.left) * (r.bottom - r.top); }
-
-RECT Union(const RECT& a, const RECT& b)
-{
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
-}
-
-// Boxes are kept up to this many (a band of rows of each of a few dozen sprites); more are held as
-// the one box around them all.
-constexpr std::size_t kMostBoxes = 1024;
-
-// Redrawing the base only inside the boxes drawn over it pays while they cover less than this share
-// of the surface.
-bool FewBoxes(const std::vector<RECT>& boxes, int width, int height)
-{
-    long long area = 0;
-    for (const RECT& box : boxes)
-        area += Area(box);
-    return 2 * area < static_cast<long long>(width) * height;
 }
 
 } // namespace
@@ -58,7 +27,7 @@ DirectDrawSurface7::DirectDrawSurface7(std::shared_ptr<dx_detail::Display> displ
 {
     display_->screen.videoMemoryUsed += videoBytes_;
     // New pixels are all 0: a fill of black.
-    held_.known = true;
+    reuse_.NewBase(0, nullptr);
     stamp_ = NewStamp();
     columnMap_.reserve(static_cast<std::size_t>(width));
     groupBases_.reserve(static_cast<std::size_t>(width) / 8 + 1);
@@ -75,10 +44,7 @@ void DirectDrawSurface7::Materialise() const
     if (!filled_)
         return;
     filled_ = false;
-    // Pixels that already hold this very fill keep it; only what was drawn over it is filled again.
-    const bool sameFill = dx_detail::keepUnchangedBase && held_.known && !held_.blitted && held_.fill == fill_;
-    const std::vector<RECT>* drawn = sameFill ? &disjoint_.Of(held_.drawn) : nullptr;
-    if (drawn && FewBoxes(*drawn, width_, height_)) {
+    if (const std::vector<RECT>* drawn = reuse_.BoxesToFillAgain(fill_, width_, height_)) {
         for (const RECT& box : *drawn)
             for (int y = box.top; y < box.bottom; ++y)
                 std::fill_n(&pixels_[static_cast<std::size_t>(y) * width_ + box.left], box.right - box.left, fill_);
@@ -87,48 +53,39 @@ void DirectDrawSurface7::Materialise() const
     } else {
         std::fill_n(pixels_.data(), static_cast<std::size_t>(width_) * height_, fill_);
     }
-    held_.Reset(fill_, nullptr);
+    reuse_.NewBase(fill_, nullptr);
 }
 
 std::uint16_t* DirectDrawSurface7::Pixels()
 {
     Materialise();
     stamp_ = NewStamp();
-    held_.known = false;
+    reuse_.Forget();
     return pixels_.data();
 }
 
 std::uint16_t* DirectDrawSurface7::PixelsToDrawIn(const std::vector<RECT>& boxes)
 {
     Materialise();
-    for (const RECT& box : boxes) {
-        const RECT clipped{std::max(box.left, 0), std::max(box.top, 0), std::min(box.right, width_),
-                           std::min(box.bottom, height_)};
-        if (clipped.left < clipped.right && clipped.top < clipped.bottom)
-            NoteDrawn(clipped);
-    }
+    for (const RECT& box : boxes)
+        if (const std::optional<RECT> clipped = Clip(box))
+            NoteDrawn(*clipped);
     return pixels_.data();
 }
 
 void DirectDrawSurface7::NoteDrawn(const RECT& box) const
 {
     stamp_ = NewStamp();
-    if (!held_.known)
-        return;
-    std::vector<RECT>& drawn = held_.drawn;
-    // A box that overlaps the last one enough (a sprite's second triangle) joins it.
-    if (!drawn.empty() && Area(Union(drawn.back(), box)) <= Area(drawn.back()) + Area(box)) {
-        drawn.back() = Union(drawn.back(), box);
-        return;
-    }
-    if (drawn.size() < kMostBoxes) {
-        drawn.push_back(box);
-        return;
-    }
-    RECT all = box;
-    for (const RECT& r : drawn)
-        all = Union(all, r);
-    drawn.assign(1, all);
+    reuse_.NoteDrawn(box);
+}
+
+std::optional<RECT> DirectDrawSurface7::Clip(const RECT& rect) const
+{
+    const RECT clipped{std::max(rect.left, 0), std::max(rect.top, 0), std::min(rect.right, width_),
+                       std::min(rect.bottom, height_)};
+    if (clipped.left >= clipped.right || clipped.top >= clipped.bottom)
+        return std::nullopt;
+    return clipped;
 }
 
 bool DirectDrawSurface7::IsLost() const
@@ -183,12 +140,10 @@ std::int32_t DirectDrawSurface7::BltColorFill(const RECT& rect, std::uint32_t co
         return DDERR_SURFACELOST;
     if (rect.right < rect.left || rect.bottom < rect.top || color > 0xFFFF)
         return DDERR_INVALIDPARAMS;
-    const int left = std::max(rect.left, 0);
-    const int top = std::max(rect.top, 0);
-    const int right = std::min(rect.right, width_);
-    const int bottom = std::min(rect.bottom, height_);
-    if (left >= right || top >= bottom)
+    const std::optional<RECT> clip = Clip(rect);
+    if (!clip)
         return DD_OK;
+    const auto [left, top, right, bottom] = *clip;
     if (left == 0 && top == 0 && right == width_ && bottom == height_) {
         filled_ = true;
         fill_ = static_cast<std::uint16_t>(color);
@@ -204,6 +159,30 @@ std::int32_t DirectDrawSurface7::BltColorFill(const RECT& rect, std::uint32_t co
 
 std::int32_t DirectDrawSurface7::Blt(const RECT& destRect, const std::shared_ptr<DirectDrawSurface7>& source,
                                      const RECT& srcRect, std::uint32_t flags)
+{
+    if (const std::optional<std::int32_t> done = CheckBlt(destRect, source.get(), srcRect, flags))
+        return *done;
+    // Each destination pixel takes the source pixel under its centre, measured in the whole destination
+    // rectangle, so clipping never shifts the picture.
+    const std::optional<RECT> clip = Clip(destRect);
+    if (!clip)
+        return DD_OK;
+    const DirectDrawSurface7& src = *source;
+    const bool keyed = (flags & DDBLT_KEYSRC) != 0;
+    src.Materialise();
+    const auto [left, top, right, bottom] = *clip;
+    if (filled_ && left == 0 && top == 0 && right == width_ && bottom == height_) {
+        BlitBase(src, destRect, srcRect, keyed);
+        return DD_OK;
+    }
+    Materialise();
+    Stretch(src, destRect, srcRect, keyed, nullptr, left, top, right, bottom);
+    NoteDrawn(*clip);
+    return DD_OK;
+}
+
+std::optional<std::int32_t> DirectDrawSurface7::CheckBlt(const RECT& destRect, const DirectDrawSurface7* source,
+                                                         const RECT& srcRect, std::uint32_t flags) const
 {
     if (!source || (flags & ~(DDBLT_KEYSRC | DDBLT_WAIT)) != 0)
         return DDERR_INVALIDPARAMS;
@@ -227,64 +206,39 @@ std::int32_t DirectDrawSurface7::Blt(const RECT& destRect, const std::shared_ptr
     if (&src == this && destRect.left < srcRect.right && srcRect.left < destRect.right &&
         destRect.top < srcRect.bottom && srcRect.top < destRect.bottom)
         return DDERR_INVALIDRECT;
+    return std::nullopt;
+}
 
-    // Each destination pixel takes the source pixel under its centre, measured in the whole destination
-    // rectangle, so clipping never shifts the picture.
-    const int left = std::max(destRect.left, 0);
-    const int top = std::max(destRect.top, 0);
-    const int right = std::min(destRect.right, width_);
-    const int bottom = std::min(destRect.bottom, height_);
-    if (left >= right || top >= bottom)
-        return DD_OK;
-    const bool keyed = (flags & DDBLT_KEYSRC) != 0;
-    src.Materialise();
-    // Onto a surface that holds only a fill, a blit that covers all of it writes every pixel: keyed
-    // pixels take the fill value without the fill ever being written. When the pixels still hold this
-    // very base from an earlier frame, only the boxes drawn over it since are drawn again.
-    const bool covers = left == 0 && top == 0 && right == width_ && bottom == height_;
-    if (filled_ && covers) {
-        const BaseBlit blit{src.stamp_, destRect, srcRect, keyed, src.sourceKey_};
-        filled_ = false;
-        const bool sameBase =
-            dx_detail::keepUnchangedBase && held_.known && held_.fill == fill_ && held_.blitted && held_.blit == blit;
-        // Only the boxes drawn over the base since, while they are few; else the whole surface.
-        const std::vector<RECT>* drawn = sameBase ? &disjoint_.Of(held_.drawn) : nullptr;
-        if (drawn && !FewBoxes(*drawn, width_, height_))
-            drawn = nullptr;
-        // A base stretched before is copied back rather than stretched again.
-        const bool copied = hasBaseCopy_ && baseCopyBlit_ == blit && baseCopyFill_ == fill_;
-        if (copied && !drawn) {
-            std::copy(baseCopy_.begin(), baseCopy_.end(), pixels_.begin()); // the padding after stays
-        } else if (copied) {
-            for (const RECT& box : *drawn) {
-                const auto rowBytes = static_cast<std::size_t>(box.right - box.left) * sizeof(std::uint16_t);
-                for (int y = box.top; y < box.bottom; ++y) {
-                    const std::size_t at = static_cast<std::size_t>(y) * width_ + box.left;
-                    std::memcpy(&pixels_[at], &baseCopy_[at], rowBytes);
-                }
-            }
-        } else if (drawn) {
-            for (const RECT& box : *drawn)
-                Stretch(src, destRect, srcRect, keyed, &fill_, box.left, box.top, box.right, box.bottom);
-        } else {
-            Stretch(src, destRect, srcRect, keyed, &fill_, left, top, right, bottom);
-            // The whole base is kept for the frames drawn on it later. It does not depend on the
-            // buffer, so it stays across flips.
-            if (dx_detail::keepUnchangedBase) {
-                baseCopy_.assign(pixels_.begin(), pixels_.begin() + static_cast<std::ptrdiff_t>(width_) * height_);
-                baseCopyBlit_ = blit;
-                baseCopyFill_ = fill_;
-                hasBaseCopy_ = true;
+// Onto a surface that holds only a fill, a blit that covers all of it writes every pixel: keyed pixels
+// take the fill value without the fill ever being written. When the pixels still hold this very base
+// from an earlier frame, only the boxes drawn over it since are drawn again.
+void DirectDrawSurface7::BlitBase(const DirectDrawSurface7& src, const RECT& destRect, const RECT& srcRect, bool keyed)
+{
+    const dx_detail::BaseBlit blit{src.stamp_, destRect, srcRect, keyed, src.sourceKey_};
+    filled_ = false;
+    // Only the boxes drawn over the base since, while they are few; else the whole surface.
+    const std::vector<RECT>* drawn = reuse_.BoxesToBlitAgain(blit, fill_, width_, height_);
+    // A base stretched before is copied back rather than stretched again.
+    const CacheLineVector<std::uint16_t>* copy = reuse_.BaseCopy(blit, fill_);
+    if (copy && !drawn) {
+        std::copy(copy->begin(), copy->end(), pixels_.begin()); // the padding after stays
+    } else if (copy) {
+        for (const RECT& box : *drawn) {
+            const auto rowBytes = static_cast<std::size_t>(box.right - box.left) * sizeof(std::uint16_t);
+            for (int y = box.top; y < box.bottom; ++y) {
+                const std::size_t at = static_cast<std::size_t>(y) * width_ + box.left;
+                std::memcpy(&pixels_[at], &(*copy)[at], rowBytes);
             }
         }
-        held_.Reset(fill_, &blit);
-        stamp_ = NewStamp();
-        return DD_OK;
+    } else if (drawn) {
+        for (const RECT& box : *drawn)
+            Stretch(src, destRect, srcRect, keyed, &fill_, box.left, box.top, box.right, box.bottom);
+    } else {
+        Stretch(src, destRect, srcRect, keyed, &fill_, 0, 0, width_, height_);
+        reuse_.KeepBaseCopy(pixels_.data(), static_cast<std::size_t>(width_) * height_, blit, fill_);
     }
-    Materialise();
-    Stretch(src, destRect, srcRect, keyed, nullptr, left, top, right, bottom);
-    NoteDrawn({left, top, right, bottom});
-    return DD_OK;
+    reuse_.NewBase(fill_, &blit);
+    stamp_ = NewStamp();
 }
 
 void DirectDrawSurface7::Stretch(const DirectDrawSurface7& src, const RECT& destRect, const RECT& srcRect, bool keyed,
@@ -358,32 +312,33 @@ void DirectDrawSurface7::Flip(const std::shared_ptr<DirectDrawSurface7>& target,
         Fail(call, "only DDFLIP_WAIT is offered");
     if (IsLost())
         Fail(call, "the surfaces were lost (DDERR_SURFACELOST)");
-    // The chain advances: the front takes the first back buffer's picture, each back buffer the next
-    // one's, and the last back buffer what was on screen.
+    AdvanceChain();
+    Present(flags);
+}
+
+void DirectDrawSurface7::AdvanceChain()
+{
+    // The front takes the first back buffer's picture, each back buffer the next one's, and the last
+    // back buffer what was on screen.
     DirectDrawSurface7* previous = this;
     for (auto& buffer : backBuffers_) {
         previous->pixels_.swap(buffer->pixels_);
         std::swap(previous->filled_, buffer->filled_);
         std::swap(previous->fill_, buffer->fill_);
-        std::swap(previous->held_, buffer->held_);
+        previous->reuse_.TradeHeld(buffer->reuse_);
         previous->stamp_ = NewStamp();
         buffer->stamp_ = NewStamp();
         previous = buffer.get();
     }
-    // Built on the same base as the frame shown last, the new one differs from it only inside the
-    // boxes drawn over the base in either.
-    const Contents fillOnly{true, fill_, false, {}, {}};
-    const Contents& shown = filled_ ? fillOnly : held_;
-    const bool sameBase = dx_detail::keepUnchangedBase && presented_.SameBase(shown);
-    if (sameBase) {
-        changes_ = presented_.drawn;
-        changes_.insert(changes_.end(), shown.drawn.begin(), shown.drawn.end());
-    }
-    presented_ = shown;
+}
+
+void DirectDrawSurface7::Present(std::uint32_t flags)
+{
+    const bool sameBase = reuse_.NotePresented(filled_, fill_);
     Screen& screen = display_->screen;
     // The pixels first: bringing them up to date may walk the drawn boxes with the same helper.
     const std::uint16_t* pixels = std::as_const(*this).Pixels();
-    screen.Present(pixels, width_, height_, width_, sameBase ? &disjoint_.Of(changes_) : nullptr);
+    screen.Present(pixels, width_, height_, width_, sameBase ? &reuse_.ChangedBoxes() : nullptr);
     if (flags & DDFLIP_WAIT)
         screen.WaitForRefresh();
 }

@@ -10,11 +10,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/base/byte_order.h"
 #include "platform/base/error.h"
 #include "platform/base/qt_image.h"
+#include "platform/bmp/bmp_layout.h"
+#include "platform/metafile/wmf_player.h"
 #include "platform/pictures/jpeg_reader.h"
-#include "platform/pictures/raster_input.h"
-#include "platform/pictures/qt_wmf_player.h"
+#include "platform/pictures/pre_readers.h"
 
 namespace fendra {
 
@@ -36,51 +38,10 @@ const char* QtFormatName(PictureFormat format)
     }
 }
 
-std::uint32_t Le(const QByteArray& b, qsizetype at, int bytes)
+std::span<const std::uint8_t> Bytes(const QByteArray& b)
 {
-    std::uint32_t v = 0;
-    for (int i = bytes - 1; i >= 0; --i)
-        v = (v << 8) | static_cast<unsigned char>(b[at + i]);
-    return v;
+    return {reinterpret_cast<const std::uint8_t*>(b.constData()), static_cast<std::size_t>(b.size())};
 }
-
-// An uncompressed BMP holds all its rows; the readers would show a cut file's missing rows as black.
-bool BmpComplete(const QByteArray& b)
-{
-    if (b.size() < 26)
-        return false;
-    const std::uint32_t offset = Le(b, 10, 4);
-    const std::uint32_t headerBytes = Le(b, 14, 4);
-    std::int64_t width = 0, height = 0, bits = 0, compression = 0;
-    if (headerBytes == 12) {
-        width = Le(b, 18, 2);
-        height = Le(b, 20, 2);
-        bits = Le(b, 24, 2);
-    } else if (headerBytes >= 40 && b.size() >= 34) {
-        width = static_cast<std::int32_t>(Le(b, 18, 4));
-        height = static_cast<std::int32_t>(Le(b, 22, 4));
-        bits = Le(b, 28, 2);
-        compression = Le(b, 30, 4);
-    } else {
-        return true; // the reader judges headers it knows better
-    }
-    if (compression != 0 && compression != 3)
-        return true; // compressed rows have no fixed length
-    if (std::abs(width) > kMaxPictureSide || std::abs(height) > kMaxPictureSide || bits > 64)
-        return true; // the size check refuses it
-    const std::int64_t stride = ((std::abs(width) * bits + 31) / 32) * 4;
-    if (offset > b.size())
-        return false;
-    // Divided rather than multiplied: a header's width, bits and height may be anything, and their
-    // product would overflow.
-    return stride == 0 || std::abs(height) <= (b.size() - offset) / stride;
-}
-
-// Qt's reader takes each run of a run-length bitmap byte by byte: a file of one-pixel runs at the
-// largest size would keep it busy for a second, and so would 16 million moves of no distance or
-// 8 million literal runs of three pixels, whatever the bitmap's size. No encoder writes that many
-// runs (long stretches of differing pixels go in literal runs), so a file that has more is refused.
-constexpr std::int64_t kMaxBmpRuns = std::int64_t{1} << 23;
 
 // A JPEG's picture data ends with the end-of-image marker; without it the reader greys out the rest.
 bool JpegComplete(const QByteArray& b)
@@ -96,7 +57,7 @@ bool JpegComplete(const QByteArray& b)
             ++at;
             continue;
         }
-        const qsizetype length = (static_cast<unsigned char>(b[at + 2]) << 8) | static_cast<unsigned char>(b[at + 3]);
+        const qsizetype length = ReadBe16(b.constData() + at + 2);
         // Sought from the end, where it stands: a search from the scan's start would cost a
         // nanosecond for every byte of a large file before its decode began.
         if (marker == 0xDA)
@@ -110,7 +71,7 @@ bool Complete(const QByteArray& bytes, PictureFormat format)
 {
     switch (format) {
     case PictureFormat::Bmp:
-        return BmpComplete(bytes);
+        return BmpRowsComplete(Bytes(bytes));
     case PictureFormat::Jpeg:
         return JpegComplete(bytes);
     default: // a GIF's and a PNG's end is found by the walk that prepares it for its reader
@@ -118,7 +79,7 @@ bool Complete(const QByteArray& bytes, PictureFormat format)
     }
 }
 
-QImage ReadRaster(const QByteArray& bytes, PictureFormat format, const std::string& name)
+QImage ReadThroughQt(const QByteArray& bytes, PictureFormat format, const std::string& name)
 {
     QBuffer buffer;
     buffer.setData(bytes);
@@ -161,42 +122,9 @@ PictureFormat SniffPictureFormat(const QByteArray& bytes)
     return PictureFormat::Unknown;
 }
 
-bool PictureSizeAllowed(std::int64_t width, std::int64_t height)
-{
-    return width > 0 && height > 0 && width <= kMaxPictureSide && height <= kMaxPictureSide &&
-           width * height <= kMaxPicturePixels;
-}
-
 std::int64_t BmpRunCount(const QByteArray& b, std::int64_t limit)
 {
-    if (b.size() < 34 || Le(b, 14, 4) < 40)
-        return 0;
-    const std::uint32_t compression = Le(b, 30, 4);
-    if (compression != 1 && compression != 2)
-        return 0;
-    const bool four = compression == 2;
-    std::int64_t runs = 0;
-    qsizetype at = Le(b, 10, 4);
-    while (at + 2 <= b.size() && runs <= limit) {
-        const int count = static_cast<unsigned char>(b[at]);
-        const int value = static_cast<unsigned char>(b[at + 1]);
-        at += 2;
-        if (count != 0) {
-            ++runs;
-        } else if (value == 1) {
-            break; // the end of the bitmap
-        } else if (value == 2) {
-            ++runs; // a move
-            at += 2;
-        } else if (value > 2) {
-            // A literal run: its bytes are read one by one, 16 ns each when it runs past its row
-            // (a run of one colour takes 60 ns).
-            const qsizetype bytes = four ? (value + 1) / 2 : value;
-            runs += 1 + (bytes + 3) / 4;
-            at += bytes + (bytes % 2);
-        }
-    }
-    return runs;
+    return CountBmpRuns(Bytes(b), limit);
 }
 
 QSize ReducedSize(QSize natural, QSize need)
@@ -276,14 +204,14 @@ QImage LoadPictureData(const QByteArray& bytes, const std::string& name, QSize n
         // A bitmap's fourth channel is not taken as transparency: many writers leave it 0, and
         // pictures show a bitmap's colours as they are. Only a GIF's transparent colour and what a
         // metafile leaves undrawn are see-through.
-        return ReadRaster(bytes, format, name).convertToFormat(QImage::Format_RGB32);
+        return ReadThroughQt(bytes, format, name).convertToFormat(QImage::Format_RGB32);
     case PictureFormat::Gif:
         // GIF and PNG keep their transparent parts. These formats have no reduced decoding: they are
         // decoded whole, within the budget, and sampled from that. Their readers are given only what
         // decides the pixels, after a walk that bounds their work.
-        return ReadRaster(GifForReader(bytes, name), format, name);
+        return ReadThroughQt(PreReadGif(bytes, name), format, name);
     default:
-        return ReadRaster(PngForReader(bytes, name), format, name);
+        return ReadThroughQt(PreReadPng(bytes, name), format, name);
     }
 }
 

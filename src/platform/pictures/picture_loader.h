@@ -14,19 +14,15 @@
 #include <string>
 
 #include "platform/base/image.h"
+#include "platform/base/pixel_limits.h"
 
 namespace fendra {
 
-// The largest side any of the formats can state.
-inline constexpr int kMaxPictureSide = 65535;
-inline constexpr std::int64_t kMaxPicturePixels = 16777216;
+// The largest side and pixel count, and PictureSizeAllowed, are in platform/base/pixel_limits.h.
 // Larger files are refused unread; no picture within the size limits needs more.
 inline constexpr std::int64_t kMaxPictureFileBytes = 256 * 1024 * 1024;
 
 enum class PictureFormat { Unknown, Bmp, Gif, Jpeg, Png, Wmf };
-
-// Whether a decoded copy of width x height pixels fits the budget.
-bool PictureSizeAllowed(std::int64_t width, std::int64_t height);
 
 // Loads the picture at `path`, reduced where it is larger than `need` (empty: at its natural size).
 // Its transparent parts, if the format has them (a GIF's transparent colour, a PNG's alpha, what a

@@ -11,7 +11,7 @@
 
 #include "dx_fixture.h"
 #include "platform/dx/dx_detail.h"
-#include "platform/dx/simd.h"
+#include "platform/pixels/simd.h"
 
 namespace fendra::testing {
 namespace {

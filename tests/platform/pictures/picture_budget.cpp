@@ -50,7 +50,8 @@ int main(int argc, char** argv)
     };
     const Need needs[] = {{"natural", QSize()}, {"object", QSize(64, 64)}, {"background", QSize(512, 384)}};
     double worst = 0;
-    for (const auto* cases : {&fendra::testing::WorstCases(), &fendra::testing::LargestPhotos()})
+    for (const auto* cases : {&fendra::testing::WorstCases(), &fendra::testing::TextWorstCases(),
+                              &fendra::testing::LargestPhotos()})
         for (const fendra::testing::WorstCase& c : *cases) {
             const QByteArray bytes = c.build();
             for (const Need& need : needs) {

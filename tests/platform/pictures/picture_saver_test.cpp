@@ -10,7 +10,7 @@
 #include <string>
 
 #include "picture_files.h"
-#include "platform/dx/bmp_loader.h"
+#include "platform/bmp/bmp_loader.h"
 #include "platform/base/error.h"
 #include "platform/pictures/qt_picture_loader.h"
 #include "platform/pictures/qt_picture_saver.h"

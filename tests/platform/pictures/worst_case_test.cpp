@@ -13,11 +13,6 @@
 #include "worst_cases.h"
 
 namespace fendra {
-namespace testing {
-// Found beside the case's type, so that a failure names the case.
-void PrintTo(const WorstCase& c, std::ostream* os) { *os << c.name; }
-} // namespace testing
-
 namespace {
 
 using testing::WorstCase;

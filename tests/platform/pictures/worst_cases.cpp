@@ -572,6 +572,8 @@ QByteArray DeepPngBomb()
                       start + Repeated(repeatable, 127) + EndOfStream(QByteArray(256, '\0'), 128 * kPiece));
 }
 
+void PrintTo(const WorstCase& c, std::ostream* os) { *os << c.name; }
+
 const std::vector<WorstCase>& WorstCases()
 {
     static const std::vector<WorstCase> cases = {

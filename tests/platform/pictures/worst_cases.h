@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,9 @@ struct WorstCase {
     QByteArray (*build)();
     bool refused; // what the loader does with it at the natural size
 };
+
+// Found beside the case's type, so that a failure names the case.
+void PrintTo(const WorstCase& c, std::ostream* os);
 
 // A progressive JPEG of a 4000 x 3000 picture whose last refinement scan is repeated 10,000 times:
 // every repeat is valid, and each takes a pass over every block.
@@ -106,6 +110,20 @@ QByteArray ClearCodesGif();
 
 // Every one of them, with its outcome.
 const std::vector<WorstCase>& WorstCases();
+
+// 30,000 text records of one character, each in a font of its own (created, chosen, used and
+// deleted) whose 30-character face no system has: with a weight from 100 to 900 and every other one
+// italic; the same with a spacing; all upright and of normal weight; and of 40 sizes. Each font is
+// looked up among the system's fonts afresh.
+QByteArray DistinctFontsWmf();
+QByteArray DistinctFontsSpacedWmf();
+QByteArray DistinctUprightFontsWmf();
+QByteArray DistinctSizedFontsWmf();
+// Every kanji of JIS X 0208 (6,355) in Shift_JIS, in rows of 94, in each of 66 sizes: each glyph
+// is rendered anew at each size.
+QByteArray EveryKanjiWmf();
+// The text cases, each refused.
+const std::vector<WorstCase>& TextWorstCases();
 
 // Photos at the largest sizes users have, as cameras and editors write them (quality 95): a 6000 x
 // 4000 camera photo, baseline and in libjpeg's progression of 10 scans, a 9000 x 1500 panorama, a
