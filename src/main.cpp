@@ -1,6 +1,7 @@
 // Fendra: one program file for the saver, its settings dialog, its preview and the password change.
 
 #include "dialog/settings_dialog.h"
+#include "platform/base/x11_connection.h"
 #include "platform/display/stop_signals.h"
 #include "platform/system/linux_system.h"
 #include "platform/toolkit/qt_toolkit.h"
@@ -32,10 +33,10 @@ public:
         toolkit_.Application();
         fendra::LoadSaverWindow(ctx_);
     }
-    void RunHack(std::optional<fendra::Hwnd> window) override
+    void RunHack(std::optional<fendra::Hwnd> window, bool showFrameRate) override
     {
         toolkit_.Application();
-        fendra::RunHack(ctx_, window);
+        fendra::RunHack(ctx_, window, showFrameRate);
     }
 
 private:
@@ -50,8 +51,12 @@ int main(int argc, char** argv)
     fendra::QtToolkit toolkit(argc, argv);
     // The daemon may stop its hack at any moment, also during the single-instance test, which brings
     // the toolkit up: a stop noted from the start still ends the hack with status 0.
-    if (fendra::ParseHackCommand(toolkit.CommandLine()))
+    if (const auto hack = fendra::ParseHackCommand(toolkit.CommandLine())) {
         fendra::InstallStopSignals();
+        // A hack's -display names the X display it draws on, before anything connects to one.
+        if (hack->display)
+            fendra::UseXDisplay(*hack->display);
+    }
     // The single-instance look-ups, the toolkit and every later call share the toolkit's one X
     // connection, which stays open until the process ends.
     fendra::LinuxSystem system([&toolkit] { return toolkit.XConnection(); });

@@ -29,12 +29,12 @@ private:
 
 } // namespace
 
-void RunHack(const Host& host, std::optional<Hwnd> window)
+void RunHack(const Host& host, std::optional<Hwnd> window, bool showFrameRate)
 {
     std::optional<std::uint32_t> target;
     if (window)
         target = static_cast<std::uint32_t>(*window);
-    HackWindow screen(target, {kScreenWidth, kScreenHeight, kScreenBitsPerPixel});
+    HackWindow screen(target, {kScreenWidth, kScreenHeight, kScreenBitsPerPixel}, showFrameRate);
     // A window that is not there is the first thing a hack reports, before anything of the saver.
     screen.Create();
     HackShell shell(screen);

@@ -317,7 +317,7 @@ TEST_P(HackWithoutWindow, SaysSoAndEndsWithStatusOne)
     EXPECT_EQ(fendra.Wait(10s), 1) << "ended with status 1";
     const std::string said = fendra.Stderr();
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << "one line on standard error: " << said;
-    EXPECT_EQ(said.rfind("Fendra: ", 0), 0u) << "the program names itself: " << said;
+    EXPECT_EQ(said.rfind("fendra: ", 0), 0u) << "the program names itself: " << said;
 }
 
 INSTANTIATE_TEST_SUITE_P(

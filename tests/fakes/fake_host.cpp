@@ -184,6 +184,12 @@ void FakeToolkit::End()
     throw ProcessEnded{};
 }
 
+void FakeToolkit::End(int status)
+{
+    calls.push_back("End(" + std::to_string(status) + ")");
+    throw ProcessEnded{status};
+}
+
 float FakeToolkit::Rnd()
 {
     calls.push_back("Rnd()");

@@ -113,6 +113,7 @@ public:
     std::string AppPath() override { return appPath; }
     void MakeAppPath() override;
     [[noreturn]] void End() override;
+    [[noreturn]] void End(int status) override;
     float Rnd() override;
     void Randomize() override;
     int OpenForInput(const std::string& path) override;

@@ -29,7 +29,7 @@ namespace {
 // from a terminal or a daemon's log would, and ends with a failure status.
 [[noreturn]] void CannotDraw(const std::string& why)
 {
-    std::fprintf(stderr, "Fendra: %s\n", why.c_str());
+    std::fprintf(stderr, "fendra: %s\n", why.c_str());
     std::fflush(nullptr);
     _exit(1);
 }
@@ -71,6 +71,7 @@ struct HackWindow::Impl final : QAbstractNativeEventFilter {
     bool repaint = true;
     bool destroyed = false;
     bool filtering = false;
+    bool showFrameRate = false;
     RECT frame;
     XPresenter presenter;
     WindowScaler scaler;
@@ -153,9 +154,10 @@ struct HackWindow::Impl final : QAbstractNativeEventFilter {
     }
 };
 
-HackWindow::HackWindow(std::optional<std::uint32_t> window, const DisplayMode& mode)
+HackWindow::HackWindow(std::optional<std::uint32_t> window, const DisplayMode& mode, bool showFrameRate)
     : impl_(std::make_unique<Impl>())
 {
+    impl_->showFrameRate = showFrameRate;
     impl_->mode = mode;
     impl_->asked = window;
 }

@@ -21,7 +21,9 @@ public:
     // `window` is the window to draw into; without one, the window that XSCREENSAVER_WINDOW names (in
     // decimal or 0x-hexadecimal), or the root window when that is not set. `mode` is the one display
     // mode it offers. The toolkit must be up.
-    HackWindow(std::optional<std::uint32_t> window, const DisplayMode& mode);
+    // With `showFrameRate`, the frames per second and the processor's share show in the picture's
+    // bottom-left corner, drawn at the window's own scale.
+    HackWindow(std::optional<std::uint32_t> window, const DisplayMode& mode, bool showFrameRate = false);
     ~HackWindow() override;
 
     // Finds the window and starts watching it and the stop signals; returns its id. When there is no

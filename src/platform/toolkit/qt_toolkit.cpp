@@ -183,14 +183,16 @@ void QtToolkit::WriteStandardError(const std::string& text)
     std::fflush(stderr);
 }
 
-void QtToolkit::End()
+void QtToolkit::End() { End(0); }
+
+void QtToolkit::End(int status)
 {
     std::fflush(nullptr);
 #if defined(FENDRA_LEAK_CHECK)
     // Ending at once skips the sanitizer's own check at exit; a leak would go unseen without this.
     __lsan_do_leak_check();
 #endif
-    _exit(0);
+    _exit(status);
 }
 
 float QtToolkit::Rnd()

@@ -29,6 +29,7 @@ public:
     std::string AppPath() override;
     void MakeAppPath() override;
     [[noreturn]] void End() override;
+    [[noreturn]] void End(int status) override;
 
     float Rnd() override;
     void Randomize() override;

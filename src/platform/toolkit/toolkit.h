@@ -27,8 +27,10 @@ public:
     virtual void MakeAppPath() = 0;
     // The separator that joins the program directory and a file name ("/" here).
     virtual char PathSeparator() { return '/'; }
-    // Ends the process at once: no further handler of any window runs.
+    // Ends the process at once: no further handler of any window runs. The status tells whoever
+    // started the program how it went: 0 for a normal end, 1 for a failure it was told about.
     [[noreturn]] virtual void End() = 0;
+    [[noreturn]] virtual void End(int status) = 0;
 
     // Uniform random numbers in [0, 1), and reseeding the generator from the clock.
     virtual float Rnd() = 0;
