@@ -50,7 +50,7 @@ int main(int argc, char** argv)
 {
     fendra::QtToolkit toolkit(argc, argv);
     // The daemon may stop its hack at any moment, also during the single-instance test, which brings
-    // the toolkit up: a stop noted from the start still ends the hack with status 0.
+    // the toolkit up: a stop noted from the start still ends the hack, by that same signal.
     if (const auto hack = fendra::ParseHackCommand(toolkit.CommandLine())) {
         fendra::InstallStopSignals();
         // A hack's -display names the X display it draws on, before anything connects to one.

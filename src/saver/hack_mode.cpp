@@ -3,6 +3,7 @@
 
 #include "dialog/default_pictures.h"
 #include "platform/display/hack_window.h"
+#include "platform/display/stop_signals.h"
 #include "render/render.h"
 #include "render/run_context.h"
 #include "saver/fendra_s.h"
@@ -21,7 +22,13 @@ public:
     Hwnd Create() override { return window_.Create(); }
     void Show() override {}
     bool StopRequested() override { return window_.StopRequested(); }
-    void Close() override { window_.Close(); }
+    // The daemon logs how each of its hacks ended: one it stopped with a signal ends by that signal,
+    // once the picture is given back.
+    void Close() override
+    {
+        window_.Close();
+        EndByStopSignal();
+    }
 
 private:
     HackWindow& window_;
