@@ -4,6 +4,7 @@
 #include "platform/base/x11_connection.h"
 #include "platform/display/stop_signals.h"
 #include "platform/system/linux_system.h"
+#include "platform/toolkit/message_bus.h"
 #include "platform/toolkit/qt_toolkit.h"
 #include "process/context.h"
 #include "saver/saver_window.h"
@@ -21,21 +22,25 @@ public:
     void ShowPreview(fendra::Hwnd parent) override
     {
         toolkit_.Application();
+        fendra::UseMessageBus(fendra::MessageBusUse::None);
         fendra::ShowPreview(ctx_, parent);
     }
     void ShowSettingsDialog() override
     {
         toolkit_.Application();
+        fendra::UseMessageBus(fendra::MessageBusUse::OnlyExisting);
         fendra::ShowSettingsDialog(ctx_);
     }
     void LoadSaverWindow() override
     {
         toolkit_.Application();
+        fendra::UseMessageBus(fendra::MessageBusUse::None);
         fendra::LoadSaverWindow(ctx_);
     }
     void RunHack(std::optional<fendra::Hwnd> window, bool showFrameRate) override
     {
         toolkit_.Application();
+        fendra::UseMessageBus(fendra::MessageBusUse::None);
         fendra::RunHack(ctx_, window, showFrameRate);
     }
 
