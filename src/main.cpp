@@ -2,6 +2,7 @@
 
 #include "dialog/settings_dialog.h"
 #include "platform/base/x11_connection.h"
+#include "platform/display/display_fault.h"
 #include "platform/display/stop_signals.h"
 #include "platform/system/linux_system.h"
 #include "platform/toolkit/message_bus.h"
@@ -23,6 +24,9 @@ public:
     {
         toolkit_.Application();
         fendra::UseMessageBus(fendra::MessageBusUse::None);
+        // A parent that names nothing ends the preview silently; one that names something no picture
+        // can be put in (an input-only window, a pixmap) is a mistake worth a word.
+        fendra::RefuseUndrawableTarget(toolkit_.XConnection(), static_cast<std::uint32_t>(parent));
         fendra::ShowPreview(ctx_, parent);
     }
     void ShowSettingsDialog() override

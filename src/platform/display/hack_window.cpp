@@ -14,6 +14,7 @@
 
 #include "platform/base/error.h"
 #include "platform/base/numbers.h"
+#include "platform/display/display_fault.h"
 #include "platform/display/refresh_pacer.h"
 #include "platform/display/stop_signals.h"
 #include "platform/display/window_scaler.h"
@@ -27,19 +28,9 @@ namespace {
 
 // A hack that cannot draw where it was asked to says so to whoever started it, as a program started
 // from a terminal or a daemon's log would, and ends with a failure status.
-[[noreturn]] void CannotDraw(const std::string& why)
-{
-    std::fprintf(stderr, "fendra: %s\n", why.c_str());
-    std::fflush(nullptr);
-    _exit(1);
-}
+[[noreturn]] void CannotDraw(const std::string& why) { DisplayFault(why); }
 
-std::string HexId(xcb_window_t window)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%x", static_cast<unsigned>(window));
-    return text;
-}
+std::string HexId(xcb_window_t window) { return HexWindowId(window); }
 
 // The root window of the display's default screen.
 xcb_window_t RootWindow(xcb_connection_t* c)
@@ -173,6 +164,7 @@ Hwnd HackWindow::Create()
     if (!w.c)
         CannotDraw("there is no X display to draw on");
     w.window = w.Target();
+    RefuseUndrawableTarget(w.c, w.window);
     xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(w.c, xcb_get_geometry(w.c, w.window), nullptr);
     xcb_get_window_attributes_reply_t* attributes =
         xcb_get_window_attributes_reply(w.c, xcb_get_window_attributes(w.c, w.window), nullptr);
@@ -258,6 +250,8 @@ void HackWindow::Present(const std::uint16_t* pixels, int width, int height, int
         w.presenter.Put(r, w.frame.left, w.frame.top,
                         [&w](const RECT& part, std::uint8_t* out, int stride) { w.scaler.Scale(part, out, stride); });
     w.presenter.Flush();
+    if (w.presenter.ConnectionLost())
+        CannotDraw(FramesConnectionLost());
 }
 
 void HackWindow::WaitForRefresh() { impl_->pacer.WaitForRefresh(); }

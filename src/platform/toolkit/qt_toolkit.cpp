@@ -126,6 +126,23 @@ private:
     std::string previous_;
 };
 
+// The toolkit ends the program with a line of its own when its connection to the X server breaks; the
+// program says it in its own words instead, and ends at once with the same status.
+QtMessageHandler handlerBeforeWatch = nullptr;
+
+void WatchForLostConnection(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (text.startsWith(QLatin1String("The X11 connection broke"))) {
+        const char* display = std::getenv("DISPLAY");
+        std::fprintf(stderr, "fendra: the X server \"%s\" closed the connection of the program's windows\n",
+                     display ? display : "");
+        std::fflush(nullptr);
+        _exit(1);
+    }
+    if (handlerBeforeWatch)
+        handlerBeforeWatch(type, context, text);
+}
+
 } // namespace
 
 QtToolkit::QtToolkit(int argc, char** argv) : argc_(argc), argv_(argv)
@@ -352,6 +369,8 @@ void QtToolkit::BringUp()
                 break;
         }
     }
+    if (onDisplay_ && !handlerBeforeWatch)
+        handlerBeforeWatch = qInstallMessageHandler(WatchForLostConnection);
     // The user's language for what the toolkit itself shows, as the system's own dialogs would.
     translation_ = ToolkitTranslation(QLocale());
     if (translation_)
