@@ -122,6 +122,24 @@ INSTANTIATE_TEST_SUITE_P(Cases, HackTarget,
                                            TargetCase{"DaemonWindowDecimal", false, "-root", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// XScreenSaver's settings program runs the hack of its preview pane as "--root --window-id <id>", with
+// the daemon's own window in XSCREENSAVER_WINDOW: the window named on the command line wins.
+TEST_F(Hack, RootAndAWindowIdDrawIntoTheWindowNamed)
+{
+    WritePictures();
+    auto pane = Host(320, 240, 300, 220);
+    auto daemons = Host(200, 150, 0, 0);
+    auto fendra = StartHack({"--root", "--window-id", HexId(pane.id)}, HexId(daemons.id));
+    const QImage shot = ShotOfTheSaver(300, 220, 620, 460);
+    ASSERT_FALSE(shot.isNull()) << "a screenshot could be taken";
+    ExpectTheSaverIn(shot, 300, 220, 620, 460);
+    // The helper's window is white where nothing draws.
+    EXPECT_EQ(Share(shot, 0, 0, 200, 150, Rgb{255, 255, 255}), 1.0) << "nothing is drawn into the daemon's window";
+    EXPECT_TRUE(fendra.Running()) << "the hack runs on: " << fendra.Stderr();
+    ExpectEndedBySigterm(fendra);
+    EXPECT_EQ(fendra.Stderr(), "") << "nothing is said";
+}
+
 TEST_F(Hack, WithoutTheDaemonsWindowDrawsIntoTheRootWindow)
 {
     WritePictures();
