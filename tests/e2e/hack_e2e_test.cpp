@@ -140,6 +140,53 @@ TEST_F(Hack, RootAndAWindowIdDrawIntoTheWindowNamed)
     EXPECT_EQ(fendra.Stderr(), "") << "nothing is said";
 }
 
+// The share of the area's pixels that are white or black, and of those that are white.
+struct Lettering {
+    double blackOrWhite = 0;
+    double white = 0;
+};
+
+Lettering LetteringIn(const QImage& shot, int x0, int y0, int x1, int y1)
+{
+    const double white = Share(shot, x0, y0, x1, y1, Rgb{255, 255, 255});
+    return {white + Share(shot, x0, y0, x1, y1, kBlack), white};
+}
+
+TEST_F(Hack, WithFpsShowsTheFiguresOverTheAnimation)
+{
+    WritePictures();
+    auto fendra = StartHack({"-root", "-fps"});
+    QImage shot = ShotOfTheSaver(0, 0, 640, 480);
+    ASSERT_FALSE(shot.isNull()) << "a screenshot could be taken";
+    EXPECT_GT(Share(shot, 0, 0, 640, 240, kGreen), 0.5) << "the background's green above; see " << WorkDir();
+    EXPECT_GT(SpritePixels(shot, 0, 0, 640, 480), 0) << "sprites over it";
+    // Two lines of white letters on a black box in the bottom-left corner, over the blue: once a
+    // second has been measured, the figures' digits fill more of it than the dashes before.
+    Lettering corner;
+    const bool measured = WaitUntil(
+        [&] {
+            shot = Screenshot();
+            corner = shot.isNull() ? Lettering{} : LetteringIn(shot, 0, 460, 74, 480);
+            return corner.blackOrWhite == 1.0 && corner.white > 0.08;
+        },
+        5s);
+    shot.save(QString::fromStdString((WorkDir() / "fps.png").string()));
+    EXPECT_TRUE(measured) << "the corner shows the figures, white on black: " << corner.blackOrWhite << " black or "
+                          << "white, " << corner.white << " white; see " << WorkDir();
+    EXPECT_GT(Share(shot, 0, 300, 300, 455, kBlue), 0.5) << "the picture goes on above the box";
+    ExpectEndedBySigterm(fendra);
+}
+
+TEST_F(Hack, WithoutFpsTheCornerShowsThePicture)
+{
+    WritePictures();
+    auto fendra = StartHack({"-root", "-no-fps"});
+    const QImage shot = ShotOfTheSaver(0, 0, 640, 480);
+    ASSERT_FALSE(shot.isNull()) << "a screenshot could be taken";
+    EXPECT_EQ(LetteringIn(shot, 0, 460, 74, 480).white, 0.0) << "no letters in the corner";
+    ExpectEndedBySigterm(fendra);
+}
+
 TEST_F(Hack, WithoutTheDaemonsWindowDrawsIntoTheRootWindow)
 {
     WritePictures();
