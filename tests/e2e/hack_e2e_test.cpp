@@ -187,6 +187,18 @@ TEST_F(Hack, WithoutFpsTheCornerShowsThePicture)
     ExpectEndedBySigterm(fendra);
 }
 
+// -display names the X display, as for every hack, also where the environment names none.
+TEST_F(Hack, DisplayOptionNamesTheDisplay)
+{
+    WritePictures();
+    auto fendra = Start("env", {"-u", "DISPLAY", "-u", "XSCREENSAVER_WINDOW", ProgramFile().string(), "-root",
+                                "--display", Display()}, ProgramDir());
+    const QImage shot = ShotOfTheSaver(0, 0, 640, 480);
+    ASSERT_FALSE(shot.isNull()) << "a screenshot could be taken";
+    ExpectTheSaverIn(shot, 0, 0, 640, 480);
+    ExpectEndedBySigterm(fendra);
+}
+
 TEST_F(Hack, WithoutTheDaemonsWindowDrawsIntoTheRootWindow)
 {
     WritePictures();

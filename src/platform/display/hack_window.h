@@ -27,8 +27,9 @@ public:
     ~HackWindow() override;
 
     // Finds the window and starts watching it and the stop signals; returns its id. When there is no
-    // such window, or its pixels are of a kind the saver cannot draw, the program says so in one line
-    // on standard error and ends with status 1. Once found, later calls return the same id.
+    // such window, the id names an input-only window or a pixmap, or its pixels are of a kind the saver
+    // cannot draw, the program says so in one line on standard error and ends with status 1, as it
+    // does when the connection that draws the frames is cut. Once found, later calls return the same id.
     Hwnd Create();
     bool StopRequested();
     // Stops watching the window; what the window shows is left to its owner.
