@@ -63,6 +63,10 @@ bool IsSystemStart(std::string_view commandLine) { return SwitchCharacter(comman
 
 std::optional<HackCommand> ParseHackCommand(std::string_view commandLine)
 {
+    // A command line that the table gives a role keeps it, whatever words follow.
+    const std::string switchCharacter = SwitchCharacter(commandLine);
+    if (switchCharacter == "P" || switchCharacter == "A" || switchCharacter == "C" || switchCharacter == "S")
+        return std::nullopt;
     const std::vector<std::string_view> words = Words(commandLine);
     if (std::none_of(words.begin(), words.end(), [](std::string_view w) { return IsHackWord(OptionName(w)); }))
         return std::nullopt;

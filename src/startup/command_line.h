@@ -24,8 +24,9 @@ bool IsSystemStart(std::string_view commandLine);
 // or 0x-hexadecimal) names the window to draw into, wherever it stands, also beside "-root". The
 // options every hack of the daemon takes are read too, in either dash form: "-fps" and "-no-fps" (the
 // last one counts), "-display <name>"; "-geometry <spec>", "-visual <name>", "-delay <n>", "-install",
-// "-mono", "-sync" and "-pair" mean nothing here and are passed over. The table itself would end the
-// program at once on each of these command lines.
+// "-mono", "-sync" and "-pair" mean nothing here and are passed over. Only command lines that the
+// table would end at once are read so: one whose switch character gives it a role keeps that role
+// ("/s -root" is the saver, and so is "-sync -root").
 struct HackCommand {
     std::optional<Hwnd> window;
     bool showFrameRate = false;

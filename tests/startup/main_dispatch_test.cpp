@@ -177,6 +177,11 @@ INSTANTIATE_TEST_SUITE_P(
                     true, nullptr},
         // Without a word of the hack, the daemon's options are command lines of the table.
         CommandCase{"FpsAlone", "-fps", Family::NT, true, {}, true, nullptr},
+        // A command line that the table gives a role keeps it, words of the hack or not.
+        CommandCase{"SaverBeforeRoot", "/s --root", Family::NT, true, kSaver, false, nullptr},
+        CommandCase{"SyncBeforeRootIsTheSaver", "-sync -root", Family::NT, true, kSaver, false, nullptr},
+        CommandCase{"DialogBeforeWindowId", "/c --window-id 5", Family::NT, true, kDialog, true, nullptr},
+        CommandCase{"PreviewBeforeRoot", "/p 5 -root", Family::NT, false, Preview(5), false, nullptr},
         CommandCase{"HackRootUpper", "-ROOT", Family::NT, true, {}, true, nullptr},
         CommandCase{"DoubleDashUnknown", "--frobnicate", Family::NT, true, {}, true, nullptr},
         // Words that the toolkit would take as its own options are the program's, read by the table.
