@@ -5,6 +5,8 @@
 #include <initializer_list>
 #include <unistd.h>
 
+#include "platform/base/leak_check.h"
+
 namespace fendra {
 
 namespace {
@@ -34,6 +36,7 @@ void EndByStopSignal()
     if (signal == 0)
         return;
     std::fflush(nullptr);
+    CheckForLeaksNow();
     struct sigaction action {};
     action.sa_handler = SIG_DFL;
     sigemptyset(&action.sa_mask);

@@ -21,20 +21,11 @@
 #include <vector>
 
 #include "platform/base/error.h"
+#include "platform/base/leak_check.h"
 #include "platform/base/x11_connection.h"
 #include "platform/toolkit/fixed_frame.h"
 #include "platform/toolkit/settings_folder.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define FENDRA_LEAK_CHECK 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define FENDRA_LEAK_CHECK 1
-#endif
-#endif
-#if defined(FENDRA_LEAK_CHECK)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace fendra {
 
@@ -205,10 +196,8 @@ void QtToolkit::End() { End(0); }
 void QtToolkit::End(int status)
 {
     std::fflush(nullptr);
-#if defined(FENDRA_LEAK_CHECK)
     // Ending at once skips the sanitizer's own check at exit; a leak would go unseen without this.
-    __lsan_do_leak_check();
-#endif
+    CheckForLeaksNow();
     _exit(status);
 }
 
