@@ -104,6 +104,12 @@ TEST_P(NoSessionBus, NoModeStartsOneAndNothingIsLeftBehind)
     case Mode::Dialog: {
         auto fendra = StartWithoutBus({"/c"});
         ASSERT_NE(WaitForShownWindow("Fendraの設定"), 0u) << "the dialog shows: " << fendra.Stderr();
+        // The file dialog too, the toolkit's other window that might look for the bus.
+        const std::string picture = (WorkDir() / "picture.bmp").string();
+        WriteFile(picture, ObjectPicture());
+        ClickAt(DialogInnerX(8 + 66), DialogInnerY(8 + 12));
+        ASSERT_TRUE(ChoosePictureFile(picture)) << "the file dialog took the picture: " << fendra.Stderr();
+        ASSERT_NE(WaitForShownWindow("Fendraの設定"), 0u) << "the dialog shows again";
         Key("Escape");
         EXPECT_EQ(fendra.Wait(10s), 0) << "Escape closes the dialog: " << fendra.Stderr();
         break;
