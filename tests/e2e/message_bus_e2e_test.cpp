@@ -2,7 +2,6 @@
 // one. With dbus-x11 installed, a program that asks for the session bus on a display without one
 // starts a bus for that display (dbus-launch --autolaunch and a dbus-daemon) that outlives it.
 
-#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -18,26 +17,25 @@ namespace {
 
 using namespace pictures;
 
-// The processes whose environment names `display`, "pid command" each, but the X server itself; this
-// test's own process is not among them, since it sets DISPLAY after it started.
-std::vector<std::string> ProcessesOn(const std::string& display)
+// The processes whose environment holds `variable` ("NAME=value"), "pid command" each: what a program
+// started with it left running, its children too, since they inherit it (a bus started for the
+// program forks away from it, but keeps its environment).
+std::vector<std::string> ProcessesWith(const std::string& variable)
 {
     std::vector<std::string> found;
-    const std::string wanted = "DISPLAY=" + display;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
         const std::string pid = entry.path().filename().string();
         if (pid.find_first_not_of("0123456789") != std::string::npos)
             continue;
         std::ifstream environment(entry.path() / "environ", std::ios::binary);
-        bool named = false;
-        for (std::string variable; std::getline(environment, variable, '\0');)
-            named = named || variable == wanted;
+        bool marked = false;
+        for (std::string entryText; std::getline(environment, entryText, '\0');)
+            marked = marked || entryText == variable;
         std::ifstream status(entry.path() / "stat");
         std::string number, command, state;
         status >> number >> command >> state;
-        const bool server = command == "(Xvfb)" || command == "(Xephyr)";
-        if (named && !server && state != "Z" && state != "X")
+        if (marked && state != "Z" && state != "X")
             found.push_back(pid + " " + command);
     }
     return found;
@@ -54,10 +52,13 @@ void PrintTo(const BusCase& c, std::ostream* os) { *os << c.name; }
 
 class NoSessionBus : public E2eTest, public ::testing::WithParamInterface<BusCase> {
 protected:
+    // Marks the program's environment, and so that of everything it starts, with this test's own.
+    std::string Mark() const { return "FENDRA_E2E_RUN=" + WorkDir().string(); }
+
     // Starts the program as on a desktop without a session bus.
     Process StartWithoutBus(const std::vector<std::string>& args)
     {
-        std::vector<std::string> words = {"-u", "DBUS_SESSION_BUS_ADDRESS", "-u", "AT_SPI_BUS_ADDRESS",
+        std::vector<std::string> words = {"-u", "DBUS_SESSION_BUS_ADDRESS", "-u", "AT_SPI_BUS_ADDRESS", Mark(),
                                           ProgramFile().string()};
         words.insert(words.end(), args.begin(), args.end());
         return Start("env", words, ProgramDir());
@@ -68,9 +69,6 @@ TEST_P(NoSessionBus, NoModeStartsOneAndNothingIsLeftBehind)
 {
     ASSERT_EQ(std::system("command -v dbus-launch >/dev/null"), 0)
         << "dbus-launch (Debian dbus-x11) is installed, so that a bus could be started (scripts/deps.sh)";
-    // A display number is used again once its server has gone: what an earlier server's clients left
-    // behind under this number is no concern of this test.
-    const std::vector<std::string> before = ProcessesOn(Display());
     WriteProgramFile("Fendra_Obj.bmp", ObjectPicture());
     WriteProgramFile("Fendra_Back.bmp", BackgroundPicture());
     switch (GetParam().mode) {
@@ -115,11 +113,7 @@ TEST_P(NoSessionBus, NoModeStartsOneAndNothingIsLeftBehind)
         break;
     }
     }
-    std::vector<std::string> left;
-    for (const std::string& process : ProcessesOn(Display()))
-        if (std::find(before.begin(), before.end(), process) == before.end())
-            left.push_back(process);
-    EXPECT_EQ(left, std::vector<std::string>{})
+    EXPECT_EQ(ProcessesWith(Mark()), std::vector<std::string>{})
         << "no process the program started (no dbus-launch, no dbus-daemon) is left on the display";
 }
 
