@@ -43,6 +43,32 @@ bool IsIgnoredWithValue(std::string_view option)
     return option == "-geometry" || option == "-visual" || option == "-delay";
 }
 
+// Reads the option at `words[at]` with the word after it as its value into `hack`, or notes what is
+// wrong; returns where its value stands.
+std::size_t ReadOptionWithValue(const std::vector<std::string_view>& words, std::size_t at, HackCommand& hack)
+{
+    const std::string word(words[at]);
+    const std::string_view option = OptionName(word);
+    if (option != "-window-id" && option != "-display" && !IsIgnoredWithValue(option)) {
+        hack.fault = "\"" + word + "\" is not an option of the hack (fendra --help lists them)";
+        return at;
+    }
+    if (at + 1 >= words.size()) {
+        hack.fault = word + " needs a value";
+        return at;
+    }
+    const std::string value(words[at + 1]);
+    if (option == "-display")
+        hack.display = value;
+    if (option == "-window-id") {
+        hack.window = WindowIdNumber(value);
+        if (!hack.window)
+            hack.fault = word + " \"" + value +
+                         "\": no window id (a number, decimal or 0x-hexadecimal, as xwininfo prints it)";
+    }
+    return at + 1;
+}
+
 } // namespace
 
 std::string SwitchCharacter(std::string_view commandLine)
@@ -73,29 +99,10 @@ std::optional<HackCommand> ParseHackCommand(std::string_view commandLine)
     HackCommand hack;
     for (std::size_t i = 0; i < words.size() && hack.fault.empty(); ++i) {
         const std::string_view option = OptionName(words[i]);
-        if (option == "-root" || IsIgnoredFlag(option))
-            continue;
-        if (option == "-fps" || option == "-no-fps") {
+        if (option == "-fps" || option == "-no-fps")
             hack.showFrameRate = option == "-fps";
-            continue;
-        }
-        if (option != "-window-id" && option != "-display" && !IsIgnoredWithValue(option)) {
-            hack.fault = "\"" + std::string(words[i]) + "\" is not an option of the hack (fendra --help lists them)";
-            continue;
-        }
-        if (i + 1 >= words.size()) {
-            hack.fault = std::string(words[i]) + " needs a value";
-            continue;
-        }
-        const std::string_view value = words[++i];
-        if (option == "-display") {
-            hack.display = std::string(value);
-        } else if (option == "-window-id") {
-            hack.window = WindowIdNumber(value);
-            if (!hack.window)
-                hack.fault = std::string(words[i - 1]) + " \"" + std::string(value) +
-                             "\": no window id (a number, decimal or 0x-hexadecimal, as xwininfo prints it)";
-        }
+        else if (option != "-root" && !IsIgnoredFlag(option))
+            i = ReadOptionWithValue(words, i, hack);
     }
     return hack;
 }

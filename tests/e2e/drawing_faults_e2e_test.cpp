@@ -200,15 +200,17 @@ TEST_P(LostConnection, IsNamedAndEndsWithStatusOne)
     ASSERT_TRUE(WaitUntil(
         [&] {
             const QImage shot = Screenshot();
-            return !shot.isNull() && (Share(shot, 0, 0, 320, 120, kGreen) > 0.4 || !WindowsTitled("Preview Window").empty());
+            return !shot.isNull() &&
+                   (Share(shot, 0, 0, 320, 120, kGreen) > 0.4 || !WindowsTitled("Preview Window").empty());
         },
         10s))
         << "the program draws: " << fendra.Stderr();
     xcb_connection_t* x = xcb_connect(Display().c_str(), nullptr);
     ASSERT_EQ(xcb_connection_has_error(x), 0) << "the test reaches the X server";
     const std::vector<XClient> clients = ClientsOf(x, fendra.Pid());
+    const bool windows = c.cut == Connection::Windows;
     const auto cut = std::find_if(clients.begin(), clients.end(),
-                                  [&](const XClient& client) { return client.hasWindows == (c.cut == Connection::Windows); });
+                                  [&](const XClient& client) { return client.hasWindows == windows; });
     ASSERT_NE(cut, clients.end()) << "the connection to cut is among the program's " << clients.size();
     KillClient(x, cut->base);
     xcb_disconnect(x);

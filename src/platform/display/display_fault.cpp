@@ -39,7 +39,8 @@ DrawingTarget FindDrawingTarget(xcb_connection_t* c, xcb_window_t id)
     const auto geometry = OwnReply(xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr));
     const auto attributes = OwnReply(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, id), nullptr));
     if (attributes)
-        return attributes->_class == XCB_WINDOW_CLASS_INPUT_ONLY ? DrawingTarget::InputOnlyWindow : DrawingTarget::Window;
+        return attributes->_class == XCB_WINDOW_CLASS_INPUT_ONLY ? DrawingTarget::InputOnlyWindow
+                                                                 : DrawingTarget::Window;
     return geometry ? DrawingTarget::Pixmap : DrawingTarget::Nothing;
 }
 

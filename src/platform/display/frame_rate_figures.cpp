@@ -96,7 +96,8 @@ void FrameRateFigures::Draw(const RECT& part, std::uint8_t* out, int stride, Win
     for (int y = top; y < bottom; ++y) {
         const int dotY = (y - box_.top) / scale_ - kMargin;
         const int line = dotY >= 0 ? dotY / kCellHeight : -1;
-        const std::string_view letters = line >= 0 && line < kLines ? std::string_view(lines_[line]) : std::string_view();
+        const std::string_view letters =
+            line >= 0 && line < kLines ? std::string_view(lines_[line]) : std::string_view();
         std::uint8_t* row = out + static_cast<std::ptrdiff_t>(y - part.top) * stride;
         for (int x = left; x < right; ++x) {
             const int dotX = (x - box_.left) / scale_ - kMargin;
