@@ -13,6 +13,7 @@ packages=(
   xdg-utils
   dpkg-dev file lintian desktop-file-utils man-db
   xscreensaver
+  dbus-x11 libxcb-res0-dev
 )
 
 missing=()

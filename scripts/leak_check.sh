@@ -21,9 +21,10 @@ for _ in $(seq 50); do [[ -e /tmp/.X11-unix/X$display ]] && break; sleep 0.1; do
 
 export DISPLAY=":$display"
 export ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
-# Runs the program with the given arguments for a while, ends it with SIGTERM and checks its end.
+# Runs the program with the given arguments for a while, ends it with SIGTERM and checks its end: the
+# status it must end with (the saver 0; the hack ends by the signal, 128 + 15 as the shell reports it).
 check_run() {
-  local what=$1; shift
+  local what=$1 expected=$2; shift 2
   env -u XSCREENSAVER_WINDOW "$work/Fendra" "$@" 2>"$work/stderr" &
   local pid=$!
   sleep "$seconds"
@@ -34,11 +35,11 @@ check_run() {
   if grep -q 'LeakSanitizer' "$work/stderr"; then
     echo "leak check: LeakSanitizer reported leaks of the $what:"; cat "$work/stderr"; exit 1
   fi
-  if [[ $status -ne 0 ]]; then
+  if [[ $status -ne $expected ]]; then
     echo "leak check: the $what ended with status $status:"; cat "$work/stderr"; exit 1
   fi
   echo "leak check: no leak of ours after a ${seconds} s $what run"
 }
 
-check_run saver /s
-check_run hack -root
+check_run saver 0 /s
+check_run hack 143 -root

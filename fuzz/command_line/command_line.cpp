@@ -25,7 +25,7 @@ public:
     void ShowPreview(fendra::Hwnd) override { ++roles; }
     void ShowSettingsDialog() override { ++roles; }
     void LoadSaverWindow() override { ++roles; }
-    void RunHack(std::optional<fendra::Hwnd>) override { ++roles; }
+    void RunHack(std::optional<fendra::Hwnd>, bool) override { ++roles; }
 };
 
 } // namespace
@@ -40,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           commandLine.compare(commandLine.size() - handle.size(), handle.size(), handle) == 0);
     Check(SwitchCharacter(commandLine).size() <= 4);
     // The hack's command lines are all ones that the table would end at once: nothing it starts changes.
-    if (ParseHackCommand(commandLine)) {
+    const auto hack = ParseHackCommand(commandLine);
+    if (hack) {
         const std::string switchCharacter = SwitchCharacter(commandLine);
         Check(!commandLine.empty() && switchCharacter != "P" && switchCharacter != "A" && switchCharacter != "C" &&
               switchCharacter != "S");
@@ -65,7 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const bool information =
                 commandLine == "--help" || commandLine == "-h" || commandLine == "--version";
             Check(information == !host.toolkit.standardOutput.empty());
-            Check(host.toolkit.standardError.empty());
+            // Only a hack's command line that cannot be followed is named, once nothing else is open.
+            const bool faultSaid = hack && !hack->fault.empty() && open == 0;
+            Check(host.toolkit.standardError.empty() != faultSaid);
             if (information) {
                 Check(ended && modes.roles == 0 && host.system.calls.empty());
                 continue;

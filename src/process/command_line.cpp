@@ -23,6 +23,52 @@ std::vector<std::string_view> Words(std::string_view commandLine)
     return words;
 }
 
+// A word of the hack's command line as an option: "--root" is "-root".
+std::string_view OptionName(std::string_view word)
+{
+    return word.size() > 2 && word.substr(0, 2) == "--" ? word.substr(1) : word;
+}
+
+// The words that make a command line the hack's.
+bool IsHackWord(std::string_view option) { return option == "-root" || option == "-window-id"; }
+
+// What every hack of the daemon takes and what means nothing to this one: the window's visual and
+// colours are its owner's, and the frames follow the screen's refresh.
+bool IsIgnoredFlag(std::string_view option)
+{
+    return option == "-install" || option == "-mono" || option == "-sync" || option == "-pair";
+}
+bool IsIgnoredWithValue(std::string_view option)
+{
+    return option == "-geometry" || option == "-visual" || option == "-delay";
+}
+
+// Reads the option at `words[at]` with the word after it as its value into `hack`, or notes what is
+// wrong; returns where its value stands.
+std::size_t ReadOptionWithValue(const std::vector<std::string_view>& words, std::size_t at, HackCommand& hack)
+{
+    const std::string word(words[at]);
+    const std::string_view option = OptionName(word);
+    if (option != "-window-id" && option != "-display" && !IsIgnoredWithValue(option)) {
+        hack.fault = "\"" + word + "\" is not an option of the hack (fendra --help lists them)";
+        return at;
+    }
+    if (at + 1 >= words.size()) {
+        hack.fault = word + " needs a value";
+        return at;
+    }
+    const std::string value(words[at + 1]);
+    if (option == "-display")
+        hack.display = value;
+    if (option == "-window-id") {
+        hack.window = WindowIdNumber(value);
+        if (!hack.window)
+            hack.fault = word + " \"" + value +
+                         "\": no window id (a number, decimal or 0x-hexadecimal, as xwininfo prints it)";
+    }
+    return at + 1;
+}
+
 } // namespace
 
 std::string SwitchCharacter(std::string_view commandLine)
@@ -43,14 +89,22 @@ bool IsSystemStart(std::string_view commandLine) { return SwitchCharacter(comman
 
 std::optional<HackCommand> ParseHackCommand(std::string_view commandLine)
 {
+    // A command line that the table gives a role keeps it, whatever words follow.
+    const std::string switchCharacter = SwitchCharacter(commandLine);
+    if (switchCharacter == "P" || switchCharacter == "A" || switchCharacter == "C" || switchCharacter == "S")
+        return std::nullopt;
     const std::vector<std::string_view> words = Words(commandLine);
-    if (words.size() == 1 && (words[0] == "-root" || words[0] == "--root"))
-        return HackCommand{};
-    if (words.size() == 2 && (words[0] == "-window-id" || words[0] == "--window-id")) {
-        if (const auto id = WindowIdNumber(words[1]))
-            return HackCommand{*id};
+    if (std::none_of(words.begin(), words.end(), [](std::string_view w) { return IsHackWord(OptionName(w)); }))
+        return std::nullopt;
+    HackCommand hack;
+    for (std::size_t i = 0; i < words.size() && hack.fault.empty(); ++i) {
+        const std::string_view option = OptionName(words[i]);
+        if (option == "-fps" || option == "-no-fps")
+            hack.showFrameRate = option == "-fps";
+        else if (option != "-root" && !IsIgnoredFlag(option))
+            i = ReadOptionWithValue(words, i, hack);
     }
-    return std::nullopt;
+    return hack;
 }
 
 std::string UsageText()
@@ -67,7 +121,13 @@ std::string UsageText()
            "  -root, --root      run as a hack of XScreenSaver: draw into the window XSCREENSAVER_WINDOW\n"
            "                     names, or into the root window\n"
            "  -window-id ID, --window-id ID\n"
-           "                     draw the saver into the X window ID (decimal or 0x-hex)\n"
+           "                     draw the saver into the X window ID (decimal or 0x-hex), also\n"
+           "                     beside -root\n"
+           "  With -root or -window-id, these options of XScreenSaver's hacks (one dash or two):\n"
+           "  -fps, -no-fps      show the frames per second and the processor's share, or not\n"
+           "  -display NAME      draw on that X display\n"
+           "  -geometry SPEC, -visual NAME, -delay N, -install, -mono, -sync, -pair\n"
+           "                     accepted and passed over\n"
            "  -h, --help         show this text\n"
            "  --version          show the version\n"
            "\n"

@@ -19,11 +19,20 @@ std::string HandleText(std::string_view commandLine);
 // the saver then hides the pointer and reports its end to the system.
 bool IsSystemStart(std::string_view commandLine);
 
-// A command line beyond the table that runs the program as a hack of the X screen-saver daemon:
-// "-root" or "--root" (window: none named), "-window-id <id>" or "--window-id <id>" with the id in
-// decimal or 0x-hexadecimal. The table itself would end the program at once on each of them.
+// A command line beyond the table that runs the program as a hack of the X screen-saver daemon: one
+// whose words include "-root" or "-window-id" (either with one dash or two). "-window-id <id>" (decimal
+// or 0x-hexadecimal) names the window to draw into, wherever it stands, also beside "-root". The
+// options every hack of the daemon takes are read too, in either dash form: "-fps" and "-no-fps" (the
+// last one counts), "-display <name>"; "-geometry <spec>", "-visual <name>", "-delay <n>", "-install",
+// "-mono", "-sync" and "-pair" mean nothing here and are passed over. Only command lines that the
+// table would end at once are read so: one whose switch character gives it a role keeps that role
+// ("/s -root" is the saver, and so is "-sync -root").
 struct HackCommand {
     std::optional<Hwnd> window;
+    bool showFrameRate = false;
+    std::optional<std::string> display;
+    // Empty when every word was understood; otherwise what is wrong, as one line for the user.
+    std::string fault;
 };
 std::optional<HackCommand> ParseHackCommand(std::string_view commandLine);
 

@@ -3,6 +3,7 @@
 
 #include "platform/base/error.h"
 #include "platform/display/hack_window.h"
+#include "platform/display/stop_signals.h"
 #include "platform/toolkit/toolkit.h"
 #include "render/render.h"
 #include "render/run_context.h"
@@ -23,7 +24,13 @@ public:
     Hwnd Create() override { return window_.Create(); }
     void Show() override {}
     bool StopRequested() override { return window_.StopRequested(); }
-    void Close() override { window_.Close(); }
+    // The daemon logs how each of its hacks ended: one it stopped with a signal ends by that signal,
+    // once the picture is given back.
+    void Close() override
+    {
+        window_.Close();
+        EndByStopSignal();
+    }
 
 private:
     HackWindow& window_;
@@ -31,12 +38,12 @@ private:
 
 } // namespace
 
-void RunHack(const Host& host, std::optional<Hwnd> window)
+void RunHack(const Host& host, std::optional<Hwnd> window, bool showFrameRate)
 {
     std::optional<std::uint32_t> target;
     if (window)
         target = static_cast<std::uint32_t>(*window);
-    HackWindow screen(target, {kScreenWidth, kScreenHeight, kScreenBitsPerPixel});
+    HackWindow screen(target, {kScreenWidth, kScreenHeight, kScreenBitsPerPixel}, showFrameRate);
     // A window that is not there is the first thing a hack reports, before anything of the saver: one
     // line on standard error, as a program started from a terminal or a daemon's log would, and a
     // failure status.

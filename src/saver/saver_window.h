@@ -9,6 +9,7 @@ struct Host;
 // Loads the saver window; its load handler runs the saver and ends the program.
 void LoadSaverWindow(const Host& host);
 // Runs the saver as a hack of the X screen-saver daemon inside `window` (or, without one, the daemon's
-// window or the root window); the same load handler and frame loop run it and end the program.
-void RunHack(const Host& host, std::optional<Hwnd> window);
+// window or the root window); the same load handler and frame loop run it and end the program. With
+// `showFrameRate` the frames per second and the processor's share show in a corner of the window.
+void RunHack(const Host& host, std::optional<Hwnd> window, bool showFrameRate);
 } // namespace fendra

@@ -65,7 +65,13 @@ void Dispatch(Context& ctx, Modes& modes)
     // The hack's command lines are ones that the table below would end at once.
     if (const auto hack = ParseHackCommand(commandLine)) {
         LoadSettings(ctx, ctx.Settings);
-        modes.RunHack(hack->window);
+        // The daemon writes what its hacks say to its log: a command line the hack cannot follow is
+        // named there, and the status says that the hack did not run.
+        if (!hack->fault.empty()) {
+            ctx.toolkit.WriteStandardError("fendra: " + hack->fault + "\n");
+            ctx.toolkit.End(1);
+        }
+        modes.RunHack(hack->window, hack->showFrameRate);
         ctx.toolkit.End();
     }
 

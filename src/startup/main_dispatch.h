@@ -22,9 +22,10 @@ public:
     // Loads the saver window, whose load handler runs the saver and ends the program.
     virtual void LoadSaverWindow() = 0;
     // Runs the saver's animation as a hack of the X screen-saver daemon inside `window`, or, when none
-    // is named, inside the daemon's window (XSCREENSAVER_WINDOW) or else the root window. It ends the
+    // is named, inside the daemon's window (XSCREENSAVER_WINDOW) or else the root window; with
+    // `showFrameRate`, the frames per second and the processor's share show in a corner. It ends the
     // program itself.
-    virtual void RunHack(std::optional<Hwnd> window) = 0;
+    virtual void RunHack(std::optional<Hwnd> window, bool showFrameRate) = 0;
 };
 
 // Returns normally only for the preview (the program then lives in the event dispatch) and should

@@ -183,6 +183,7 @@ Process& Process::operator=(Process&& other) noexcept
             Kill(SIGKILL);
         pid_ = std::exchange(other.pid_, -1);
         status_ = std::exchange(other.status_, std::nullopt);
+        signal_ = std::exchange(other.signal_, std::nullopt);
         stdout_ = std::move(other.stdout_);
         stderr_ = std::move(other.stderr_);
     }
@@ -205,6 +206,8 @@ std::optional<int> Process::Wait(Milliseconds timeout)
         const pid_t r = ::waitpid(pid_, &raw, WNOHANG);
         if (r == pid_) {
             status_ = StatusOf(raw);
+            if (WIFSIGNALED(raw))
+                signal_ = WTERMSIG(raw);
             return status_;
         }
         if (r < 0 && errno != EINTR)

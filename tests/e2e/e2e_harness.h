@@ -112,6 +112,9 @@ public:
     bool Running();
     // Sends `signal` and waits for the end; the exit status (nothing if it would not end in 5 s).
     std::optional<int> Kill(int signal = 15);
+    // The signal that ended the process (its wait status says WIFSIGNALED), once Wait has seen it end;
+    // nothing when it ended by itself or still runs.
+    std::optional<int> EndingSignal() const { return signal_; }
     std::string Stdout() const;
     std::string Stderr() const;
     // Waits for the first full line of standard output; "" after the timeout.
@@ -120,6 +123,7 @@ public:
 private:
     pid_t pid_ = -1;
     std::optional<int> status_;
+    std::optional<int> signal_;
     std::filesystem::path stdout_;
     std::filesystem::path stderr_;
 };

@@ -25,6 +25,14 @@ using namespace pictures;
 
 class Hack : public E2eTest {
 protected:
+    // Stops the hack as the daemon does and expects it to end by that signal, as the daemon's log
+    // then says.
+    static void ExpectEndedBySigterm(Process& fendra)
+    {
+        EXPECT_EQ(fendra.Kill(SIGTERM), 128 + SIGTERM) << "SIGTERM ends it: " << fendra.Stderr();
+        EXPECT_EQ(fendra.EndingSignal(), SIGTERM) << "the wait status says SIGTERM ended it";
+    }
+
     void WritePictures()
     {
         WriteProgramFile("Fendra_Obj.bmp", ObjectPicture());
@@ -101,7 +109,7 @@ TEST_P(HackTarget, DrawsTheSaverIntoThatWindowAndNothingElse)
     EXPECT_EQ(Share(shot, 0, 0, 640, 110, kBlack), 1.0) << "nothing is drawn outside the window";
     EXPECT_TRUE(WindowsTitled("Fendra_Main").empty()) << "no saver window of the program's own";
     EXPECT_TRUE(fendra.Running()) << "the hack runs on: " << fendra.Stderr();
-    EXPECT_EQ(fendra.Kill(SIGTERM), 0) << "SIGTERM ends it with status 0";
+    ExpectEndedBySigterm(fendra);
     EXPECT_EQ(fendra.Stderr(), "") << "with prepared pictures, nothing is said";
     EXPECT_EQ(ProgramDirListing(), (std::vector<std::string>{"Fendra", "Fendra_Back.bmp", "Fendra_Obj.bmp"}))
         << "nothing is written";
@@ -114,6 +122,83 @@ INSTANTIATE_TEST_SUITE_P(Cases, HackTarget,
                                            TargetCase{"DaemonWindowDecimal", false, "-root", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// XScreenSaver's settings program runs the hack of its preview pane as "--root --window-id <id>", with
+// the daemon's own window in XSCREENSAVER_WINDOW: the window named on the command line wins.
+TEST_F(Hack, RootAndAWindowIdDrawIntoTheWindowNamed)
+{
+    WritePictures();
+    auto pane = Host(320, 240, 300, 220);
+    auto daemons = Host(200, 150, 0, 0);
+    auto fendra = StartHack({"--root", "--window-id", HexId(pane.id)}, HexId(daemons.id));
+    const QImage shot = ShotOfTheSaver(300, 220, 620, 460);
+    ASSERT_FALSE(shot.isNull()) << "a screenshot could be taken";
+    ExpectTheSaverIn(shot, 300, 220, 620, 460);
+    // The helper's window is white where nothing draws.
+    EXPECT_EQ(Share(shot, 0, 0, 200, 150, Rgb{255, 255, 255}), 1.0) << "nothing is drawn into the daemon's window";
+    EXPECT_TRUE(fendra.Running()) << "the hack runs on: " << fendra.Stderr();
+    ExpectEndedBySigterm(fendra);
+    EXPECT_EQ(fendra.Stderr(), "") << "nothing is said";
+}
+
+// The share of the area's pixels that are white or black, and of those that are white.
+struct Lettering {
+    double blackOrWhite = 0;
+    double white = 0;
+};
+
+Lettering LetteringIn(const QImage& shot, int x0, int y0, int x1, int y1)
+{
+    const double white = Share(shot, x0, y0, x1, y1, Rgb{255, 255, 255});
+    return {white + Share(shot, x0, y0, x1, y1, kBlack), white};
+}
+
+TEST_F(Hack, WithFpsShowsTheFiguresOverTheAnimation)
+{
+    WritePictures();
+    auto fendra = StartHack({"-root", "-fps"});
+    QImage shot = ShotOfTheSaver(0, 0, 640, 480);
+    ASSERT_FALSE(shot.isNull()) << "a screenshot could be taken";
+    EXPECT_GT(Share(shot, 0, 0, 640, 240, kGreen), 0.5) << "the background's green above; see " << WorkDir();
+    EXPECT_GT(SpritePixels(shot, 0, 0, 640, 480), 0) << "sprites over it";
+    // Two lines of white letters on a black box in the bottom-left corner, over the blue: once a
+    // second has been measured, the figures' digits fill more of it than the dashes before.
+    Lettering corner;
+    const bool measured = WaitUntil(
+        [&] {
+            shot = Screenshot();
+            corner = shot.isNull() ? Lettering{} : LetteringIn(shot, 0, 460, 74, 480);
+            return corner.blackOrWhite == 1.0 && corner.white > 0.08;
+        },
+        5s);
+    shot.save(QString::fromStdString((WorkDir() / "fps.png").string()));
+    EXPECT_TRUE(measured) << "the corner shows the figures, white on black: " << corner.blackOrWhite << " black or "
+                          << "white, " << corner.white << " white; see " << WorkDir();
+    EXPECT_GT(Share(shot, 0, 300, 300, 455, kBlue), 0.5) << "the picture goes on above the box";
+    ExpectEndedBySigterm(fendra);
+}
+
+TEST_F(Hack, WithoutFpsTheCornerShowsThePicture)
+{
+    WritePictures();
+    auto fendra = StartHack({"-root", "-no-fps"});
+    const QImage shot = ShotOfTheSaver(0, 0, 640, 480);
+    ASSERT_FALSE(shot.isNull()) << "a screenshot could be taken";
+    EXPECT_EQ(LetteringIn(shot, 0, 460, 74, 480).white, 0.0) << "no letters in the corner";
+    ExpectEndedBySigterm(fendra);
+}
+
+// -display names the X display, as for every hack, also where the environment names none.
+TEST_F(Hack, DisplayOptionNamesTheDisplay)
+{
+    WritePictures();
+    auto fendra = Start("env", {"-u", "DISPLAY", "-u", "XSCREENSAVER_WINDOW", ProgramFile().string(), "-root",
+                                "--display", Display()}, ProgramDir());
+    const QImage shot = ShotOfTheSaver(0, 0, 640, 480);
+    ASSERT_FALSE(shot.isNull()) << "a screenshot could be taken";
+    ExpectTheSaverIn(shot, 0, 0, 640, 480);
+    ExpectEndedBySigterm(fendra);
+}
+
 TEST_F(Hack, WithoutTheDaemonsWindowDrawsIntoTheRootWindow)
 {
     WritePictures();
@@ -121,7 +206,7 @@ TEST_F(Hack, WithoutTheDaemonsWindowDrawsIntoTheRootWindow)
     const QImage shot = ShotOfTheSaver(0, 0, 640, 480);
     ASSERT_FALSE(shot.isNull()) << "a screenshot could be taken";
     ExpectTheSaverIn(shot, 0, 0, 640, 480);
-    EXPECT_EQ(fendra.Kill(SIGTERM), 0) << "SIGTERM ends it with status 0";
+    ExpectEndedBySigterm(fendra);
 }
 
 TEST_F(Hack, AWindowOfThePreviewPanesSizeShowsTheAnimationSmall)
@@ -133,7 +218,7 @@ TEST_F(Hack, AWindowOfThePreviewPanesSizeShowsTheAnimationSmall)
     ASSERT_FALSE(shot.isNull()) << "a screenshot could be taken";
     ExpectTheSaverIn(shot, 40, 30, 240, 180);
     EXPECT_EQ(Share(shot, 250, 0, 640, 480, kBlack), 1.0) << "the picture is scaled down into the window alone";
-    EXPECT_EQ(fendra.Kill(SIGTERM), 0) << "SIGTERM ends it with status 0";
+    ExpectEndedBySigterm(fendra);
 }
 
 TEST_F(Hack, KeepsTheAspectWithBlackBarsAndFollowsTheWindowsSize)
@@ -156,7 +241,7 @@ TEST_F(Hack, KeepsTheAspectWithBlackBarsAndFollowsTheWindowsSize)
     ExpectTheSaverIn(shot, 0, 76, 200, 224);
     EXPECT_EQ(Share(shot, 0, 0, 200, 74, kBlack), 1.0) << "a black bar above";
     EXPECT_EQ(Share(shot, 0, 226, 200, 300, kBlack), 1.0) << "a black bar below";
-    EXPECT_EQ(fendra.Kill(SIGTERM), 0) << "SIGTERM ends it with status 0";
+    ExpectEndedBySigterm(fendra);
 }
 
 struct StopCase {
@@ -168,17 +253,21 @@ void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
 
 class HackStop : public Hack, public ::testing::WithParamInterface<StopCase> {};
 
-TEST_P(HackStop, EndsWithStatusZeroWithinTwoSeconds)
+TEST_P(HackStop, EndsWithinTwoSecondsByTheSignalOrWithStatusZero)
 {
     WritePictures();
     auto host = Host(320, 240, 0, 0);
     auto fendra = StartHack({"--window-id", HexId(host.id)});
     ASSERT_FALSE(ShotOfTheSaver(0, 0, 320, 240).isNull()) << "the hack draws";
-    if (GetParam().signal != 0)
-        ::kill(fendra.Pid(), GetParam().signal);
+    const int signal = GetParam().signal;
+    if (signal != 0)
+        ::kill(fendra.Pid(), signal);
     else
         host.Close();
-    EXPECT_EQ(fendra.Wait(2s), 0) << "ended with status 0: " << fendra.Stderr();
+    // A hack the daemon stops ends by the daemon's signal; one whose window went ends by itself.
+    EXPECT_EQ(fendra.Wait(2s), signal == 0 ? 0 : 128 + signal) << "ended in time: " << fendra.Stderr();
+    EXPECT_EQ(fendra.EndingSignal(), signal == 0 ? std::nullopt : std::optional<int>(signal))
+        << "the wait status names the signal that stopped it";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HackStop,
@@ -210,7 +299,7 @@ bool CatchesTerm(pid_t pid)
 
 // The daemon may stop its hack at any moment of its start, also while it looks for the program's
 // other windows, its first talk with the X server.
-TEST_F(Hack, AStopWhileItStartsEndsItWithStatusZero)
+TEST_F(Hack, AStopWhileItStartsEndsItBySigterm)
 {
     WritePictures();
     auto host = Host(320, 240, 0, 0);
@@ -222,7 +311,8 @@ TEST_F(Hack, AStopWhileItStartsEndsItWithStatusZero)
     ASSERT_TRUE(HasSocket(fendra.Pid())) << "the hack connects to the X server: " << fendra.Stderr();
     EXPECT_TRUE(CatchesTerm(fendra.Pid())) << "SIGTERM is caught before the hack first talks to the X server";
     ::kill(fendra.Pid(), SIGTERM);
-    EXPECT_EQ(fendra.Wait(5s), 0) << "ended with status 0: " << fendra.Stderr();
+    EXPECT_EQ(fendra.Wait(5s), 128 + SIGTERM) << "ended by SIGTERM: " << fendra.Stderr();
+    EXPECT_EQ(fendra.EndingSignal(), SIGTERM) << "the wait status says SIGTERM ended it";
 }
 
 TEST_F(Hack, NoInputEndsItAndThePointerIsLeftAlone)
@@ -239,7 +329,7 @@ TEST_F(Hack, NoInputEndsItAndThePointerIsLeftAlone)
     Key("Escape");
     EXPECT_FALSE(fendra.Wait(1s).has_value()) << "keys, buttons and movements leave the hack running";
     EXPECT_GT(VisiblePointerPixels(), 0) << "the pointer still shows";
-    EXPECT_EQ(fendra.Kill(SIGTERM), 0) << "SIGTERM ends it with status 0";
+    ExpectEndedBySigterm(fendra);
 }
 
 TEST_F(Hack, SeveralRunAtOnceOnePerMonitor)
@@ -254,8 +344,8 @@ TEST_F(Hack, SeveralRunAtOnceOnePerMonitor)
     ExpectTheSaverIn(shot, 0, 0, 320, 240);
     ExpectTheSaverIn(ShotOfTheSaver(320, 240, 640, 480), 320, 240, 640, 480);
     EXPECT_TRUE(first.Running() && second.Running()) << "both run: " << first.Stderr() << second.Stderr();
-    EXPECT_EQ(first.Kill(SIGTERM), 0) << "the first ends";
-    EXPECT_EQ(second.Kill(SIGTERM), 0) << "the second ends";
+    ExpectEndedBySigterm(first);
+    ExpectEndedBySigterm(second);
 }
 
 // The average colour of an area, per channel.
@@ -294,7 +384,7 @@ TEST_F(Hack, BeforeTheDialogWasAppliedShowsTheDialogsDefaultsAndSaysSo)
     shot.save(QString::fromStdString((WorkDir() / "defaults.png").string()));
     EXPECT_TRUE(shown) << "the built-in background 1 fills the window; see " << WorkDir();
     EXPECT_TRUE(WindowsTitled("Fendra").empty()) << "no message box asks for the settings";
-    EXPECT_EQ(fendra.Kill(SIGTERM), 0) << "SIGTERM ends it with status 0";
+    ExpectEndedBySigterm(fendra);
     const std::string said = fendra.Stderr();
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << "one line on standard error: " << said;
     EXPECT_NE(said.find("fendra /c"), std::string::npos) << "it says how to choose the pictures: " << said;

@@ -159,7 +159,7 @@ TEST_F(Package, KeepsTheUsersSettingsInTheirOwnFolderAndDrawsIntoTheDaemonsWindo
     const QImage first = ShownIn(host.id);
     EXPECT_TRUE(WaitUntil([&] { return ShownIn(host.id) != first; })) << "and the sprites move over it";
     EXPECT_TRUE(hack.Running()) << "the hack runs until the daemon stops it";
-    EXPECT_EQ(hack.Kill(SIGTERM), 0) << "SIGTERM ends it with status 0";
+    EXPECT_EQ(hack.Kill(SIGTERM), 128 + SIGTERM) << "SIGTERM ends it, by that signal";
     EXPECT_EQ(hack.Stderr(), "") << "it found the pictures the user chose, and complained of nothing";
 }
 

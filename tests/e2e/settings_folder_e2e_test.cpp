@@ -59,7 +59,7 @@ TEST_P(UserSettingsFolder, TakesTheSettingsOfAUserWhoCannotWriteBesideTheProgram
     auto host = OpenWindow("XScreenSaver", 160, 120);
     auto hack = StartAsTheUser({"-window-id", std::to_string(host.id)});
     EXPECT_FALSE(hack.Wait(1s).has_value()) << "the hack runs: " << hack.Stderr();
-    EXPECT_EQ(hack.Kill(SIGTERM), 0) << "the hack ends cleanly";
+    EXPECT_EQ(hack.Kill(SIGTERM), 128 + SIGTERM) << "the hack ends by the daemon's signal";
     EXPECT_EQ(hack.Stderr(), "") << "the hack found the prepared pictures";
     host.Close();
 

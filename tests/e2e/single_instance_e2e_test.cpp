@@ -49,8 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StartCase{"HackBesideDialog", {"--window-id", "0x1"}, "Fendraの設定"},
                       // Unknown command lines that the toolkit would have taken as its own options.
                       StartCase{"ToolkitPlatformOption", {"-platform", "4194308"}, nullptr},
-                      StartCase{"DoubleDashUnknown", {"--frobnicate"}, nullptr},
-                      StartCase{"WindowIdWithoutANumber", {"-window-id", "zz"}, nullptr}),
+                      StartCase{"DoubleDashUnknown", {"--frobnicate"}, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(E2eTest, WithoutADisplayTheSingleInstanceTestFindsNothing)

@@ -1,8 +1,10 @@
 // Opens one X window for the end-to-end tests and keeps it open.
 //
 //   x_window_helper --title TEXT [--size WxH] [--position XxY] [--parent ID] [--unmapped]
-//                   [--only-wm-name | --only-net-wm-name] [--managed]
+//                   [--only-wm-name | --only-net-wm-name] [--managed] [--input-only | --pixmap]
 //
+// --input-only makes the window of the class that takes input only and shows nothing; --pixmap makes a
+// pixmap of that size instead of a window, and prints its id.
 // --managed marks the window with WM_STATE, as a window manager marks each client window it has put
 // into a frame.
 // The title is set as UTF-8 in both WM_NAME and _NET_WM_NAME (or only the one named). With --parent
@@ -32,6 +34,8 @@ struct Options {
     bool wmName = true;
     bool netWmName = true;
     bool managed = false;
+    bool inputOnly = false;
+    bool pixmap = false;
 };
 
 [[noreturn]] void Usage(const char* why)
@@ -78,6 +82,10 @@ Options Parse(int argc, char** argv)
             o.wmName = false;
         } else if (arg == "--managed") {
             o.managed = true;
+        } else if (arg == "--input-only") {
+            o.inputOnly = true;
+        } else if (arg == "--pixmap") {
+            o.pixmap = true;
         } else {
             Usage(("bad argument " + arg).c_str());
         }
@@ -112,10 +120,22 @@ int main(int argc, char** argv)
     const xcb_screen_t* screen = it.data;
 
     const xcb_window_t window = xcb_generate_id(c);
+    if (o.pixmap) {
+        xcb_create_pixmap(c, screen->root_depth, window, screen->root, o.width, o.height);
+        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+        std::printf("%u\n", window);
+        std::fflush(stdout);
+        // The pixmap lives as long as the helper's connection: until the helper is killed.
+        while (xcb_generic_event_t* event = xcb_wait_for_event(c))
+            std::free(event);
+        return 0;
+    }
+    // A window that takes input only has no background of its own.
     const std::uint32_t values[] = {screen->white_pixel, XCB_EVENT_MASK_STRUCTURE_NOTIFY};
     const xcb_void_cookie_t created = xcb_create_window_checked(
         c, XCB_COPY_FROM_PARENT, window, o.parent != XCB_WINDOW_NONE ? o.parent : screen->root, o.x, o.y, o.width,
-        o.height, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
+        o.height, 0, o.inputOnly ? XCB_WINDOW_CLASS_INPUT_ONLY : XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
+        o.inputOnly ? XCB_CW_EVENT_MASK : XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, o.inputOnly ? values + 1 : values);
     if (xcb_generic_error_t* error = xcb_request_check(c, created)) {
         std::free(error);
         Usage("cannot create the window (is the parent id right?)");

@@ -144,6 +144,8 @@ protected:
             << "no Fendra process is left: " << FendraProcesses().size();
         EXPECT_EQ(daemon_.Stderr().find("Fendra:"), std::string::npos)
             << "the hack found the user's pictures and said nothing: " << daemon_.Stderr();
+        EXPECT_EQ(daemon_.Stderr().find("fendra:"), std::string::npos)
+            << "the hack said nothing: " << daemon_.Stderr();
     }
 
     Process daemon_;

@@ -21,9 +21,10 @@ public:
     void ShowPreview(Hwnd parent) override { calls.push_back("ShowPreview(" + std::to_string(parent) + ")"); }
     void ShowSettingsDialog() override { calls.push_back("ShowSettingsDialog()"); }
     void LoadSaverWindow() override { calls.push_back("LoadSaverWindow()"); }
-    void RunHack(std::optional<Hwnd> window) override
+    void RunHack(std::optional<Hwnd> window, bool showFrameRate) override
     {
-        calls.push_back("RunHack(" + (window ? std::to_string(*window) : std::string("daemon")) + ")");
+        calls.push_back("RunHack(" + (window ? std::to_string(*window) : std::string("daemon")) +
+                        (showFrameRate ? ", fps" : "") + ")");
     }
 };
 
@@ -156,12 +157,73 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"HackWindowIdMissing", "-window-id", Family::NT, true, {}, true, nullptr},
         CommandCase{"HackWindowIdNoNumber", "--window-id 12ab", Family::NT, true, {}, true, nullptr},
         CommandCase{"HackWindowIdBeyondAHandle", "-window-id 0x80000000", Family::NT, true, {}, true, nullptr},
-        CommandCase{"HackRootWithMore", "-root -fps", Family::NT, true, {}, true, nullptr},
+        CommandCase{"HackRootWithFps", "-root -fps", Family::NT, true, {"RunHack(daemon, fps)"}, true, nullptr},
+        // The daemon's settings program runs its preview pane's hack with both; the window named wins.
+        CommandCase{"HackRootThenWindowId", "--root --window-id 0x400D60", Family::NT, true, {"RunHack(4197728)"},
+                    true, nullptr},
+        CommandCase{"HackWindowIdThenRoot", "-window-id 77 -root", Family::NT, true, {"RunHack(77)"}, true, nullptr},
+        CommandCase{"HackLastWindowIdCounts", "-window-id 5 --window-id 6", Family::NT, true, {"RunHack(6)"}, true,
+                    nullptr},
+        CommandCase{"HackFpsDoubleDash", "--fps --root", Family::NT, true, {"RunHack(daemon, fps)"}, true, nullptr},
+        CommandCase{"HackNoFpsLastCounts", "-root -fps -no-fps", Family::NT, true, {"RunHack(daemon)"}, true,
+                    nullptr},
+        CommandCase{"HackFpsLastCounts", "-root --no-fps --fps", Family::NT, true, {"RunHack(daemon, fps)"}, true,
+                    nullptr},
+        CommandCase{"HackIgnoredOptions",
+                    "-root -geometry 640x480+0+0 --visual default -install -mono --delay 20000 -sync -pair",
+                    Family::NT, true, {"RunHack(daemon)"}, true, nullptr},
+        CommandCase{"HackDisplayIsTakenBeforehand", "-display :0 --root", Family::NT, true, {"RunHack(daemon)"},
+                    true, nullptr},
+        // Without a word of the hack, the daemon's options are command lines of the table.
+        CommandCase{"FpsAlone", "-fps", Family::NT, true, {}, true, nullptr},
+        // A command line that the table gives a role keeps it, words of the hack or not.
+        CommandCase{"SaverBeforeRoot", "/s --root", Family::NT, true, kSaver, false, nullptr},
+        CommandCase{"SyncBeforeRootIsTheSaver", "-sync -root", Family::NT, true, kSaver, false, nullptr},
+        CommandCase{"DialogBeforeWindowId", "/c --window-id 5", Family::NT, true, kDialog, true, nullptr},
+        CommandCase{"PreviewBeforeRoot", "/p 5 -root", Family::NT, false, Preview(5), false, nullptr},
         CommandCase{"HackRootUpper", "-ROOT", Family::NT, true, {}, true, nullptr},
         CommandCase{"DoubleDashUnknown", "--frobnicate", Family::NT, true, {}, true, nullptr},
         // Words that the toolkit would take as its own options are the program's, read by the table.
         CommandCase{"ToolkitPlatformOption", "-platform 4194308", Family::NT, false, Preview(0), false, nullptr},
         CommandCase{"ToolkitStyleOption", "-style 1", Family::NT, true, kSaver, false, nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct HackFaultCase {
+    const char* name;
+    const char* commandLine;
+    const char* named; // what the line on standard error names
+};
+
+class HackFault : public ::testing::TestWithParam<HackFaultCase> {};
+
+TEST_P(HackFault, SaysWhatIsWrongInOneLineAndEndsWithStatusOne)
+{
+    const MainRun run(GetParam().commandLine, Family::NT);
+    EXPECT_TRUE(run.modes.calls.empty()) << "the hack did not start";
+    ASSERT_FALSE(run.host.toolkit.calls.empty()) << "the program ended";
+    EXPECT_EQ(run.host.toolkit.calls.back(), "End(1)") << "it ended with status 1";
+    const std::string& said = run.host.toolkit.standardError;
+    EXPECT_EQ(said.rfind("fendra: ", 0), 0u) << "the line starts with the program's name: " << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << "one line: " << said;
+    EXPECT_EQ(said.back(), '\n') << "the line is ended: " << said;
+    EXPECT_NE(said.find(GetParam().named), std::string::npos) << "it names " << GetParam().named << ": " << said;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HackFault,
+    ::testing::Values(HackFaultCase{"UnknownOption", "-root -frobnicate", "\"-frobnicate\""},
+                      HackFaultCase{"NumberAfterRoot", "-root 1", "\"1\""},
+                      HackFaultCase{"UnknownDoubleDashOption", "--root --speed 3", "\"--speed\""},
+                      HackFaultCase{"UnknownWordBeforeTheWindowId", "extra --window-id 5", "\"extra\""},
+                      HackFaultCase{"WindowIdMissing", "-window-id", "-window-id needs a value"},
+                      HackFaultCase{"WindowIdMissingAfterRoot", "--root --window-id", "--window-id needs a value"},
+                      HackFaultCase{"WindowIdBeyond32Bits", "--window-id 99999999999", "\"99999999999\""},
+                      HackFaultCase{"WindowIdNegative", "--window-id -5", "\"-5\""},
+                      HackFaultCase{"WindowIdHexPrefixAlone", "--window-id 0x", "\"0x\""},
+                      HackFaultCase{"WindowIdTrailingLetters", "--window-id 12abc", "\"12abc\""},
+                      HackFaultCase{"WindowIdBeyondAnXId", "--window-id 0xdeadbeef", "\"0xdeadbeef\""},
+                      HackFaultCase{"DelayWithoutValue", "-root -delay", "-delay needs a value"},
+                      HackFaultCase{"DisplayWithoutValue", "-root --display", "--display needs a value"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct InformationCase {
@@ -192,7 +254,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, Information,
 
 TEST(CommandLine, UnknownCommandLinesPrintNothing)
 {
-    for (const char* line : {"/x", "--frobnicate", "-help", "--help me", "-v", "--Version", "-root 1"}) {
+    // (A word the hack does not know beside -root is named instead: see HackFault.)
+    for (const char* line : {"/x", "--frobnicate", "-help", "--help me", "-v", "--Version"}) {
         const MainRun run(line, Family::NT);
         EXPECT_TRUE(run.ended) << line << " ended at once";
         EXPECT_EQ(run.host.toolkit.standardOutput + run.host.toolkit.standardError, "") << line << " printed nothing";
@@ -247,7 +310,7 @@ public:
     void ShowPreview(Hwnd) override { act(); }
     void ShowSettingsDialog() override { act(); }
     void LoadSaverWindow() override { act(); }
-    void RunHack(std::optional<Hwnd>) override { act(); }
+    void RunHack(std::optional<Hwnd>, bool) override { act(); }
 };
 
 bool Ended(const FakeHost& host)

@@ -15,6 +15,8 @@
 
 namespace fendra {
 
+void UseXDisplay(const std::string& name) { ::setenv("DISPLAY", name.c_str(), 1); }
+
 xcb_connection_t* ToolkitXConnection()
 {
     auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());

@@ -8,8 +8,13 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <memory>
+#include <string>
 
 namespace fendra {
+
+// Makes `name` the X display that every later connection of the program reaches, as the DISPLAY of
+// its environment would.
+void UseXDisplay(const std::string& name);
 
 // The toolkit's own connection to the X server; null before the toolkit is up or when it is not on
 // X11 (the offscreen platform of the tests).

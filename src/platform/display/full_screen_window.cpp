@@ -19,6 +19,7 @@
 #include <xcb/xcb.h>
 
 #include "platform/base/error.h"
+#include "platform/display/display_fault.h"
 #include "platform/display/refresh_pacer.h"
 #include "platform/display/stop_signals.h"
 #include "platform/display/window_scaler.h"
@@ -317,6 +318,11 @@ void FullScreenWindow::Present(const std::uint16_t* pixels, int width, int heigh
     for (const RECT& r : w.scaler.Update(pixels, pitch, changed))
         w.PutFrame(r);
     w.presenter.Flush();
+    // Nothing would reach the screen any more, and the saver would hold the keyboard and the pointer
+    // in front of a still picture: it says so and ends, and the X server takes its window and its
+    // grabs away with its other connection.
+    if (w.presenter.ConnectionLost())
+        DisplayFault(FramesConnectionLost());
     if (!impl_->keyboardGrabbed || !impl_->mouseGrabbed)
         impl_->TakeInput();
     if (w.isVisible()) {

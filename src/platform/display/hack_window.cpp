@@ -6,13 +6,18 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <xcb/xcb.h>
 
 #include "platform/base/error.h"
 #include "platform/base/numbers.h"
+#include "platform/display/display_fault.h"
+#include "platform/display/frame_rate_figures.h"
 #include "platform/display/refresh_pacer.h"
 #include "platform/display/stop_signals.h"
 #include "platform/display/window_scaler.h"
@@ -31,11 +36,21 @@ namespace {
     Fail("HackWindow", why);
 }
 
-std::string HexId(xcb_window_t window)
+std::string HexId(xcb_window_t window) { return HexWindowId(window); }
+
+double SteadySeconds()
 {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%x", static_cast<unsigned>(window));
-    return text;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// The processor time the process has used, all its threads together, in seconds.
+double ProcessorSeconds()
+{
+    rusage usage {};
+    if (getrusage(RUSAGE_SELF, &usage) != 0)
+        return 0;
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 // The root window of the display's default screen.
@@ -68,6 +83,8 @@ struct HackWindow::Impl final : QAbstractNativeEventFilter {
     bool repaint = true;
     bool destroyed = false;
     bool filtering = false;
+    bool showFrameRate = false;
+    FrameRateFigures figures;
     RECT frame;
     XPresenter presenter;
     WindowScaler scaler;
@@ -138,6 +155,7 @@ struct HackWindow::Impl final : QAbstractNativeEventFilter {
         if (!presenter.Open(c, window, frameWidth, frameHeight))
             return false;
         scaler.Configure(mode.width, mode.height, frameWidth, frameHeight, presenter.Format(), nullptr, 0);
+        figures.Place(frameWidth, frameHeight);
         return true;
     }
 
@@ -150,9 +168,10 @@ struct HackWindow::Impl final : QAbstractNativeEventFilter {
     }
 };
 
-HackWindow::HackWindow(std::optional<std::uint32_t> window, const DisplayMode& mode)
+HackWindow::HackWindow(std::optional<std::uint32_t> window, const DisplayMode& mode, bool showFrameRate)
     : impl_(std::make_unique<Impl>())
 {
+    impl_->showFrameRate = showFrameRate;
     impl_->mode = mode;
     impl_->asked = window;
 }
@@ -168,6 +187,7 @@ Hwnd HackWindow::Create()
     if (!w.c)
         CannotDraw("there is no X display to draw on");
     w.window = w.Target();
+    RefuseUndrawableTarget(w.c, w.window);
     xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(w.c, xcb_get_geometry(w.c, w.window), nullptr);
     xcb_get_window_attributes_reply_t* attributes =
         xcb_get_window_attributes_reply(w.c, xcb_get_window_attributes(w.c, w.window), nullptr);
@@ -249,10 +269,21 @@ void HackWindow::Present(const std::uint16_t* pixels, int width, int height, int
         w.FillBars();
         w.scaler.Invalidate();
     }
+    // The figures go over the scaled picture wherever it is put, and once more when they change.
+    const bool figuresChanged = w.showFrameRate && w.figures.Frame(SteadySeconds(), ProcessorSeconds());
+    const auto draw = [&w](const RECT& part, std::uint8_t* out, int stride) {
+        w.scaler.Scale(part, out, stride);
+        if (w.showFrameRate)
+            w.figures.Draw(part, out, stride, w.presenter.Format());
+    };
     for (const RECT& r : w.scaler.Update(pixels, pitch, changed))
-        w.presenter.Put(r, w.frame.left, w.frame.top,
-                        [&w](const RECT& part, std::uint8_t* out, int stride) { w.scaler.Scale(part, out, stride); });
+        w.presenter.Put(r, w.frame.left, w.frame.top, draw);
+    if (figuresChanged)
+        w.presenter.Put(w.figures.Box(), w.frame.left, w.frame.top, draw);
     w.presenter.Flush();
+    // Cut off mid-run, the hack can only say so and end: nothing above it could go on drawing.
+    if (w.presenter.ConnectionLost())
+        DisplayFault(FramesConnectionLost());
 }
 
 void HackWindow::WaitForRefresh() { impl_->pacer.WaitForRefresh(); }

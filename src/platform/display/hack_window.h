@@ -21,12 +21,16 @@ public:
     // `window` is the window to draw into; without one, the window that XSCREENSAVER_WINDOW names (in
     // decimal or 0x-hexadecimal), or the root window when that is not set. `mode` is the one display
     // mode it offers. The toolkit must be up.
-    HackWindow(std::optional<std::uint32_t> window, const DisplayMode& mode);
+    // With `showFrameRate`, the frames per second and the processor's share show in the picture's
+    // bottom-left corner, drawn at the window's own scale.
+    HackWindow(std::optional<std::uint32_t> window, const DisplayMode& mode, bool showFrameRate = false);
     ~HackWindow() override;
 
     // Finds the window and starts watching it and the stop signals; returns its id. When there is no
-    // such window, or its pixels are of a kind the saver cannot draw, it fails with
-    // HostError("HackWindow", why). Once found, later calls return the same id.
+    // such window, the id names an input-only window or a pixmap, or its pixels are of a kind the saver
+    // cannot draw, it fails with HostError("HackWindow", why) (an input-only window or a pixmap ends
+    // the program at once, saying so). Once found, later calls return the same id. The connection
+    // that draws the frames cut later ends the program with a line saying so, and status 1.
     Hwnd Create();
     bool StopRequested();
     // Stops watching the window; what the window shows is left to its owner.

@@ -8,5 +8,8 @@ namespace fendra {
 void InstallStopSignals();
 // True once one of the three signals has arrived.
 bool StopSignalled();
+// When one of them has arrived, ends the process by that same signal with its default action, so that
+// whoever sent it sees the process ended by it; otherwise returns.
+void EndByStopSignal();
 
 } // namespace fendra

@@ -42,6 +42,9 @@ public:
     void FillBlack(const RECT& r);
     // Sends what was asked.
     void Flush();
+    // Whether the connection the pictures go through has been closed (by the X server, or killed as a
+    // client): nothing put after that reaches the window.
+    bool ConnectionLost() const { return c_ && xcb_connection_has_error(c_) != 0; }
 
 private:
     void Close();

@@ -21,20 +21,11 @@
 #include <vector>
 
 #include "platform/base/error.h"
+#include "platform/base/process_end.h"
 #include "platform/base/x11_connection.h"
 #include "platform/toolkit/fixed_frame.h"
 #include "platform/toolkit/settings_folder.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define FENDRA_LEAK_CHECK 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define FENDRA_LEAK_CHECK 1
-#endif
-#endif
-#if defined(FENDRA_LEAK_CHECK)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace fendra {
 
@@ -126,6 +117,22 @@ private:
     std::string previous_;
 };
 
+// The toolkit ends the program with a line of its own when its connection to the X server breaks; the
+// program says it in its own words instead, and ends at once with the same status.
+QtMessageHandler handlerBeforeWatch = nullptr;
+
+void WatchForLostConnection(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (text.startsWith(QLatin1String("The X11 connection broke"))) {
+        const char* display = std::getenv("DISPLAY");
+        const std::string why = std::string("the X server \"") + (display ? display : "") +
+                                "\" closed the connection of the program's windows";
+        EndProcessSaying(why.c_str());
+    }
+    if (handlerBeforeWatch)
+        handlerBeforeWatch(type, context, text);
+}
+
 } // namespace
 
 QtToolkit::QtToolkit(int argc, char** argv) : argc_(argc), argv_(argv)
@@ -185,12 +192,7 @@ void QtToolkit::WriteStandardError(const std::string& text)
 
 void QtToolkit::End(int status)
 {
-    std::fflush(nullptr);
-#if defined(FENDRA_LEAK_CHECK)
-    // Ending at once skips the sanitizer's own check at exit; a leak would go unseen without this.
-    __lsan_do_leak_check();
-#endif
-    _exit(status);
+    EndProcess(status);
 }
 
 float QtToolkit::Rnd()
@@ -344,6 +346,8 @@ void QtToolkit::BringUp()
                 break;
         }
     }
+    if (onDisplay_ && !handlerBeforeWatch)
+        handlerBeforeWatch = qInstallMessageHandler(WatchForLostConnection);
     // The user's language for what the toolkit itself shows, as the system's own dialogs would.
     translation_ = ToolkitTranslation(QLocale());
     if (translation_)

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/base/error.h"
-#include "platform/pictures/picture_loader.h"
+#include "platform/pictures/qt_picture_loader.h"
 #include "worst_cases.h"
 
 namespace fendra {
@@ -41,7 +41,10 @@ TEST_P(TextWorstCase, IsRefusedByNameForItsDrawingWork)
     std::printf("%s refused after cpu_ms=%.0f\n", c.name, spent);
     EXPECT_EQ(why, std::string(c.name) + ": the file asks for more drawing than any picture needs")
         << c.name << " is refused for its drawing work, named as other refusals are";
+#ifndef __SANITIZE_ADDRESS__
+    // The sanitizers' instrumentation multiplies every cost, so the time says something only without.
     EXPECT_LT(spent, 1000) << c.name << " is refused within a second of processor time";
+#endif
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TextWorstCase, ::testing::ValuesIn(testing::TextWorstCases()),
