@@ -137,5 +137,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, CloseWithoutStoring,
                          ::testing::Values(CloseCase{"CancelButton", true}, CloseCase{"CloseBox", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The dialog closes only by "ｷｬﾝｾﾙ", "設定" or its close box: the Escape key leaves it open, plays no
+// zoom and stores nothing.
+TEST_F(DialogTest, EscapeLeavesTheDialogOpen)
+{
+    Fendra_P& d = Loaded();
+    d.show();
+    d.activateWindow();
+    host.system.calls.clear();
+    QTest::keyClick(&d, Qt::Key_Escape);
+    QTest::keyClick(d.Cmd_Set, Qt::Key_Escape);
+    EXPECT_TRUE(d.isVisible()) << "the dialog is still open after Escape";
+    EXPECT_TRUE(host.system.calls.empty()) << "no closing zoom and nothing written";
+}
+
 } // namespace
 } // namespace fendra::testing

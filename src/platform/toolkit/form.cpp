@@ -131,7 +131,7 @@ void Form::changeEvent(QEvent* event)
 
 void Form::reject()
 {
-    Close(vbFormControlMenu);
+    // The Escape key closes nothing: a form closes by its own buttons or by its close box.
 }
 
 void Form::SkipTaskbar()

@@ -14,7 +14,7 @@ namespace fendra {
 class Toolkit;
 
 // Why a window is closing, as the close query is told.
-inline constexpr int vbFormControlMenu = 0; // the close box, or the Escape key
+inline constexpr int vbFormControlMenu = 0; // the close box
 inline constexpr int vbFormCode = 1;        // the program unloads the window
 
 class Form : public QDialog {
