@@ -57,7 +57,7 @@ void WriteSettingsAndPictures(Fendra_P& dialog, const Context& ctx, const Applie
         dialog.Pic_Dumy->Resize(kBackPictureWidth, kBackPictureHeight);
         // When the user's background can no longer be loaded, nothing is written for it: the
         // previous prepared background stays rather than a picture of whatever was loaded last.
-        dialog.Pic_Orgn->SetPicture(LoadPictureFile(dialog.lbl_Path[1]->Caption(), 1));
+        dialog.Pic_Orgn->SetPicture(LoadPictureFile(FileExistsName(ctx, dialog.lbl_Path[1]->Caption()), 1));
         const std::int32_t w = CInt32(dialog.Pic_Orgn->ScaleWidth());
         const std::int32_t h = CInt32(dialog.Pic_Orgn->ScaleHeight());
         SetStretchBltMode(dialog.Pic_Dumy->hDC(), COLORONCOLOR);

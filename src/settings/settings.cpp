@@ -107,11 +107,17 @@ bool SettingsFileTakesApply(const Host& host, const std::string& file)
     return size <= kLargestSettingsFileApplied;
 }
 
-bool FileExists(const Host& host, const std::string& path)
+std::string FileExistsName(const Host& host, const std::string& path)
 {
     std::string name = path;
     if (!name.empty() && name.back() == host.toolkit.PathSeparator())
         name.pop_back();
+    return name;
+}
+
+bool FileExists(const Host& host, const std::string& path)
+{
+    const std::string name = FileExistsName(host, path);
     int fileNumber = 0;
     if (!Skip([&] { fileNumber = host.toolkit.OpenForInput(name); }))
         return false;

@@ -68,5 +68,8 @@ void LoadSettings(const Host& host, SettingsRecord& settings);
 // Whether `path` (one trailing separator ignored) names a file that opens for reading; a directory
 // does not. Nothing stays open and no error remains.
 bool FileExists(const Host& host, const std::string& path);
+// The file FileExists opens for `path`: the path without one trailing separator. Whatever reads a
+// stored path reads this file, so that a path the file test accepted is never refused later.
+std::string FileExistsName(const Host& host, const std::string& path);
 
 } // namespace fendra

@@ -212,6 +212,34 @@ INSTANTIATE_TEST_SUITE_P(Cases, AwkwardPathName,
                                            AwkwardNameCase{"BlanksInside", "my  pic .bmp", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The file test takes one trailing separator off a stored path before it opens the file; the
+// pictures are read from that same file, so the row keeps the user's picture and the path stays as
+// the user wrote it.
+TEST_F(ApplyTest, AStoredPathEndingInASeparatorKeepsTheUsersPicture)
+{
+    const std::string picture = UserPicture(300, 200, "mine.bmp");
+    Write("Fendra.ini", QByteArray::fromStdString("[Section]\r\nObj= 0\r\nBack= 0\r\nFile_Obj=" + picture +
+                                                  "/\r\nFile_Back=" + picture + "/\r\n"));
+    LoadSettings(ctx, ctx.Settings);
+    ASSERT_EQ(ctx.Settings.Obj, 0) << "the file test found the object file";
+    ASSERT_EQ(ctx.Settings.File_Obj, picture + "/") << "and kept the path as written";
+    Fendra_P& d = Loaded();
+    EXPECT_EQ(d.lbl_Path[0]->Caption(), picture + "/") << "the object path is shown as written";
+    EXPECT_EQ(d.lbl_Path[1]->Caption(), picture + "/") << "the background path is shown as written";
+    PressSet();
+    const QByteArray ini = Read("Fendra.ini");
+    EXPECT_TRUE(ini.contains("Obj= 0\r\n")) << "the user's object stays chosen: " << ini.toStdString();
+    EXPECT_TRUE(ini.contains("Back= 0\r\n")) << "the user's background stays chosen";
+    EXPECT_TRUE(ini.contains(QByteArray::fromStdString("File_Obj=" + picture + "/\r\n"))) << "the path stays as written";
+    const QImage object = Decoded(Read("Fendra_Obj.bmp"));
+    ASSERT_EQ(object.size(), QSize(64, 64)) << "object size";
+    EXPECT_EQ(Pixel(object, 63, 63), PositionColour(50 + 63 * 200 / 64, 63 * 200 / 64))
+        << "the object is the user's picture's centred square";
+    const QImage back = Decoded(Read("Fendra_Back.bmp"));
+    ASSERT_EQ(back.size(), QSize(512, 384)) << "background size";
+    EXPECT_EQ(Pixel(back, 511, 383), PositionColour(299, 199)) << "the background is the user's picture";
+}
+
 TEST_F(ApplyTest, AByteOrderMarkKeepsTheSectionAndTheHandSetValues)
 {
     const QByteArray handWritten = "\xEF\xBB\xBF; written by hand\r\n[Section]\r\nObj= 2\r\nBack= 3\r\nMax= 7\r\n"
