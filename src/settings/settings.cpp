@@ -1,6 +1,7 @@
 #include "settings/settings.h"
 
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 #include "platform/base/error.h"
@@ -86,6 +87,26 @@ void LoadSettings(const Host& host, SettingsRecord& settings)
     LoadUserFile(host, file, kFileObjKey, settings.File_Obj, settings.Obj);
     LoadUserFile(host, file, kFileBackKey, settings.File_Back, settings.Back);
     LoadNumber(host, file, kMaxKey, 10, settings.Max);
+}
+
+std::string ReadSettingsFileText(const std::string& file)
+{
+    ProfileFileText read = ReadProfileFile(file);
+    if (read.state == ProfileFileText::State::Missing)
+        return {};
+    if (read.state != ProfileFileText::State::Read)
+        Fail("WriteIni", file + ": cannot be read whole");
+    return std::move(read.text);
+}
+
+std::string SetIniText(const std::string& text, const std::string& section, const std::string& key,
+                       const std::string& value)
+{
+    std::optional<std::string> updated =
+        SetProfileValue(text, Utf8FirstCharacters(section, kNameField), Utf8FirstCharacters(key, kNameField), value);
+    if (!updated || updated->size() > kProfileFileLimit)
+        Fail("WriteIni", key + ": cannot be stored");
+    return std::move(*updated);
 }
 
 std::string PathValue(const std::string& path)

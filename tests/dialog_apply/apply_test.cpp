@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <sys/stat.h>
 
 #include "apply_fixture.h"
 #include "dialog/default_pictures.h"
@@ -285,8 +287,8 @@ TEST_P(LargeSettingsFile, TakesTheWholeApplyOrNoneOfIt)
     if (c.applied) {
         const QByteArray ini = Read("Fendra.ini");
         for (const char* key : {"File_Obj", "File_Back", "Obj", "Back", "Max"})
-            EXPECT_TRUE(ini.contains("\r\n" + QByteArray(key) + "=")) << key << " is written";
-        EXPECT_TRUE(ini.contains("\r\nObj= 1\r\nBack= 2\r\nMax= 7\r\n")) << "with the values chosen";
+            EXPECT_TRUE(ini.contains("\n" + QByteArray(key) + "=")) << key << " is written";
+        EXPECT_TRUE(ini.contains("\nObj= 1\nBack= 2\nMax= 7\n")) << "with the values chosen, in the file's own line ends";
         EXPECT_LE(ini.size(), static_cast<qsizetype>(kProfileFileLimit)) << "the file can still be read whole";
         EXPECT_NE(Read("Fendra_Back.bmp"), old.at("Fendra_Back.bmp")) << "the new background is prepared";
         EXPECT_EQ(messages, 0) << "nothing to say";
@@ -332,23 +334,27 @@ TEST_F(ApplyTest, AUserBackgroundThatCannotBeLoadedKeepsThePreviousBackground)
         << "the object picture is still written";
 }
 
-TEST_F(ApplyTest, TakenTemporaryNamesKeepBothOldPicturesAndTheDialogCloses)
+// Files of the user's named as the pictures' temporary files once were are not the apply's: they are
+// kept as they are, and the apply goes on beside them.
+TEST_F(ApplyTest, FilesNamedLikeTemporaryFilesAreNotTouched)
 {
-    const auto old = WriteOldFiles();
-    // Folders in the way of both pictures' temporary names make their saves fail, even for root.
-    for (const char* name : {"Fendra_Obj.bmp", "Fendra_Back.bmp"}) {
-        std::filesystem::create_directory(PictureSaveTemporaryPath(Path(name)));
-        std::filesystem::create_directory(PictureSaveTemporaryPath(Path(name)) + "/x");
-    }
+    WriteOldFiles();
+    Write("Fendra_Obj.bmp.new", "the user's object notes");
+    Write("Fendra_Back.bmp.new", "the user's background notes");
     ctx.Settings.Back = 2;
     Fendra_P& d = Loaded();
     PressSet();
-    EXPECT_EQ(Read("Fendra_Obj.bmp"), old.at("Fendra_Obj.bmp")) << "the old object picture, byte for byte";
-    EXPECT_EQ(Read("Fendra_Back.bmp"), old.at("Fendra_Back.bmp")) << "the old background, byte for byte";
-    EXPECT_FALSE(d.isVisible()) << "the dialog closes all the same";
+    EXPECT_EQ(Read("Fendra_Obj.bmp.new"), QByteArray("the user's object notes")) << "kept byte for byte";
+    EXPECT_EQ(Read("Fendra_Back.bmp.new"), QByteArray("the user's background notes")) << "kept byte for byte";
+    EXPECT_EQ(Decoded(Read("Fendra_Back.bmp")), DialogPicture("background2.jpg").convertToFormat(QImage::Format_RGB32))
+        << "the new background is prepared";
+    EXPECT_EQ(Listing(), (std::set<std::string>{"Fendra.ini", "Fendra_Back.bmp", "Fendra_Back.bmp.new", "Fendra_Obj.bmp",
+                                                "Fendra_Obj.bmp.new"}))
+        << "nothing added, nothing removed";
+    EXPECT_FALSE(d.isVisible()) << "the dialog has closed";
 }
 
-TEST_F(ApplyTest, AReadOnlyProgramFolderKeepsEverythingAndTheDialogCloses)
+TEST_F(ApplyTest, AReadOnlyProgramFolderKeepsEverythingAndSaysSo)
 {
     if (!UseTinyFolder(4096))
         GTEST_SKIP() << "this process may not mount a file system of its own";
@@ -356,33 +362,97 @@ TEST_F(ApplyTest, AReadOnlyProgramFolderKeepsEverythingAndTheDialogCloses)
     MakeFolderReadOnly();
     ctx.Settings.Back = 2;
     ctx.Settings.Max = 20;
-    Fendra_P& d = Loaded();
+    Loaded();
     PressSet();
-    for (const auto& [name, bytes] : old)
-        EXPECT_EQ(Read(name), bytes) << name << " is kept byte for byte";
-    EXPECT_EQ(Listing(), kThreeFiles) << "nothing was added";
-    EXPECT_EQ(std::count_if(system.calls.begin(), system.calls.end(),
-                            [](const std::string& c) { return c.rfind("WritePrivateProfileStringA(", 0) == 0; }),
-              5)
-        << "all five settings were attempted";
-    EXPECT_FALSE(d.isVisible()) << "the dialog closes all the same";
+    ExpectNothingApplied(old, Path("Fendra.ini"));
 }
 
-TEST_F(ApplyTest, ASaveThatRunsOutOfSpaceHalfWayKeepsThatPicture)
+// A disk that has room for the settings and the object but not for a second background beside the
+// old one: nothing is replaced, not even what fitted.
+TEST_F(ApplyTest, AFullDiskKeepsTheOldSetAndSaysSo)
 {
-    // Room for the settings and the object, not for a second 590 KB background beside the old one.
     if (!UseTinyFolder(900))
         GTEST_SKIP() << "this process may not mount a file system of its own";
     const auto old = WriteOldFiles();
     ctx.Settings.Back = 2;
-    Fendra_P& d = Loaded();
+    Loaded();
     PressSet();
-    EXPECT_EQ(Read("Fendra_Back.bmp"), old.at("Fendra_Back.bmp")) << "the old background, byte for byte";
-    EXPECT_EQ(Decoded(Read("Fendra_Obj.bmp")), DialogPicture("object1.bmp").convertToFormat(QImage::Format_RGB32))
-        << "the object picture, which fitted, is the new one";
-    EXPECT_EQ(Listing(), kThreeFiles) << "no temporary file is left";
-    EXPECT_FALSE(d.isVisible()) << "the dialog closes all the same";
+    ExpectNothingApplied(old, Path("Fendra_Back.bmp"));
 }
+
+struct UnwritableCase {
+    const char* name;
+    const char* file; // the file that stands in the way
+    std::function<void(const std::string&)> make;
+};
+
+class UnwritableFile : public ApplyTest, public ::testing::WithParamInterface<UnwritableCase> {};
+
+// A settings file or a picture that cannot be written leaves all three files as they were.
+TEST_P(UnwritableFile, KeepsTheOldSetAndSaysSo)
+{
+    auto old = WriteOldFiles();
+    const std::string path = Path(GetParam().file);
+    std::filesystem::remove(path);
+    old.erase(GetParam().file);
+    GetParam().make(path);
+    ctx.Settings.Back = 2;
+    Loaded();
+    PressSet();
+    for (const auto& [name, bytes] : old)
+        EXPECT_TRUE(Read(name) == bytes) << name << " is kept byte for byte";
+    EXPECT_EQ(Listing(), kThreeFiles) << "no file of the apply's is left, and the one in the way stays";
+    EXPECT_EQ(Messages(path), 1) << "one message box titled Fendra names " << path;
+    EXPECT_TRUE(dialog->isVisible()) << "the dialog stays open";
+    struct stat info {};
+    EXPECT_EQ(::lstat(path.c_str(), &info), 0) << "what stood in the way is still there";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnwritableFile,
+    ::testing::Values(UnwritableCase{"SettingsFileIsAPipe", "Fendra.ini",
+                                     [](const std::string& p) { ::mkfifo(p.c_str(), 0600); }},
+                      UnwritableCase{"SettingsFileIsAFolder", "Fendra.ini",
+                                     [](const std::string& p) { std::filesystem::create_directory(p); }},
+                      UnwritableCase{"ObjectPictureIsAFolder", "Fendra_Obj.bmp",
+                                     [](const std::string& p) {
+                                         std::filesystem::create_directory(p);
+                                         WriteFile(p + "/x", "kept");
+                                     }},
+                      UnwritableCase{"BackgroundIsAFolder", "Fendra_Back.bmp",
+                                     [](const std::string& p) { std::filesystem::create_directory(p); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct LineEndCase {
+    const char* name;
+    const char* before;
+    const char* after;
+};
+
+class SettingsFileLineEnds : public ApplyTest, public ::testing::WithParamInterface<LineEndCase> {};
+
+// An apply changes only the settings it writes: every other byte of the file stays, its line ends
+// too, and new keys take the file's own line end.
+TEST_P(SettingsFileLineEnds, AreKeptByteForByte)
+{
+    Write("Fendra.ini", GetParam().before);
+    LoadSettings(ctx, ctx.Settings);
+    Loaded();
+    PressSet();
+    EXPECT_EQ(Read("Fendra.ini"), QByteArray(GetParam().after)) << "the settings file, byte for byte";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SettingsFileLineEnds,
+    ::testing::Values(
+        LineEndCase{"LfOnly", "; mine\n[Section]\nObj= 2\nBack= 3\nMax= 7\nFile_Obj=\nFile_Back=\n\n[Other]\nk=v\n",
+                    "; mine\n[Section]\nObj= 2\nBack= 3\nMax= 7\nFile_Obj=\nFile_Back=\n\n[Other]\nk=v\n"},
+        LineEndCase{"LfOnlyKeysAdded", "[Section]\nObj= 2\n[Other]\nk=v",
+                    "[Section]\nObj= 2\nFile_Obj=\nFile_Back=\nBack= 1\nMax= 10\n[Other]\nk=v"},
+        LineEndCase{"Mixed", "\xEF\xBB\xBF[Section]\r\nObj= 2\nBack=3\r\nMax= 7\r\n;note\n[Other]\r\nk=v",
+                    "\xEF\xBB\xBF[Section]\r\nObj= 2\nBack= 3\r\nMax= 7\r\n;note\nFile_Obj=\nFile_Back=\n[Other]\r\nk=v"},
+        LineEndCase{"NoLastLineEnd", "[Section]\nObj= 1", "[Section]\nObj= 1\nFile_Obj=\nFile_Back=\nBack= 1\nMax= 10"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace fendra
