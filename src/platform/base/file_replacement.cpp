@@ -193,6 +193,12 @@ void FileReplacements::Commit()
             while (::flock(locks.back().Get(), LOCK_EX) != 0 && errno == EINTR) {
             }
     }
+    // The old files are held while the renames run, so that no rename has to free an old file's
+    // blocks: the three renames then follow each other within moments, and the old files go when the
+    // holds are let go.
+    std::vector<FileDescriptor> oldFiles;
+    for (const Pending& file : pending_)
+        oldFiles.emplace_back(::open(file.target.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     for (Pending& file : pending_) {
         if (::rename(file.temporary.c_str(), file.target.c_str()) != 0) {
             const int error = errno;
