@@ -450,7 +450,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineEndCase{"LfOnlyKeysAdded", "[Section]\nObj= 2\n[Other]\nk=v",
                     "[Section]\nObj= 2\nFile_Obj=\nFile_Back=\nBack= 1\nMax= 10\n[Other]\nk=v"},
         LineEndCase{"Mixed", "\xEF\xBB\xBF[Section]\r\nObj= 2\nBack=3\r\nMax= 7\r\n;note\n[Other]\r\nk=v",
-                    "\xEF\xBB\xBF[Section]\r\nObj= 2\nBack= 3\r\nMax= 7\r\n;note\nFile_Obj=\nFile_Back=\n[Other]\r\nk=v"},
+                    "\xEF\xBB\xBF[Section]\r\nObj= 2\nBack= 3\r\nMax= 7\r\n;note\nFile_Obj=\r\nFile_Back=\r\n[Other]\r\nk=v"},
         LineEndCase{"NoLastLineEnd", "[Section]\nObj= 1", "[Section]\nObj= 1\nFile_Obj=\nFile_Back=\nBack= 1\nMax= 10"}),
     [](const auto& info) { return std::string(info.param.name); });
 

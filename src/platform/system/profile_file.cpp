@@ -178,8 +178,8 @@ std::optional<std::string> SetProfileValue(std::string_view text, std::string_vi
     }
 
     // Every byte but the changed line's text stays as it was: the other lines, their order and their
-    // line ends, a missing last line end. A new line takes the file's own line end; added after a last
-    // line that has none, it has none either, so the file still ends as it did.
+    // line ends, a missing last line end. A new line takes the file's own line end, the first it has;
+    // added after a last line that has none, it has none either, so the file still ends as it did.
     const std::string_view newLine = FileLineEnd(lines);
     std::string out(mark);
     out.reserve(text.size() + pair.size() + section.size() + 8);
@@ -192,10 +192,10 @@ std::optional<std::string> SetProfileValue(std::string_view text, std::string_vi
         out.append(replaceAt == i ? std::string_view(pair) : lines[i].text);
         out.append(lines[i].end);
         if (!replaceAt && insertAfter == i) {
-            if (lines[i].end.empty())
+            const bool last = lines[i].end.empty();
+            if (last)
                 out.append(newLine);
-            out.append(pair);
-            out.append(lines[i].end);
+            add(pair, last);
         }
     }
     if (!replaceAt && !insertAfter) {

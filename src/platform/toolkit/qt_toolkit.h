@@ -60,6 +60,8 @@ public:
     int RunEventLoop();
 
 private:
+    // The folder that holds the program file.
+    static std::string ProgramFolder();
     // Brings the toolkit up on the display if it can be reached, on no display otherwise.
     void BringUp();
 
