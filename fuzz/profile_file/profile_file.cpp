@@ -80,10 +80,13 @@ void CheckOnlyTheValueChanged(std::string_view before, std::string_view after)
     Check(added <= 3);
     // New lines take the file's own line end (CR LF in a file without one): the count of CR LF grows
     // by every line added, or by none.
+    // An LF put after a last line that ends in a lone CR makes one CR LF of the two.
     const std::size_t addedCrLf = Count(after, "\r\n") - Count(before, "\r\n");
+    const bool joined = !before.empty() && before.back() == '\r' && after.size() > before.size() &&
+                        after.compare(0, before.size(), before) == 0 && after[before.size()] == '\n';
     const std::string_view own = FirstLineEnd(before.substr(before.substr(0, 3) == kByteOrderMark ? 3 : 0));
     if (own == "\n")
-        Check(addedCrLf == 0);
+        Check(addedCrLf == (joined ? 1u : 0u));
     else
         Check(addedCrLf == added);
 }
