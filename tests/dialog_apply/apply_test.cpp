@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "apply_fixture.h"
 #include "dialog/default_pictures.h"
@@ -453,6 +454,66 @@ INSTANTIATE_TEST_SUITE_P(
                     "\xEF\xBB\xBF[Section]\r\nObj= 2\nBack= 3\r\nMax= 7\r\n;note\nFile_Obj=\r\nFile_Back=\r\n[Other]\r\nk=v"},
         LineEndCase{"NoLastLineEnd", "[Section]\nObj= 1", "[Section]\nObj= 1\nFile_Obj=\nFile_Back=\nBack= 1\nMax= 10"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace fendra
+
+namespace fendra {
+namespace {
+
+using namespace fendra::testing;
+
+struct LinkCase {
+    const char* name;
+    uid_t owner;       // of the file the link leads to, and of its folder
+    bool followed;     // the file the link leads to is the one replaced
+};
+
+class LinkedSettingsFile : public ApplyTest, public ::testing::WithParamInterface<LinkCase> {};
+
+// A settings file that is a link is read through it. It is written through it only when it leads to
+// a regular file of the user's own; a link into another user's folder is replaced by a regular file
+// of the user's, and the other user's file is left exactly as it was.
+TEST_P(LinkedSettingsFile, IsWrittenThroughOnlyToTheUsersOwnFile)
+{
+    const LinkCase& c = GetParam();
+    if (c.owner != ::geteuid() && ::geteuid() != 0)
+        GTEST_SKIP() << "only root can give a file to another user";
+    const std::string other = userFolder + "/other";
+    std::filesystem::create_directory(other);
+    const std::string target = other + "/settings.ini";
+    const QByteArray theirs = "[Section]\nObj= 2\nBack= 3\nMax= 7\n";
+    WriteFile(target, theirs);
+    ASSERT_EQ(::chmod(target.c_str(), 0644), 0) << "the linked file's mode";
+    ASSERT_EQ(::chown(target.c_str(), c.owner, c.owner), 0) << "the linked file's owner";
+    ASSERT_EQ(::chown(other.c_str(), c.owner, c.owner), 0) << "its folder's owner";
+    std::filesystem::create_symlink(target, Path("Fendra.ini"));
+    LoadSettings(ctx, ctx.Settings);
+    ASSERT_EQ(ctx.Settings.Obj, 2) << "the settings are read through the link";
+    ctx.Settings.Obj = 1;
+    Loaded();
+    PressSet();
+    const QByteArray written = Read("Fendra.ini");
+    EXPECT_TRUE(written.contains("\nObj= 1\n")) << "the new settings are read at the settings file's place";
+    EXPECT_EQ(std::filesystem::is_symlink(Path("Fendra.ini")), c.followed) << "the link stays only when followed";
+    struct stat info {};
+    ASSERT_EQ(::stat(target.c_str(), &info), 0) << "the linked file is still there";
+    EXPECT_EQ(info.st_mode & 07777, 0644u) << "with its mode";
+    EXPECT_EQ(info.st_uid, c.owner) << "and its owner";
+    if (c.followed)
+        EXPECT_EQ(ReadFile(target), written) << "the user's own file took the new settings";
+    else
+        EXPECT_EQ(ReadFile(target), theirs) << "the other user's file is kept byte for byte";
+    std::size_t inOther = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(other))
+        ++inOther;
+    EXPECT_EQ(inOther, 1u) << "nothing was added to the folder the link leads into";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LinkedSettingsFile,
+                         ::testing::Values(LinkCase{"ToTheUsersOwnFile", ::geteuid(), true},
+                                           LinkCase{"IntoAnotherUsersFolder", 65534, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace fendra
