@@ -138,5 +138,35 @@ TEST(KilledDuringSet, LeavesTheOldSetOrTheNewOne)
         std::filesystem::remove_all(folder);
 }
 
+// Two programs pressing "設定" at the same moment, one with each set, leave one whole set, whichever
+// came last, and no file of either's own.
+TEST(TwoAppliesAtOnce, LeaveOneWholeSet)
+{
+    const std::string helper = FENDRA_APPLY_LOOP;
+    const std::string a = FreshFolder("both_a"), b = FreshFolder("both_b"), work = FreshFolder("both");
+    for (const auto& [folder, sets] : {std::pair{a, "BA"}, std::pair{b, "AB"}})
+        for (const char* set : {sets, sets + 1})
+            ASSERT_EQ(RunToEnd({helper, folder, "once", std::string(1, set[0])}), 0) << "set " << set[0] << " applied";
+    const auto filesA = Files(a), filesB = Files(b);
+    ASSERT_EQ(RunToEnd({helper, work, "once", "A"}), 0) << "the folder starts from the first set";
+    const int rounds = 20;
+    for (int round = 0; round < rounds; ++round) {
+        const pid_t first = Spawn({helper, work, "once", "A"});
+        const pid_t second = Spawn({helper, work, "once", "B"});
+        ASSERT_TRUE(first > 0 && second > 0) << "both started";
+        int status = 0;
+        ::waitpid(first, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round << ": the first applied";
+        ::waitpid(second, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round << ": the second applied";
+        const auto files = Files(work);
+        EXPECT_EQ(files.size(), 3u) << "round " << round << ": the three files and nothing else";
+        const std::string held = SetsHeld(files, filesA, filesB);
+        EXPECT_TRUE(held == "AAA" || held == "BBB") << "round " << round << ": one whole set (" << held << ")";
+    }
+    for (const auto& folder : {a, b, work})
+        std::filesystem::remove_all(folder);
+}
+
 } // namespace
 } // namespace fendra
