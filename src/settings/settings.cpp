@@ -19,10 +19,10 @@ namespace {
 constexpr std::uint32_t kValueBuffer = 256;
 constexpr std::size_t kNameField = 128;
 
-// Each write of an apply rewrites the whole settings file with CR LF line ends, which can double a
-// file of LF lines, and the profile writer refuses to grow a file past what its reader takes whole.
-// A file no larger than this takes the five settings whatever its lines hold (they add less than
-// 2 KB), so no apply can stop after some of them.
+// The profile writer refuses to grow a file past what its reader takes whole. A file no larger than
+// this takes the five settings whatever its lines hold (they add less than 2 KB), with room to spare
+// for any writer that spells its lines out in longer line ends; a larger one is no settings file the
+// program wrote, and an apply leaves it alone.
 constexpr std::int64_t kLargestSettingsFileApplied =
     (static_cast<std::int64_t>(kProfileFileLimit) - 64 * 1024) / 2;
 

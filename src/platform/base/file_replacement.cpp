@@ -152,14 +152,16 @@ void FileReplacements::Prepare(const std::string& requested, std::string_view co
         (void)::fchmod(file.fd.Get(), old.st_mode & 07777);
     }
     int error = 0;
-    if (!WriteAll(write_, file.fd.Get(), content, error)) {
-        Discard();
-        ReplaceFailed(requested, "cannot be written", error);
-    }
-    if (::fsync(file.fd.Get()) != 0) {
+    const bool written = WriteAll(write_, file.fd.Get(), content, error);
+    if (written && ::fsync(file.fd.Get()) != 0)
         error = errno;
-        Discard();
-        ReplaceFailed(requested, "cannot be flushed to the disk", error);
+    if (!written || error != 0) {
+        // Only this file goes; those prepared before it stay prepared.
+        file.fd.Close();
+        if (!file.temporary.empty())
+            ::unlink(file.temporary.c_str());
+        pending_.pop_back();
+        ReplaceFailed(requested, written ? "cannot be flushed to the disk" : "cannot be written", error);
     }
 }
 
