@@ -150,6 +150,41 @@ INSTANTIATE_TEST_SUITE_P(
                                   }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A settings file the user cannot read cannot be rewritten without losing what it holds: "設定" keeps
+// it exactly as it is, with its mode, prepares no picture and says so.
+TEST_F(E2eTest, ASettingsFileTheUserCannotReadIsKeptAndTheDialogSaysSo)
+{
+    const std::filesystem::path folder = NobodysHome() / ".config" / "fendra";
+    std::filesystem::create_directories(folder);
+    for (const auto& f : {folder.parent_path(), folder}) {
+        ASSERT_EQ(::chown(f.c_str(), kTheUser, kTheUser), 0) << f << " is the user's";
+        ::chmod(f.c_str(), 0700);
+    }
+    const std::string settings = "[Section]\nObj= 2\n";
+    WriteFile(folder / "Fendra.ini", settings);
+    ASSERT_EQ(::chown((folder / "Fendra.ini").c_str(), kTheUser, kTheUser), 0) << "the settings file is the user's";
+    ASSERT_EQ(::chmod((folder / "Fendra.ini").c_str(), 0), 0) << "and no one may read it";
+
+    auto dialog = StartAsNobody(ProgramFile().string(), {"/c"});
+    ASSERT_NE(WaitForShownWindow("Fendraの設定"), 0u) << "the dialog opened: " << dialog.Stderr();
+    ClickAt(kDialogSetX, kDialogSetY);
+    ASSERT_NE(WaitForShownWindow("Fendra"), 0u) << "a message box titled Fendra names the settings file";
+    Key("Return");
+    EXPECT_TRUE(WaitForNoShownWindow("Fendra")) << "Enter closes the message box";
+    EXPECT_TRUE(dialog.Running()) << "the dialog stays open";
+    ClickAt(kDialogCancelX, kDialogCancelY);
+    EXPECT_EQ(dialog.Wait(10s), 0) << "\"ｷｬﾝｾﾙ\" closes it: " << dialog.Stderr();
+
+    struct stat info {};
+    ASSERT_EQ(::stat((folder / "Fendra.ini").c_str(), &info), 0) << "the settings file is still there";
+    EXPECT_EQ(info.st_mode & 07777, 0u) << "with its mode";
+    EXPECT_EQ(ReadFile(folder / "Fendra.ini"), settings) << "and what it holds";
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder))
+        ++files;
+    EXPECT_EQ(files, 1u) << "no picture was prepared beside it";
+}
+
 // A settings file that links into another user's folder: read through the link, and replaced by a
 // regular file of the user's own, the other user's file left exactly as it was.
 TEST_F(E2eTest, ALinkedSettingsFileIntoAnotherUsersFolderIsReplaced)
