@@ -112,7 +112,8 @@ void PrepareSettingsAndPictures(Fendra_P& dialog, const Context& ctx, const Appl
     // When the user's background can no longer be loaded, nothing is written for it: the previous
     // prepared background stays rather than a picture of whatever was loaded last.
     if (settings.Back == 0 && ScaleUserBackground(dialog, ctx))
-        Preparing(files.backPicture, [&] { PreparePicture(dialog.Pic_Dumy->Image(), files.backPicture, replacements); });
+        Preparing(files.backPicture,
+                  [&] { PreparePicture(dialog.Pic_Dumy->Image(), files.backPicture, replacements); });
 }
 
 } // namespace
@@ -136,7 +137,9 @@ void Fendra_P::CmdSetClick()
         files = {SettingsFilePath(ctx_), ProgramFilePath(ctx_, kObjPictureFileName),
                  ProgramFilePath(ctx_, kBackPictureFileName)};
     } catch (const HostError& error) {
-        Skip([&] { ctx_.toolkit.MsgBox(FolderMessage(error.Why()), vbOKOnly + vbExclamation, kMessageBoxCaption); });
+        Skip([&] {
+            ctx_.toolkit.MsgBox(FolderMessage(error.Why()), vbOKOnly + vbExclamation, kMessageBoxCaption);
+        });
         return;
     }
     if (!SettingsFileTakesApply(ctx_, files.settings)) {

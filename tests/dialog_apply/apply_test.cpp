@@ -368,6 +368,17 @@ TEST_F(ApplyTest, AReadOnlyProgramFolderKeepsEverythingAndSaysSo)
     ExpectNothingApplied(old, Path("Fendra.ini"));
 }
 
+// A settings folder that cannot be used (not the user's, or something else in its place) takes
+// nothing: the message gives the folder's own reason, and the dialog stays open.
+TEST_F(ApplyTest, ASettingsFolderThatCannotBeUsedKeepsEverythingAndSaysWhy)
+{
+    const auto old = WriteOldFiles();
+    toolkit.makeAppPathFails = true;
+    Loaded();
+    PressSet();
+    ExpectNothingApplied(old, folder + ": cannot be created");
+}
+
 // A disk that has room for the settings and the object but not for a second background beside the
 // old one: nothing is replaced, not even what fitted.
 TEST_F(ApplyTest, AFullDiskKeepsTheOldSetAndSaysSo)

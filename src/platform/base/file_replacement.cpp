@@ -139,7 +139,8 @@ void FileReplacements::Prepare(const std::string& requested, std::string_view co
     if (exists && S_ISDIR(old.st_mode))
         ReplaceFailed(requested, "is a folder", EISDIR);
     const bool keep = rules.keepPermissions && exists && S_ISREG(old.st_mode);
-    pending.fd = OpenNewFile(pending.folder, name, keep ? (old.st_mode & 07777) : static_cast<mode_t>(rules.newFileMode), pending.temporary);
+    const mode_t mode = keep ? (old.st_mode & 07777) : static_cast<mode_t>(rules.newFileMode);
+    pending.fd = OpenNewFile(pending.folder, name, mode, pending.temporary);
     if (!pending.fd.IsOpen())
         ReplaceFailed(requested, "cannot be created", errno);
     // From here the new file is ours: whatever fails removes it again, as the pending entry goes.

@@ -30,7 +30,8 @@ namespace fendra {
 
 // How a profile file is replaced: a link to a file of the user's own is followed, and the new file
 // keeps the old one's permissions, or gets 0666 less the umask as any new file.
-inline constexpr ReplacementRules kProfileFileRules{.followUsersLink = true, .keepPermissions = true, .newFileMode = 0666};
+inline constexpr ReplacementRules kProfileFileRules{
+    .followUsersLink = true, .keepPermissions = true, .newFileMode = 0666};
 
 // Files beyond this size are read only up to it, and never rewritten (that would lose their tail);
 // no rewrite makes a file larger than this.
