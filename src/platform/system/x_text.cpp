@@ -115,11 +115,14 @@ public:
                                                  static_cast<unsigned char>(bytes_[at_]) > 0x7E)) {
                 }
                 ++at_;
-            } else if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0)) {
+            } else if (c == '\t' || c == '\n') {
                 if (!Flush(out))
                     return false;
                 out += static_cast<char>(c);
                 ++at_;
+            } else if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0)) {
+                // Compound text has no other control character.
+                return false;
             } else if (!Character(c >= 0x80 ? right_ : left_, out)) {
                 return false;
             }
@@ -137,7 +140,8 @@ private:
         if (!set.encoding || (c == 0x20 && set.width == 2)) {
             if (!Flush(out))
                 return false;
-            out += static_cast<char>(c);
+            // ASCII in the right half is the same characters, seven bits wide.
+            out += static_cast<char>(c & 0x7F);
             ++at_;
             return true;
         }

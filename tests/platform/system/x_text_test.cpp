@@ -36,6 +36,9 @@ INSTANTIATE_TEST_SUITE_P(
         CompoundCase{"Katakana", "\x1B)I\xB1\xB2", "ｱｲ"},
         CompoundCase{"Utf8Segment", "Fendra\x1B%G\xE3\x81\xAE\xE8\xA8\xAD\xE5\xAE\x9A\x1B%@", "Fendraの設定"},
         CompoundCase{"DirectionMarksPassedOver", "\x9B" "1]Fendra\x9B]", "Fendra"},
+        CompoundCase{"TabsAndNewLinesKept", "a\tb\nc", "a\tb\nc"},
+        CompoundCase{"AsciiInTheRightHalf", "\x1B)B\xC6\xE5", "Fe"},
+        CompoundCase{"OtherControlsAreUnreadable", "Fendra\x07", ""},
         CompoundCase{"UnknownSetIsUnreadable", "\x1B$)Z\xA1\xA1", ""},
         CompoundCase{"HalfACharacterIsUnreadable", "\x1B$)B\xA4", ""}),
     [](const auto& info) { return std::string(info.param.name); });
