@@ -97,9 +97,8 @@ void Fendra_P::BuildPanels()
     lbl_Credit = NewLabel(outer, 12, 360, 172, 13, kCredit, true, DialogFont());
     Font link = DialogFont();
     link.underline = true;
+    // The address is underlined in the labels' own text colour, as the other labels of the panel.
     lbl_URL = NewLabel(outer, 12, 392, 352, 13, kHomePage, true, link);
-    // A link is blue, as the user knows links to be.
-    lbl_URL->SetForeColor(0x0000FF);
 }
 
 void Fendra_P::BuildObjectRow()

@@ -115,7 +115,8 @@ bool Fendra_P::UpdatePreview(int row)
     Image picture;
     // A file that cannot be read leaves the row as it was: nothing of it is shown, and Pic_Orgn keeps
     // the picture it held.
-    if (!Skip([&] { picture = LoadPictureFile(ctx_.Settings.File(row), row); }) || picture.IsNull())
+    if (!Skip([&] { picture = LoadPictureFile(FileExistsName(ctx_, ctx_.Settings.File(row)), row); }) ||
+        picture.IsNull())
         return false;
     ShowPreview(row, picture);
     return true;

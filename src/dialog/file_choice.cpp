@@ -9,6 +9,7 @@
 #include "platform/toolkit/toolkit.h"
 #include "process/captions.h"
 #include "process/context.h"
+#include "settings/settings.h"
 
 namespace fendra {
 
@@ -68,7 +69,7 @@ void Fendra_P::CmdFileClick(int row)
     // A file that cannot be read as a picture is never taken: the user is told at once, and the row
     // keeps the path, the preview and the choice it had.
     Image picture;
-    if (!Skip([&] { picture = LoadPictureFile(path, row); }) || picture.IsNull()) {
+    if (!Skip([&] { picture = LoadPictureFile(FileExistsName(ctx_, path), row); }) || picture.IsNull()) {
         Skip([&] { ctx_.toolkit.MsgBox(UnreadablePictureMessage(path), vbOKOnly + vbExclamation, kMessageBoxCaption); });
         return;
     }

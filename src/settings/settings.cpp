@@ -1,6 +1,7 @@
 #include "settings/settings.h"
 
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 #include "platform/base/error.h"
@@ -18,10 +19,10 @@ namespace {
 constexpr std::uint32_t kValueBuffer = 256;
 constexpr std::size_t kNameField = 128;
 
-// Each write of an apply rewrites the whole settings file with CR LF line ends, which can double a
-// file of LF lines, and the profile writer refuses to grow a file past what its reader takes whole.
-// A file no larger than this takes the five settings whatever its lines hold (they add less than
-// 2 KB), so no apply can stop after some of them.
+// The profile writer refuses to grow a file past what its reader takes whole. A file no larger than
+// this takes the five settings whatever its lines hold (they add less than 2 KB), with room to spare
+// for any writer that spells its lines out in longer line ends; a larger one is no settings file the
+// program wrote, and an apply leaves it alone.
 constexpr std::int64_t kLargestSettingsFileApplied =
     (static_cast<std::int64_t>(kProfileFileLimit) - 64 * 1024) / 2;
 
@@ -88,6 +89,26 @@ void LoadSettings(const Host& host, SettingsRecord& settings)
     LoadNumber(host, file, kMaxKey, 10, settings.Max);
 }
 
+std::string ReadSettingsFileText(const std::string& file)
+{
+    ProfileFileText read = ReadProfileFile(file);
+    if (read.state == ProfileFileText::State::Missing)
+        return {};
+    if (read.state != ProfileFileText::State::Read)
+        Fail("WriteIni", file + ": cannot be read whole");
+    return std::move(read.text);
+}
+
+std::string SetIniText(const std::string& text, const std::string& section, const std::string& key,
+                       const std::string& value)
+{
+    std::optional<std::string> updated =
+        SetProfileValue(text, Utf8FirstCharacters(section, kNameField), Utf8FirstCharacters(key, kNameField), value);
+    if (!updated || updated->size() > kProfileFileLimit)
+        Fail("WriteIni", key + ": cannot be stored");
+    return std::move(*updated);
+}
+
 std::string PathValue(const std::string& path)
 {
     // The reader trims blanks around a value and takes off one pair of matching quotes; a path
@@ -107,11 +128,17 @@ bool SettingsFileTakesApply(const Host& host, const std::string& file)
     return size <= kLargestSettingsFileApplied;
 }
 
-bool FileExists(const Host& host, const std::string& path)
+std::string FileExistsName(const Host& host, const std::string& path)
 {
     std::string name = path;
     if (!name.empty() && name.back() == host.toolkit.PathSeparator())
         name.pop_back();
+    return name;
+}
+
+bool FileExists(const Host& host, const std::string& path)
+{
+    const std::string name = FileExistsName(host, path);
     int fileNumber = 0;
     if (!Skip([&] { fileNumber = host.toolkit.OpenForInput(name); }))
         return false;

@@ -57,6 +57,14 @@ std::string ReadIni(const Host& host, const std::string& section, const std::str
 // failed write is not reported (and leaves the file as it was).
 void WriteIni(const Host& host, const std::string& section, const std::string& key, const std::string& value,
               const std::string& file);
+// The settings file's text as it stands, for an apply to change: empty for a missing file. Fails with
+// HostError when the file is there but cannot be read whole (a folder, a pipe, no right to read it, a
+// file too large), since rewriting it would lose what it holds.
+std::string ReadSettingsFileText(const std::string& file);
+// The settings file's text with `key` of `section` set to `value`, exactly as WriteIni sets it in the
+// file, every other byte kept; fails with HostError when the value cannot be stored as one line.
+std::string SetIniText(const std::string& text, const std::string& section, const std::string& key,
+                       const std::string& value);
 // The value under which a path is written, so that ReadIni gives back the path itself: in double
 // quotes where the profile reader would otherwise take blanks or quotes off its ends.
 std::string PathValue(const std::string& path);
@@ -68,5 +76,8 @@ void LoadSettings(const Host& host, SettingsRecord& settings);
 // Whether `path` (one trailing separator ignored) names a file that opens for reading; a directory
 // does not. Nothing stays open and no error remains.
 bool FileExists(const Host& host, const std::string& path);
+// The file FileExists opens for `path`: the path without one trailing separator. Whatever reads a
+// stored path reads this file, so that a path the file test accepted is never refused later.
+std::string FileExistsName(const Host& host, const std::string& path);
 
 } // namespace fendra

@@ -146,6 +146,31 @@ TEST_F(DialogTest, WindowIsTheOuterSizeCentredOnTheScreen)
     EXPECT_FALSE(window.windowIcon().isNull()) << "the window has its icon";
 }
 
+// What a label draws on white: its darkest pixel, and whether any pixel has a colour of its own
+// (not a grey, as a text colour of its own would leave at the glyphs' edges).
+struct DrawnText {
+    QRgb darkest = 0xFFFFFFu;
+    bool coloured = false;
+    bool operator==(const DrawnText&) const = default;
+};
+
+DrawnText Drawn(Label& label)
+{
+    QWidget* widget = QtWidget(label);
+    QImage image(widget->size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    DrawnText drawn;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y) & 0xFFFFFFu;
+            drawn.coloured = drawn.coloured || qRed(p) != qGreen(p) || qGreen(p) != qBlue(p);
+            if (qGray(p) < qGray(drawn.darkest))
+                drawn.darkest = p;
+        }
+    return drawn;
+}
+
 TEST_F(DialogTest, FontsAreTheJapaneseDialogFont)
 {
     Fendra_P& d = Loaded();
@@ -156,6 +181,9 @@ TEST_F(DialogTest, FontsAreTheJapaneseDialogFont)
         EXPECT_EQ(w->font().pixelSize(), 13) << "9.75 points at 96 dots per inch";
     }
     EXPECT_TRUE(QtWidget(*d.lbl_URL)->font().underline()) << "the link is underlined";
+    const DrawnText link = Drawn(*d.lbl_URL);
+    EXPECT_FALSE(link.coloured) << "the link has no colour of its own";
+    EXPECT_EQ(link.darkest, Drawn(*d.lbl_Credit).darkest) << "the link is drawn in the labels' own text colour";
     EXPECT_EQ(QtButton(*d.Cmd_Set)->palette().color(QPalette::Button), QColor(192, 192, 192)) << "grey button face";
 }
 

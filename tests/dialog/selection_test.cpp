@@ -140,5 +140,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, CloseWithoutStoring,
                          ::testing::Values(CloseCase{"CancelButton", true}, CloseCase{"CloseBox", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The dialog closes only by "ｷｬﾝｾﾙ", "設定" or its close box: the Escape key leaves it open, plays no
+// zoom and stores nothing.
+TEST_F(DialogTest, EscapeLeavesTheDialogOpen)
+{
+    Fendra_P& d = Loaded();
+    QtDialog(d)->show();
+    QtDialog(d)->activateWindow();
+    host.system.calls.clear();
+    QTest::keyClick(QtDialog(d), Qt::Key_Escape);
+    QTest::keyClick(QtButton(*d.Cmd_Set), Qt::Key_Escape);
+    EXPECT_TRUE(QtDialog(d)->isVisible()) << "the dialog is still open after Escape";
+    EXPECT_TRUE(host.system.calls.empty()) << "no closing zoom and nothing written";
+}
+
 } // namespace
 } // namespace fendra::testing

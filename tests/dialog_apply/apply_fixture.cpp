@@ -129,4 +129,24 @@ std::map<std::string, QByteArray> ApplyTest::WriteOldFiles() const
     return old;
 }
 
+int ApplyTest::Messages(const std::string& file) const
+{
+    int count = 0;
+    for (const std::string& call : toolkit.calls)
+        count += call.rfind("MsgBox(" + file + "\n", 0) == 0 && call.ends_with(", 48, Fendra)") ? 1 : 0;
+    return count;
+}
+
+void ApplyTest::ExpectNothingApplied(const std::map<std::string, QByteArray>& old, const std::string& file) const
+{
+    std::set<std::string> names;
+    for (const auto& [name, bytes] : old) {
+        EXPECT_TRUE(Read(name) == bytes) << name << " is kept byte for byte";
+        names.insert(name);
+    }
+    EXPECT_EQ(Listing(), names) << "no file of the apply's is left";
+    EXPECT_EQ(Messages(file), 1) << "one message box titled Fendra names " << file;
+    EXPECT_TRUE(dialog && QtDialog(*dialog)->isVisible()) << "the dialog stays open with the choices made";
+}
+
 } // namespace fendra::testing

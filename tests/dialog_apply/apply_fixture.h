@@ -47,6 +47,11 @@ protected:
     std::string UserPicture(int width, int height, const std::string& name);
     // The old prepared pictures and settings file, distinct from anything the dialog writes.
     std::map<std::string, QByteArray> WriteOldFiles() const;
+    // How many message boxes titled Fendra named `file` on their first line.
+    int Messages(const std::string& file) const;
+    // Checks that "設定" took nothing and said so: the `old` files byte for byte, no file of the
+    // apply's left beside them, one message box naming `file`, and the dialog still open.
+    void ExpectNothingApplied(const std::map<std::string, QByteArray>& old, const std::string& file) const;
 
     FileSystemHost system;
     FileSystemToolkit toolkit;

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "apply_fixture.h"
 #include "settings/default_pictures.h"
@@ -214,6 +217,34 @@ INSTANTIATE_TEST_SUITE_P(Cases, AwkwardPathName,
                                            AwkwardNameCase{"BlanksInside", "my  pic .bmp", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The file test takes one trailing separator off a stored path before it opens the file; the
+// pictures are read from that same file, so the row keeps the user's picture and the path stays as
+// the user wrote it.
+TEST_F(ApplyTest, AStoredPathEndingInASeparatorKeepsTheUsersPicture)
+{
+    const std::string picture = UserPicture(300, 200, "mine.bmp");
+    Write("Fendra.ini", QByteArray::fromStdString("[Section]\r\nObj= 0\r\nBack= 0\r\nFile_Obj=" + picture +
+                                                  "/\r\nFile_Back=" + picture + "/\r\n"));
+    LoadSettings(ctx, ctx.Settings);
+    ASSERT_EQ(ctx.Settings.Obj, 0) << "the file test found the object file";
+    ASSERT_EQ(ctx.Settings.File_Obj, picture + "/") << "and kept the path as written";
+    Fendra_P& d = Loaded();
+    EXPECT_EQ(d.lbl_Path[0]->Caption(), picture + "/") << "the object path is shown as written";
+    EXPECT_EQ(d.lbl_Path[1]->Caption(), picture + "/") << "the background path is shown as written";
+    PressSet();
+    const QByteArray ini = Read("Fendra.ini");
+    EXPECT_TRUE(ini.contains("Obj= 0\r\n")) << "the user's object stays chosen: " << ini.toStdString();
+    EXPECT_TRUE(ini.contains("Back= 0\r\n")) << "the user's background stays chosen";
+    EXPECT_TRUE(ini.contains(QByteArray::fromStdString("File_Obj=" + picture + "/\r\n"))) << "the path stays as written";
+    const QImage object = Decoded(Read("Fendra_Obj.bmp"));
+    ASSERT_EQ(object.size(), QSize(64, 64)) << "object size";
+    EXPECT_EQ(Pixel(object, 63, 63), PositionColour(50 + 63 * 200 / 64, 63 * 200 / 64))
+        << "the object is the user's picture's centred square";
+    const QImage back = Decoded(Read("Fendra_Back.bmp"));
+    ASSERT_EQ(back.size(), QSize(512, 384)) << "background size";
+    EXPECT_EQ(Pixel(back, 511, 383), PositionColour(299, 199)) << "the background is the user's picture";
+}
+
 TEST_F(ApplyTest, AByteOrderMarkKeepsTheSectionAndTheHandSetValues)
 {
     const QByteArray handWritten = "\xEF\xBB\xBF; written by hand\r\n[Section]\r\nObj= 2\r\nBack= 3\r\nMax= 7\r\n"
@@ -259,8 +290,8 @@ TEST_P(LargeSettingsFile, TakesTheWholeApplyOrNoneOfIt)
     if (c.applied) {
         const QByteArray ini = Read("Fendra.ini");
         for (const char* key : {"File_Obj", "File_Back", "Obj", "Back", "Max"})
-            EXPECT_TRUE(ini.contains("\r\n" + QByteArray(key) + "=")) << key << " is written";
-        EXPECT_TRUE(ini.contains("\r\nObj= 1\r\nBack= 2\r\nMax= 7\r\n")) << "with the values chosen";
+            EXPECT_TRUE(ini.contains("\n" + QByteArray(key) + "=")) << key << " is written";
+        EXPECT_TRUE(ini.contains("\nObj= 1\nBack= 2\nMax= 7\n")) << "with the values chosen, in the file's own line ends";
         EXPECT_LE(ini.size(), static_cast<qsizetype>(kProfileFileLimit)) << "the file can still be read whole";
         EXPECT_NE(Read("Fendra_Back.bmp"), old.at("Fendra_Back.bmp")) << "the new background is prepared";
         EXPECT_EQ(messages, 0) << "nothing to say";
@@ -306,23 +337,27 @@ TEST_F(ApplyTest, AUserBackgroundThatCannotBeLoadedKeepsThePreviousBackground)
         << "the object picture is still written";
 }
 
-TEST_F(ApplyTest, TakenTemporaryNamesKeepBothOldPicturesAndTheDialogCloses)
+// Files of the user's named as the pictures' temporary files once were are not the apply's: they are
+// kept as they are, and the apply goes on beside them.
+TEST_F(ApplyTest, FilesNamedLikeTemporaryFilesAreNotTouched)
 {
-    const auto old = WriteOldFiles();
-    // Folders in the way of both pictures' temporary names make their saves fail, even for root.
-    for (const char* name : {"Fendra_Obj.bmp", "Fendra_Back.bmp"}) {
-        std::filesystem::create_directory(PictureSaveTemporaryPath(Path(name)));
-        std::filesystem::create_directory(PictureSaveTemporaryPath(Path(name)) + "/x");
-    }
+    WriteOldFiles();
+    Write("Fendra_Obj.bmp.new", "the user's object notes");
+    Write("Fendra_Back.bmp.new", "the user's background notes");
     ctx.Settings.Back = 2;
     Fendra_P& d = Loaded();
     PressSet();
-    EXPECT_EQ(Read("Fendra_Obj.bmp"), old.at("Fendra_Obj.bmp")) << "the old object picture, byte for byte";
-    EXPECT_EQ(Read("Fendra_Back.bmp"), old.at("Fendra_Back.bmp")) << "the old background, byte for byte";
-    EXPECT_FALSE(QtDialog(d)->isVisible()) << "the dialog closes all the same";
+    EXPECT_EQ(Read("Fendra_Obj.bmp.new"), QByteArray("the user's object notes")) << "kept byte for byte";
+    EXPECT_EQ(Read("Fendra_Back.bmp.new"), QByteArray("the user's background notes")) << "kept byte for byte";
+    EXPECT_EQ(Decoded(Read("Fendra_Back.bmp")), ToQImage(DialogPicture("background2.jpg")).convertToFormat(QImage::Format_RGB32))
+        << "the new background is prepared";
+    EXPECT_EQ(Listing(), (std::set<std::string>{"Fendra.ini", "Fendra_Back.bmp", "Fendra_Back.bmp.new", "Fendra_Obj.bmp",
+                                                "Fendra_Obj.bmp.new"}))
+        << "nothing added, nothing removed";
+    EXPECT_FALSE(QtDialog(d)->isVisible()) << "the dialog has closed";
 }
 
-TEST_F(ApplyTest, AReadOnlyProgramFolderKeepsEverythingAndTheDialogCloses)
+TEST_F(ApplyTest, AReadOnlyProgramFolderKeepsEverythingAndSaysSo)
 {
     if (!UseTinyFolder(4096))
         GTEST_SKIP() << "this process may not mount a file system of its own";
@@ -330,33 +365,168 @@ TEST_F(ApplyTest, AReadOnlyProgramFolderKeepsEverythingAndTheDialogCloses)
     MakeFolderReadOnly();
     ctx.Settings.Back = 2;
     ctx.Settings.Max = 20;
-    Fendra_P& d = Loaded();
+    Loaded();
     PressSet();
-    for (const auto& [name, bytes] : old)
-        EXPECT_EQ(Read(name), bytes) << name << " is kept byte for byte";
-    EXPECT_EQ(Listing(), kThreeFiles) << "nothing was added";
-    EXPECT_EQ(std::count_if(system.calls.begin(), system.calls.end(),
-                            [](const std::string& c) { return c.rfind("WritePrivateProfileStringA(", 0) == 0; }),
-              5)
-        << "all five settings were attempted";
-    EXPECT_FALSE(QtDialog(d)->isVisible()) << "the dialog closes all the same";
+    ExpectNothingApplied(old, Path("Fendra.ini"));
 }
 
-TEST_F(ApplyTest, ASaveThatRunsOutOfSpaceHalfWayKeepsThatPicture)
+// A settings folder that cannot be used (not the user's, or something else in its place) takes
+// nothing: the message gives the folder's own reason, and the dialog stays open.
+TEST_F(ApplyTest, ASettingsFolderThatCannotBeUsedKeepsEverythingAndSaysWhy)
 {
-    // Room for the settings and the object, not for a second 590 KB background beside the old one.
+    const auto old = WriteOldFiles();
+    toolkit.makeAppPathFails = true;
+    Loaded();
+    PressSet();
+    ExpectNothingApplied(old, folder + ": cannot be created");
+}
+
+// A disk that has room for the settings and the object but not for a second background beside the
+// old one: nothing is replaced, not even what fitted.
+TEST_F(ApplyTest, AFullDiskKeepsTheOldSetAndSaysSo)
+{
     if (!UseTinyFolder(900))
         GTEST_SKIP() << "this process may not mount a file system of its own";
     const auto old = WriteOldFiles();
     ctx.Settings.Back = 2;
-    Fendra_P& d = Loaded();
+    Loaded();
     PressSet();
-    EXPECT_EQ(Read("Fendra_Back.bmp"), old.at("Fendra_Back.bmp")) << "the old background, byte for byte";
-    EXPECT_EQ(Decoded(Read("Fendra_Obj.bmp")), ToQImage(DialogPicture("object1.bmp")).convertToFormat(QImage::Format_RGB32))
-        << "the object picture, which fitted, is the new one";
-    EXPECT_EQ(Listing(), kThreeFiles) << "no temporary file is left";
-    EXPECT_FALSE(QtDialog(d)->isVisible()) << "the dialog closes all the same";
+    ExpectNothingApplied(old, Path("Fendra_Back.bmp"));
 }
+
+struct UnwritableCase {
+    const char* name;
+    const char* file; // the file that stands in the way
+    std::function<void(const std::string&)> make;
+};
+
+class UnwritableFile : public ApplyTest, public ::testing::WithParamInterface<UnwritableCase> {};
+
+// A settings file or a picture that cannot be written leaves all three files as they were.
+TEST_P(UnwritableFile, KeepsTheOldSetAndSaysSo)
+{
+    auto old = WriteOldFiles();
+    const std::string path = Path(GetParam().file);
+    std::filesystem::remove(path);
+    old.erase(GetParam().file);
+    GetParam().make(path);
+    ctx.Settings.Back = 2;
+    Loaded();
+    PressSet();
+    for (const auto& [name, bytes] : old)
+        EXPECT_TRUE(Read(name) == bytes) << name << " is kept byte for byte";
+    EXPECT_EQ(Listing(), kThreeFiles) << "no file of the apply's is left, and the one in the way stays";
+    EXPECT_EQ(Messages(path), 1) << "one message box titled Fendra names " << path;
+    EXPECT_TRUE(QtDialog(*dialog)->isVisible()) << "the dialog stays open";
+    struct stat info {};
+    EXPECT_EQ(::lstat(path.c_str(), &info), 0) << "what stood in the way is still there";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnwritableFile,
+    ::testing::Values(UnwritableCase{"SettingsFileIsAPipe", "Fendra.ini",
+                                     [](const std::string& p) { ::mkfifo(p.c_str(), 0600); }},
+                      UnwritableCase{"SettingsFileIsAFolder", "Fendra.ini",
+                                     [](const std::string& p) { std::filesystem::create_directory(p); }},
+                      UnwritableCase{"ObjectPictureIsAFolder", "Fendra_Obj.bmp",
+                                     [](const std::string& p) {
+                                         std::filesystem::create_directory(p);
+                                         WriteFile(p + "/x", "kept");
+                                     }},
+                      UnwritableCase{"BackgroundIsAFolder", "Fendra_Back.bmp",
+                                     [](const std::string& p) { std::filesystem::create_directory(p); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct LineEndCase {
+    const char* name;
+    const char* before;
+    const char* after;
+};
+
+class SettingsFileLineEnds : public ApplyTest, public ::testing::WithParamInterface<LineEndCase> {};
+
+// An apply changes only the settings it writes: every other byte of the file stays, its line ends
+// too, and new keys take the file's own line end.
+TEST_P(SettingsFileLineEnds, AreKeptByteForByte)
+{
+    Write("Fendra.ini", GetParam().before);
+    LoadSettings(ctx, ctx.Settings);
+    Loaded();
+    PressSet();
+    EXPECT_EQ(Read("Fendra.ini"), QByteArray(GetParam().after)) << "the settings file, byte for byte";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SettingsFileLineEnds,
+    ::testing::Values(
+        LineEndCase{"LfOnly", "; mine\n[Section]\nObj= 2\nBack= 3\nMax= 7\nFile_Obj=\nFile_Back=\n\n[Other]\nk=v\n",
+                    "; mine\n[Section]\nObj= 2\nBack= 3\nMax= 7\nFile_Obj=\nFile_Back=\n\n[Other]\nk=v\n"},
+        LineEndCase{"LfOnlyKeysAdded", "[Section]\nObj= 2\n[Other]\nk=v",
+                    "[Section]\nObj= 2\nFile_Obj=\nFile_Back=\nBack= 1\nMax= 10\n[Other]\nk=v"},
+        LineEndCase{"Mixed", "\xEF\xBB\xBF[Section]\r\nObj= 2\nBack=3\r\nMax= 7\r\n;note\n[Other]\r\nk=v",
+                    "\xEF\xBB\xBF[Section]\r\nObj= 2\nBack= 3\r\nMax= 7\r\n;note\nFile_Obj=\r\nFile_Back=\r\n[Other]\r\nk=v"},
+        LineEndCase{"NoLastLineEnd", "[Section]\nObj= 1", "[Section]\nObj= 1\nFile_Obj=\nFile_Back=\nBack= 1\nMax= 10"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace fendra
+
+namespace fendra {
+namespace {
+
+using namespace fendra::testing;
+
+struct LinkCase {
+    const char* name;
+    uid_t owner;       // of the file the link leads to, and of its folder
+    bool followed;     // the file the link leads to is the one replaced
+};
+
+class LinkedSettingsFile : public ApplyTest, public ::testing::WithParamInterface<LinkCase> {};
+
+// A settings file that is a link is read through it. It is written through it only when it leads to
+// a regular file of the user's own; a link into another user's folder is replaced by a regular file
+// of the user's, and the other user's file is left exactly as it was.
+TEST_P(LinkedSettingsFile, IsWrittenThroughOnlyToTheUsersOwnFile)
+{
+    const LinkCase& c = GetParam();
+    if (c.owner != ::geteuid() && ::geteuid() != 0)
+        GTEST_SKIP() << "only root can give a file to another user";
+    const std::string other = userFolder + "/other";
+    std::filesystem::create_directory(other);
+    const std::string target = other + "/settings.ini";
+    const QByteArray theirs = "[Section]\nObj= 2\nBack= 3\nMax= 7\n";
+    WriteFile(target, theirs);
+    ASSERT_EQ(::chmod(target.c_str(), 0644), 0) << "the linked file's mode";
+    ASSERT_EQ(::chown(target.c_str(), c.owner, c.owner), 0) << "the linked file's owner";
+    ASSERT_EQ(::chown(other.c_str(), c.owner, c.owner), 0) << "its folder's owner";
+    std::filesystem::create_symlink(target, Path("Fendra.ini"));
+    LoadSettings(ctx, ctx.Settings);
+    ASSERT_EQ(ctx.Settings.Obj, 2) << "the settings are read through the link";
+    ctx.Settings.Obj = 1;
+    Loaded();
+    PressSet();
+    const QByteArray written = Read("Fendra.ini");
+    EXPECT_TRUE(written.contains("\nObj= 1\n")) << "the new settings are read at the settings file's place";
+    EXPECT_EQ(std::filesystem::is_symlink(Path("Fendra.ini")), c.followed) << "the link stays only when followed";
+    struct stat info {};
+    ASSERT_EQ(::stat(target.c_str(), &info), 0) << "the linked file is still there";
+    EXPECT_EQ(info.st_mode & 07777, 0644u) << "with its mode";
+    EXPECT_EQ(info.st_uid, c.owner) << "and its owner";
+    if (c.followed)
+        EXPECT_EQ(ReadFile(target), written) << "the user's own file took the new settings";
+    else
+        EXPECT_EQ(ReadFile(target), theirs) << "the other user's file is kept byte for byte";
+    std::size_t inOther = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(other))
+        ++inOther;
+    EXPECT_EQ(inOther, 1u) << "nothing was added to the folder the link leads into";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LinkedSettingsFile,
+                         ::testing::Values(LinkCase{"ToTheUsersOwnFile", ::geteuid(), true},
+                                           LinkCase{"IntoAnotherUsersFolder", 65534, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace fendra

@@ -46,32 +46,6 @@ int RunToEnd(const std::vector<std::string>& args)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// The values of the settings file's lines, in their order.
-std::vector<QByteArray> Lines(const QByteArray& ini)
-{
-    std::vector<QByteArray> lines;
-    for (const QByteArray& line : ini.split('\n'))
-        if (!line.isEmpty())
-            lines.push_back(line);
-    return lines;
-}
-
-// The five settings are written one after the other, each replacing the file whole, so a kill leaves
-// each setting either as it was or as it was being set. Which settings are new is not always a first
-// few: each round starts from where the last kill left the file, maybe half-way from the other set,
-// and a kill early in this round's first set leaves the rest as that half-way state had them.
-// Whether `ini` holds the section and each setting of `x` or of `y`, line for line.
-bool SettingsBetween(const QByteArray& ini, const QByteArray& x, const QByteArray& y)
-{
-    const auto have = Lines(ini), from = Lines(x), to = Lines(y);
-    if (have.size() != from.size() || from.size() != to.size() || have.empty() || have[0] != from[0])
-        return false;
-    for (std::size_t i = 1; i < have.size(); ++i)
-        if (have[i] != from[i] && have[i] != to[i])
-            return false;
-    return true;
-}
-
 std::map<std::string, QByteArray> Files(const std::string& folder)
 {
     std::map<std::string, QByteArray> files;
@@ -80,70 +54,116 @@ std::map<std::string, QByteArray> Files(const std::string& folder)
     return files;
 }
 
-TEST(KilledDuringSet, LeavesEachFileOldOrNewAndNoTemporaryFile)
+// The target a file of the apply's own stands for: ".Fendra_Obj.bmp.Ab12Cd" for "Fendra_Obj.bmp";
+// empty for any other file.
+std::string TargetOf(const std::string& name, const std::set<std::string>& targets)
+{
+    for (const std::string& target : targets)
+        if (name.size() == target.size() + 8 && name.rfind("." + target + ".", 0) == 0)
+            return target;
+    return {};
+}
+
+// Which set each of the three files holds, in the order an apply renames them: 'A', 'B' or '?'.
+std::string SetsHeld(const std::map<std::string, QByteArray>& files, const std::map<std::string, QByteArray>& a,
+                     const std::map<std::string, QByteArray>& b)
+{
+    std::string held;
+    for (const char* name : {"Fendra.ini", "Fendra_Obj.bmp", "Fendra_Back.bmp"}) {
+        const auto file = files.find(name);
+        held += file == files.end() ? '?' : file->second == a.at(name) ? 'A' : file->second == b.at(name) ? 'B' : '?';
+    }
+    return held;
+}
+
+// A program killed at random moments of "設定", 50 times over, leaves the whole old set or the whole
+// new one: never a settings file part old and part new, never the settings of one set with the
+// pictures of the other, and no file of its own. The one moment that can leave anything else is the
+// instant between two of the three renames, or between naming the new files and renaming them; a
+// kill must hit it seldom, for the window is a few system calls wide.
+TEST(KilledDuringSet, LeavesTheOldSetOrTheNewOne)
 {
     const std::string helper = FENDRA_APPLY_LOOP;
     const std::string a = FreshFolder("kill_a"), b = FreshFolder("kill_b"), work = FreshFolder("kill");
     ASSERT_EQ(RunToEnd({helper, a, "once", "A"}), 0) << "the first set could be applied";
     ASSERT_EQ(RunToEnd({helper, b, "once", "B"}), 0) << "the second set could be applied";
+    // Each folder holds what an apply of its set writes over a file of the other set.
+    ASSERT_EQ(RunToEnd({helper, a, "once", "B"}), 0) << "the second set over the first";
+    ASSERT_EQ(RunToEnd({helper, a, "once", "A"}), 0) << "and the first again";
     const auto filesA = Files(a), filesB = Files(b);
     ASSERT_EQ(filesA.size(), 3u) << "the settings file and the two pictures";
     for (const auto& [name, bytes] : filesA)
         ASSERT_NE(bytes, filesB.at(name)) << name << " differs between the two sets";
     ASSERT_EQ(RunToEnd({helper, work, "once", "A"}), 0) << "the folder starts from the first set";
 
-    // A file is replaced by writing an unnamed file, naming it beside the target and renaming it over
-    // the target. Only a kill between those last two system calls can leave the named copy behind:
-    // always whole, and for a picture removed again by its next save.
-    const auto leftoverOf = [](const std::string& name) -> std::string {
-        if (name == "Fendra_Obj.bmp.new" || name == "Fendra_Back.bmp.new")
-            return name.substr(0, name.size() - 4);
-        if (name.rfind(".Fendra.ini.", 0) == 0)
-            return "Fendra.ini";
-        return {};
-    };
-    const auto whole = [&](const std::string& target, const QByteArray& bytes) {
-        return target == "Fendra.ini" ? SettingsBetween(bytes, filesA.at(target), filesB.at(target))
-                                      : bytes == filesA.at(target) || bytes == filesB.at(target);
-    };
     const std::set<std::string> three{"Fendra.ini", "Fendra_Back.bmp", "Fendra_Obj.bmp"};
     std::mt19937 random(12345);
     std::uniform_int_distribution<int> delay(5, 120);
-    const int rounds = 40;
-    int mixed = 0;
-    std::set<std::string> leftovers; // by name: a settings file's copy stays until removed by hand
+    const int rounds = 50;
+    int second = 0, between = 0, named = 0;
     for (int round = 0; round < rounds; ++round) {
         const pid_t pid = Spawn({helper, work, "loop", "A"});
         ASSERT_GT(pid, 0) << "the helper started";
         std::this_thread::sleep_for(std::chrono::milliseconds(150 + delay(random)));
         ::kill(pid, SIGKILL);
         ::waitpid(pid, nullptr, 0);
-        bool allA = true;
-        std::set<std::string> finals;
-        for (const auto& [name, bytes] : Files(work)) {
-            if (three.count(name)) {
-                finals.insert(name);
-                EXPECT_TRUE(whole(name, bytes)) << "round " << round << ": " << name
-                                                << " is whole, each part old or new";
-                allA = allA && bytes == filesA.at(name);
+        const auto files = Files(work);
+        const std::string held = SetsHeld(files, filesA, filesB);
+        ASSERT_EQ(held.find('?'), std::string::npos)
+            << "round " << round << ": each of the three files is there, whole, as one set wrote it (" << held << ")";
+        const bool whole = held == "AAA" || held == "BBB";
+        // Renamed in this order, a kill between two renames leaves the first files of the new set.
+        EXPECT_TRUE(whole || held == "BAA" || held == "BBA" || held == "ABB" || held == "AAB")
+            << "round " << round << ": the settings of one set and the pictures of the other (" << held << ")";
+        between += whole ? 0 : 1;
+        second += held == "BBB" ? 1 : 0;
+        bool leftover = false;
+        for (const auto& [name, bytes] : files) {
+            if (three.count(name))
                 continue;
-            }
-            const std::string target = leftoverOf(name);
+            const std::string target = TargetOf(name, three);
             ASSERT_FALSE(target.empty()) << "round " << round << ": an unexpected file " << name;
-            EXPECT_TRUE(whole(target, bytes)) << "round " << round << ": the copy " << name << " is whole";
-            leftovers.insert(name + " " + std::to_string(bytes.size()));
+            EXPECT_TRUE(bytes == filesA.at(target) || bytes == filesB.at(target))
+                << "round " << round << ": the named copy " << name << " is whole";
+            leftover = true;
+            std::filesystem::remove(std::filesystem::path(work) / name);
         }
-        EXPECT_EQ(finals, three) << "round " << round << ": the three files are there";
-        mixed += !allA;
+        named += leftover ? 1 : 0;
     }
-    std::printf("kills: %d, finding files of the second set: %d, leaving a named copy: %d\n", rounds, mixed,
-                static_cast<int>(leftovers.size()));
-    EXPECT_GT(mixed, 0) << "the kills came while the sets were being written";
-    EXPECT_LE(static_cast<int>(leftovers.size()), rounds / 4) << "a named copy is left only by a kill in a short window";
-    ASSERT_EQ(RunToEnd({helper, work, "once", "B"}), 0) << "one more apply after the kills";
-    for (const auto& [name, bytes] : Files(work))
-        EXPECT_TRUE(three.count(name) || name.rfind(".Fendra.ini.", 0) == 0)
-            << name << ": a picture's left-over copy is removed by its next save";
+    std::printf("kills: %d, finding the second set: %d, between two renames: %d, leaving named copies: %d\n", rounds,
+                second, between, named);
+    EXPECT_GT(second, 0) << "the kills came while the sets were being written";
+    EXPECT_LE(between + named, 2) << "only a kill in the instant of the renames leaves anything but a whole set";
+    for (const auto& folder : {a, b, work})
+        std::filesystem::remove_all(folder);
+}
+
+// Two programs pressing "設定" at the same moment, one with each set, leave one whole set, whichever
+// came last, and no file of either's own.
+TEST(TwoAppliesAtOnce, LeaveOneWholeSet)
+{
+    const std::string helper = FENDRA_APPLY_LOOP;
+    const std::string a = FreshFolder("both_a"), b = FreshFolder("both_b"), work = FreshFolder("both");
+    for (const auto& [folder, sets] : {std::pair{a, "BA"}, std::pair{b, "AB"}})
+        for (const char* set : {sets, sets + 1})
+            ASSERT_EQ(RunToEnd({helper, folder, "once", std::string(1, set[0])}), 0) << "set " << set[0] << " applied";
+    const auto filesA = Files(a), filesB = Files(b);
+    ASSERT_EQ(RunToEnd({helper, work, "once", "A"}), 0) << "the folder starts from the first set";
+    const int rounds = 20;
+    for (int round = 0; round < rounds; ++round) {
+        const pid_t first = Spawn({helper, work, "once", "A"});
+        const pid_t second = Spawn({helper, work, "once", "B"});
+        ASSERT_TRUE(first > 0 && second > 0) << "both started";
+        int status = 0;
+        ::waitpid(first, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round << ": the first applied";
+        ::waitpid(second, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round << ": the second applied";
+        const auto files = Files(work);
+        EXPECT_EQ(files.size(), 3u) << "round " << round << ": the three files and nothing else";
+        const std::string held = SetsHeld(files, filesA, filesB);
+        EXPECT_TRUE(held == "AAA" || held == "BBB") << "round " << round << ": one whole set (" << held << ")";
+    }
     for (const auto& folder : {a, b, work})
         std::filesystem::remove_all(folder);
 }

@@ -116,7 +116,7 @@ TEST_F(Dialog, OtherStartsEndAtOnceWhileItIsOpen)
     EXPECT_TRUE(fendra_.Running()) << "the dialog is still open";
 }
 
-enum class CloseBy { CancelButton, CloseBox, EscapeKey };
+enum class CloseBy { CancelButton, CloseBox };
 
 struct CloseCase {
     const char* name;
@@ -138,10 +138,6 @@ TEST_P(CloseDialog, EndsTheProgramAndWritesNothing)
     switch (GetParam().by) {
     case CloseBy::CancelButton: ClickAt(ScreenX(408 + 46), ScreenY(356 + 12)); break;
     case CloseBy::CloseBox: ASSERT_TRUE(CloseAsWindowManager(dialog)) << "the close request was sent"; break;
-    case CloseBy::EscapeKey:
-        Focus(dialog);
-        Key("Escape");
-        break;
     }
     EXPECT_EQ(fendra_.Wait(10s), 0) << "the program ended with status 0";
     EXPECT_TRUE(WaitForNoWindow("Fendraの設定", 2s)) << "the dialog is gone";
@@ -150,9 +146,23 @@ TEST_P(CloseDialog, EndsTheProgramAndWritesNothing)
 
 INSTANTIATE_TEST_SUITE_P(Cases, CloseDialog,
                          ::testing::Values(CloseCase{"CancelButton", CloseBy::CancelButton},
-                                           CloseCase{"CloseBox", CloseBy::CloseBox},
-                                           CloseCase{"EscapeKey", CloseBy::EscapeKey}),
+                                           CloseCase{"CloseBox", CloseBy::CloseBox}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The dialog closes only by its buttons or its close box: Escape, given to the focused dialog, does
+// nothing, and the close box afterwards still closes it.
+TEST_F(Dialog, EscapeLeavesItOpen)
+{
+    const std::uint32_t dialog = OpenDialog();
+    ASSERT_NE(dialog, 0u);
+    Focus(dialog);
+    Key("Escape");
+    EXPECT_FALSE(fendra_.Wait(2s).has_value()) << "the program is still running after Escape";
+    EXPECT_EQ(WindowsTitled("Fendraの設定").size(), 1u) << "the dialog is still there";
+    ASSERT_TRUE(CloseAsWindowManager(dialog)) << "the close request was sent";
+    EXPECT_EQ(fendra_.Wait(10s), 0) << "the close box closed it and the program ended";
+    EXPECT_EQ(ProgramDirListing(), std::vector<std::string>{"Fendra"}) << "nothing was written";
+}
 
 TEST_F(Dialog, LinkOpensItsAddress)
 {

@@ -294,10 +294,12 @@ bool E2eTest::WaitUntil(Condition condition, Milliseconds timeout)
 }
 
 // Where the settings dialog's controls are on the harness's 640 x 480 screen, with no window manager:
-// its client area at (61, 37), the inner panel's controls 16 pixels further in, and "設定".
+// its client area at (61, 37), the inner panel's controls 16 pixels further in, "設定" and "ｷｬﾝｾﾙ".
 inline int DialogInnerX(int x) { return 61 + 2 + 12 + 2 + x; }
 inline int DialogInnerY(int y) { return 37 + 2 + 12 + 2 + y; }
 inline constexpr int kDialogSetX = 61 + 2 + 308 + 46;
 inline constexpr int kDialogSetY = 37 + 2 + 356 + 12;
+inline constexpr int kDialogCancelX = 61 + 2 + 408 + 46;
+inline constexpr int kDialogCancelY = kDialogSetY;
 
 } // namespace fendra::e2e

@@ -283,7 +283,17 @@ TEST_P(ApplyOnBrokenDisk, NothingThatWasThereIsLost)
     ASSERT_NE(window, 0u) << "the settings dialog opened";
     const auto g = WindowGeometry(window);
     ClickAt(OuterX(g, 308 + 46), OuterY(g, 356 + 12));
-    EXPECT_EQ(dialog.Wait(10s), 0) << "the dialog still closes";
+    if (GetParam().readOnly) {
+        // A folder the user cannot write to sends the settings to the user's own settings folder.
+        EXPECT_EQ(dialog.Wait(10s), 0) << "the dialog closes";
+    } else {
+        ASSERT_NE(WaitForShownWindow("Fendra"), 0u) << "a message box titled Fendra says nothing could be saved";
+        Key("Return");
+        EXPECT_TRUE(WaitForNoShownWindow("Fendra")) << "Enter closes it";
+        EXPECT_TRUE(dialog.Running()) << "the dialog stays open with the choices made";
+        ClickAt(OuterX(g, 408 + 46), OuterY(g, 356 + 12));
+        EXPECT_EQ(dialog.Wait(10s), 0) << "\"ｷｬﾝｾﾙ\" closes it";
+    }
     EXPECT_EQ(Read("Fendra.ini"), settings) << "the settings file is kept byte for byte";
     EXPECT_EQ(Read("Fendra_Obj.bmp"), object) << "the object picture is kept byte for byte";
     EXPECT_EQ(Read("Fendra_Back.bmp"), background) << "the background picture is kept byte for byte";

@@ -36,8 +36,21 @@ TEST_P(FindWindowByTitle, FindsTheTopLevelWindow)
 INSTANTIATE_TEST_SUITE_P(Cases, FindWindowByTitle,
                          ::testing::Values(TitleCase{"BothNames", {}}, TitleCase{"OnlyWmName", {"--only-wm-name"}},
                                            TitleCase{"OnlyNetWmName", {"--only-net-wm-name"}},
+                                           // As older clients title their windows: WM_NAME alone, in
+                                           // compound text or in a STRING that holds the UTF-8 bytes.
+                                           TitleCase{"OnlyWmNameAsCompoundText", {"--only-wm-name", "--wm-name-as", "compound"}},
+                                           TitleCase{"OnlyWmNameAsString", {"--only-wm-name", "--wm-name-as", "string"}},
                                            TitleCase{"Unmapped", {"--unmapped"}}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A Latin-1 title in a STRING, the encoding the rules give it, found by its UTF-8 spelling and, for a
+// title of Latin letters, without regard to their case.
+TEST_F(E2eTest, FindWindowReadsALatin1Title)
+{
+    const auto window = OpenWindow("Fendra_Main caf\xE9", 200, 100, 0, {"--only-wm-name", "--wm-name-as", "string"});
+    EXPECT_EQ(Find("Fendra_Main café"), static_cast<Hwnd>(window.id)) << "the Latin-1 title";
+    EXPECT_EQ(Find("FENDRA_MAIN CAFÉ"), static_cast<Hwnd>(window.id)) << "in capitals";
+}
 
 TEST_F(E2eTest, FindWindowByClassAloneComparesNoTitle)
 {

@@ -108,8 +108,8 @@ TEST_P(NoSessionBus, NoModeStartsOneAndNothingIsLeftBehind)
         ClickAt(DialogInnerX(8 + 66), DialogInnerY(8 + 12));
         ASSERT_TRUE(ChoosePictureFile(picture)) << "the file dialog took the picture: " << fendra.Stderr();
         ASSERT_NE(WaitForShownWindow("Fendraの設定"), 0u) << "the dialog shows again";
-        Key("Escape");
-        EXPECT_EQ(fendra.Wait(10s), 0) << "Escape closes the dialog: " << fendra.Stderr();
+        ClickAt(kDialogCancelX, kDialogCancelY);
+        EXPECT_EQ(fendra.Wait(10s), 0) << "\"ｷｬﾝｾﾙ\" closes the dialog: " << fendra.Stderr();
         break;
     }
     }

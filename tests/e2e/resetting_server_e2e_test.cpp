@@ -138,7 +138,11 @@ TEST_P(StartsAlone, EveryStartComesUp)
             // The preview lives as long as its host, and the root window never goes.
             fendra.Kill(SIGTERM);
         } else {
-            RunAlone("xdotool", {"key", mode.comes == Comes::DialogShown ? "Escape" : "a"});
+            if (mode.comes == Comes::DialogShown)
+                RunAlone("xdotool", {"mousemove", std::to_string(e2e::kDialogCancelX), std::to_string(e2e::kDialogCancelY),
+                                     "click", "1"});
+            else
+                RunAlone("xdotool", {"key", "a"});
             ASSERT_EQ(fendra.Wait(20s), 0) << "start " << start << " ended with status 0 when asked; stderr: "
                                            << fendra.Stderr();
         }

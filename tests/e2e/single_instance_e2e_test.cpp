@@ -13,6 +13,7 @@ struct StartCase {
     const char* name;
     std::vector<std::string> args;
     const char* openWindow; // a window of that title is open before the start, or nullptr
+    std::vector<std::string> windowArgs = {}; // how that window is titled (see x_window_helper)
 };
 
 class EndsAtOnce : public E2eTest, public ::testing::WithParamInterface<StartCase> {};
@@ -21,7 +22,7 @@ TEST_P(EndsAtOnce, WithStatusZeroAndNothingWritten)
 {
     std::optional<e2e::HelperWindow> window;
     if (GetParam().openWindow)
-        window = OpenWindow(GetParam().openWindow);
+        window = OpenWindow(GetParam().openWindow, 200, 100, 0, GetParam().windowArgs);
     auto fendra = StartFendra(GetParam().args);
     EXPECT_EQ(fendra.Wait(10s), 0) << "ended with status 0; stderr: " << fendra.Stderr();
     EXPECT_EQ(ProgramDirListing(), std::vector<std::string>{"Fendra"}) << "no file was written";
@@ -44,6 +45,11 @@ INSTANTIATE_TEST_SUITE_P(
                       StartCase{"DialogBesideDialog", {"/c"}, "Fendraの設定"},
                       StartCase{"PreviewBesideDialog", {"/p", "1234"}, "Fendraの設定"},
                       StartCase{"UnknownSwitchBesideDialog", {"/x"}, "Fendraの設定"},
+                      // Older clients title a window in WM_NAME alone, in compound text or in a STRING.
+                      StartCase{"DialogBesideADialogTitledInCompoundText", {"/c"}, "Fendraの設定",
+                                {"--only-wm-name", "--wm-name-as", "compound"}},
+                      StartCase{"SaverBesideADialogTitledInAString", {"/s"}, "Fendraの設定",
+                                {"--only-wm-name", "--wm-name-as", "string"}},
                       // The hack of the screen-saver daemon keeps out of the way of both, as every start does.
                       StartCase{"HackBesideSaver", {"-root"}, "Fendra_Main"},
                       StartCase{"HackBesideDialog", {"--window-id", "0x1"}, "Fendraの設定"},

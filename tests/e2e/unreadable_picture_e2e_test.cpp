@@ -142,7 +142,7 @@ TEST_F(UnreadablePicture, StoredFilesThatNoLongerReadAreDroppedLikeMissingOnes)
     auto fresh = StartFendra({"/c"});
     ASSERT_NE(WaitForShownWindow("Fendraの設定"), 0u) << "the dialog opened at a first start; " << fresh.Stderr();
     const QImage firstStart = Screenshot().copy(ClientArea);
-    Key("Escape");
+    ClickAt(kDialogCancelX, kDialogCancelY);
     ASSERT_EQ(fresh.Wait(10s), 0) << "the first dialog closed";
 
     const std::string cut = (WorkDir() / "cut.jpg").string();

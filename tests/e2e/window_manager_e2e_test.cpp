@@ -50,7 +50,7 @@ protected:
     }
 };
 
-TEST_F(UnderAWindowManager, TheDialogStandsWhereItWasPutAndEscapeClosesIt)
+TEST_F(UnderAWindowManager, TheDialogStandsWhereItWasPutAndEscapeLeavesItOpen)
 {
     auto fendra = StartFendra({"/c"});
     const std::uint32_t dialog = WaitForShownWindow("Fendraの設定");
@@ -62,9 +62,11 @@ TEST_F(UnderAWindowManager, TheDialogStandsWhereItWasPutAndEscapeClosesIt)
     const std::string state = Tool("xprop", {"-id", std::to_string(dialog), "_NET_WM_STATE"});
     EXPECT_NE(state.find("_NET_WM_STATE_SKIP_TASKBAR"), std::string::npos) << "still out of the task bar: " << state;
 
-    // The window manager gave the new dialog the focus: no test tool sets it.
+    // The window manager gave the new dialog the focus: no test tool sets it. Escape closes nothing.
     Key("Escape");
-    EXPECT_EQ(fendra.Wait(10s), 0) << "Escape closed the dialog and the program ended";
+    EXPECT_FALSE(fendra.Wait(2s).has_value()) << "the dialog is still open after Escape";
+    ASSERT_TRUE(CloseAsWindowManager(dialog)) << "the close request was sent";
+    EXPECT_EQ(fendra.Wait(10s), 0) << "the close box closed the dialog and the program ended";
     EXPECT_EQ(ProgramDirListing(), std::vector<std::string>{"Fendra"}) << "nothing was written";
 }
 
@@ -100,8 +102,8 @@ TEST_F(UnderAWindowManager, TheDialogsCaptionHasACloseBoxButNoMinimiseOrMaximise
     EXPECT_EQ(actions.find("MINIMIZE"), std::string::npos) << actions;
     EXPECT_EQ(actions.find("MAXIMIZE"), std::string::npos) << actions;
     EXPECT_NE(actions.find("_NET_WM_ACTION_CLOSE"), std::string::npos) << actions;
-    Key("Escape");
-    EXPECT_EQ(fendra.Wait(10s), 0) << "Escape closed the dialog";
+    ClickAt(kDialogCancelX, kDialogCancelY);
+    EXPECT_EQ(fendra.Wait(10s), 0) << "\"ｷｬﾝｾﾙ\" closed the dialog";
 }
 
 TEST_F(UnderAWindowManager, AFramedWindowWithTheSaversTitleInCapitalsRefusesEveryStart)
@@ -130,8 +132,8 @@ TEST_F(UnderAWindowManager, TheDialogComesBackWhenTheWindowManagerMinimisesIt)
     WaitUntil([&] { return !Viewable(dialog); }, 2s);
     EXPECT_TRUE(WaitUntil([&] { return Viewable(dialog); })) << "the dialog is on the screen again";
     EXPECT_NE(WaitForShownWindow("Fendraの設定"), 0u) << "and painted";
-    Key("Escape");
-    EXPECT_EQ(fendra.Wait(10s), 0) << "and still takes keys";
+    ClickAt(kDialogCancelX, kDialogCancelY);
+    EXPECT_EQ(fendra.Wait(10s), 0) << "and still takes the mouse";
 }
 
 TEST_F(UnderAWindowManager, TheSaverWindowStaysUnseenWhileTheMessageWaits)

@@ -1,17 +1,23 @@
 // Opens one X window for the end-to-end tests and keeps it open.
 //
 //   x_window_helper --title TEXT [--size WxH] [--position XxY] [--parent ID] [--unmapped]
-//                   [--only-wm-name | --only-net-wm-name] [--managed] [--input-only | --pixmap]
+//                   [--only-wm-name | --only-net-wm-name] [--wm-name-as compound|string] [--managed]
+//                   [--input-only | --pixmap]
 //
 // --input-only makes the window of the class that takes input only and shows nothing; --pixmap makes a
 // pixmap of that size instead of a window, and prints its id.
 // --managed marks the window with WM_STATE, as a window manager marks each client window it has put
 // into a frame.
-// The title is set as UTF-8 in both WM_NAME and _NET_WM_NAME (or only the one named). With --parent
+// The title is set as UTF-8 in both WM_NAME and _NET_WM_NAME (or only the one named). --wm-name-as
+// writes WM_NAME as older clients do instead: "compound" as COMPOUND_TEXT, converted by Xlib itself,
+// "string" as the title's bytes typed STRING (which is Latin-1 by the rules). With --parent
 // the window is a child of that window (as a window manager's frame holds a client). Once the window
 // exists on the server its id is printed in decimal on one line. The helper lives until it is killed,
 // or until its window is destroyed (also through its parent); it exits with 1 when it cannot start.
 
+#include <X11/Xlib-xcb.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <xcb/xcb.h>
 
 #include <cstdint>
@@ -36,6 +42,7 @@ struct Options {
     bool managed = false;
     bool inputOnly = false;
     bool pixmap = false;
+    std::string wmNameAs; // "", "compound" or "string"
 };
 
 [[noreturn]] void Usage(const char* why)
@@ -80,6 +87,10 @@ Options Parse(int argc, char** argv)
             o.netWmName = false;
         } else if (arg == "--only-net-wm-name") {
             o.wmName = false;
+        } else if (arg == "--wm-name-as" && hasValue) {
+            o.wmNameAs = argv[++i];
+            if (o.wmNameAs != "compound" && o.wmNameAs != "string")
+                Usage("--wm-name-as takes compound or string");
         } else if (arg == "--managed") {
             o.managed = true;
         } else if (arg == "--input-only") {
@@ -95,7 +106,7 @@ Options Parse(int argc, char** argv)
     return o;
 }
 
-xcb_atom_t Atom(xcb_connection_t* c, const char* name)
+xcb_atom_t InternedAtom(xcb_connection_t* c, const char* name)
 {
     const auto cookie = xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
     std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(xcb_intern_atom_reply(c, cookie, nullptr),
@@ -110,10 +121,12 @@ xcb_atom_t Atom(xcb_connection_t* c, const char* name)
 int main(int argc, char** argv)
 {
     const Options o = Parse(argc, argv);
-    int screenNumber = 0;
-    xcb_connection_t* c = xcb_connect(nullptr, &screenNumber);
-    if (xcb_connection_has_error(c))
+    // Xlib's connection, for its text conversion; every request goes through its xcb side.
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
         Usage("cannot open the X display");
+    xcb_connection_t* c = XGetXCBConnection(display);
+    const int screenNumber = DefaultScreen(display);
     auto it = xcb_setup_roots_iterator(xcb_get_setup(c));
     for (int i = 0; i < screenNumber && it.rem; ++i)
         xcb_screen_next(&it);
@@ -141,18 +154,28 @@ int main(int argc, char** argv)
         Usage("cannot create the window (is the parent id right?)");
     }
 
-    const xcb_atom_t utf8 = Atom(c, "UTF8_STRING");
+    const xcb_atom_t utf8 = InternedAtom(c, "UTF8_STRING");
     const auto length = static_cast<std::uint32_t>(o.title.size());
-    if (o.wmName)
-        xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, utf8, 8, length, o.title.data());
+    if (o.wmName && o.wmNameAs == "compound") {
+        char* list[] = {const_cast<char*>(o.title.c_str())};
+        XTextProperty text{};
+        if (Xutf8TextListToTextProperty(display, list, 1, XCompoundTextStyle, &text) != Success)
+            Usage("Xlib cannot write the title as compound text");
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, static_cast<xcb_atom_t>(text.encoding),
+                            8, static_cast<std::uint32_t>(text.nitems), text.value);
+        XFree(text.value);
+    } else if (o.wmName) {
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME,
+                            o.wmNameAs == "string" ? static_cast<xcb_atom_t>(XCB_ATOM_STRING) : utf8, 8, length, o.title.data());
+    }
     if (o.netWmName)
-        xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, Atom(c, "_NET_WM_NAME"), utf8, 8, length,
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, InternedAtom(c, "_NET_WM_NAME"), utf8, 8, length,
                             o.title.data());
     static const char wmClass[] = "x_window_helper\0XWindowHelper";
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, sizeof wmClass,
                         wmClass);
     if (o.managed) {
-        const xcb_atom_t wmState = Atom(c, "WM_STATE");
+        const xcb_atom_t wmState = InternedAtom(c, "WM_STATE");
         const std::uint32_t normalState[] = {1, XCB_WINDOW_NONE};
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, wmState, wmState, 32, 2, normalState);
     }
@@ -171,6 +194,6 @@ int main(int argc, char** argv)
         if (gone)
             break;
     }
-    xcb_disconnect(c);
+    XCloseDisplay(display);
     return 0;
 }

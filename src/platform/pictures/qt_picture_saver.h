@@ -11,6 +11,7 @@
 namespace fendra {
 
 QByteArray EncodeBmp24(const QImage& image);
+void PreparePicture(const QImage& image, const std::string& path, FileReplacements& replacements);
 void SavePicture(const QImage& image, const std::string& path, const PictureSaveHooks& hooks = {});
 
 } // namespace fendra

@@ -1,5 +1,6 @@
 #include "platform/system/linux_system.h"
 #include "platform/base/x11_connection.h"
+#include "platform/system/x_text.h"
 
 #include <QString>
 
@@ -19,28 +20,14 @@ constexpr int kFrameLevels = 3;
 // A bound on the windows looked at, so that a pathological tree cannot stall the program.
 constexpr std::size_t kMaxWindows = 20000;
 
-// Old clients set WM_NAME as Latin-1 text; everything else is compared as the UTF-8 it is.
-std::string Latin1ToUtf8(std::string_view text)
-{
-    std::string out;
-    for (const unsigned char c : text) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-
+// The property's text as UTF-8: old clients set WM_NAME as Latin-1 text (STRING), and X11's
+// text-property rules also allow compound text; everything else is compared as the UTF-8 it is.
 std::string PropertyText(xcb_get_property_reply_t* reply)
 {
     if (!reply || reply->format != 8 || reply->type == XCB_ATOM_NONE)
         return {};
     const auto* data = static_cast<const char*>(xcb_get_property_value(reply));
-    const std::string_view text(data, static_cast<std::size_t>(xcb_get_property_value_length(reply)));
-    return reply->type == XCB_ATOM_STRING ? Latin1ToUtf8(text) : std::string(text);
+    return std::string(data, static_cast<std::size_t>(xcb_get_property_value_length(reply)));
 }
 
 // The class part of WM_CLASS ("instance\0class\0").
@@ -71,6 +58,7 @@ bool SameClass(const std::string& a, const char* b)
 struct Searcher {
     xcb_connection_t* c;
     xcb_atom_t netWmName;
+    xcb_atom_t compoundText;
     xcb_atom_t wmState;
     const char* className;
     const char* windowName;
@@ -86,7 +74,16 @@ struct Searcher {
     {
         const XReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(c, cookie, nullptr));
         // Without a title to look for (any title will do) there is nothing to compare with.
-        return windowName && reply && reply->bytes_after == 0 && SameTitle(PropertyText(reply.get()), windowName);
+        if (!windowName || !reply || reply->bytes_after != 0)
+            return false;
+        const XTextEncoding encoding = reply->type == XCB_ATOM_STRING ? XTextEncoding::Latin1
+                                       : compoundText != XCB_ATOM_NONE && reply->type == compoundText
+                                           ? XTextEncoding::CompoundText
+                                           : XTextEncoding::Utf8;
+        for (const std::string& title : XTextReadings(encoding, PropertyText(reply.get())))
+            if (SameTitle(title, windowName))
+                return true;
+        return false;
     }
 
     // Asks for the titles (and the class) of one level of windows at once, then looks at the answers.
@@ -162,9 +159,11 @@ Hwnd LinuxSystem::FindWindowA(const char* className, const char* windowName)
 
     const std::size_t nameLength = windowName ? std::strlen(windowName) : 0;
     // A title equal but for case can take more bytes than the one looked for (a folded letter may
-    // be longer in UTF-8); four times as many are read, enough for any of them.
-    const Searcher searcher{c, InternAtom(c, "_NET_WM_NAME", true), InternAtom(c, "WM_STATE", true), className,
-                            windowName, static_cast<std::uint32_t>(nameLength + 2)};
+    // be longer in UTF-8); four times as many are read, enough for any of them, and for the title in
+    // compound text, where a change of character set costs four bytes and a letter at most two.
+    const Searcher searcher{c, InternAtom(c, "_NET_WM_NAME", true), InternAtom(c, "COMPOUND_TEXT", true),
+                            InternAtom(c, "WM_STATE", true), className, windowName,
+                            static_cast<std::uint32_t>(nameLength + 2)};
     std::vector<xcb_window_t> roots;
     for (auto it = xcb_setup_roots_iterator(xcb_get_setup(c)); it.rem; xcb_screen_next(&it))
         roots.push_back(it.data->root);

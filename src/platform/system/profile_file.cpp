@@ -1,17 +1,16 @@
 #include "platform/system/profile_file.h"
 
+#include <algorithm>
 #include <cerrno>
-#include <climits>
-#include <cstdint>
-#include <random>
-#include <cstdlib>
 #include <fcntl.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <string>
 #include <vector>
 
+#include "platform/base/error.h"
 #include "platform/base/file_descriptor.h"
+#include "platform/base/file_replacement.h"
 
 namespace fendra {
 
@@ -40,21 +39,46 @@ bool SameName(std::string_view a, std::string_view b)
     return true;
 }
 
-// The lines of a text without their terminators; a CR before the LF belongs to the terminator.
+// One line of a text and the terminator that ends it: CR LF, LF, or nothing for a last line that has
+// none. A CR before the LF belongs to the terminator.
+struct RawLine {
+    std::string_view text;
+    std::string_view end;
+};
+
+std::vector<RawLine> SplitRawLines(std::string_view text)
+{
+    std::vector<RawLine> lines;
+    while (!text.empty()) {
+        const std::size_t lf = text.find('\n');
+        if (lf == std::string_view::npos) {
+            lines.push_back({text, {}});
+            break;
+        }
+        const std::size_t end = lf > 0 && text[lf - 1] == '\r' ? lf - 1 : lf;
+        lines.push_back({text.substr(0, end), text.substr(end, lf + 1 - end)});
+        text.remove_prefix(lf + 1);
+    }
+    return lines;
+}
+
+// The lines of a text without their terminators.
 std::vector<std::string_view> SplitLines(std::string_view text)
 {
     std::vector<std::string_view> lines;
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        lines.push_back(line);
-        if (end == std::string_view::npos)
-            break;
-        text.remove_prefix(end + 1);
-    }
+    for (const RawLine& line : SplitRawLines(text))
+        lines.push_back(line.text);
     return lines;
+}
+
+// The line end a new line takes: the one the file already uses, first come; CR LF in a file that
+// has none yet.
+std::string_view FileLineEnd(const std::vector<RawLine>& lines)
+{
+    for (const RawLine& line : lines)
+        if (!line.end.empty())
+            return line.end;
+    return "\r\n";
 }
 
 // One line as the reader sees it.
@@ -99,54 +123,6 @@ std::string_view WithoutByteOrderMark(std::string_view text)
 
 bool HasLineBreak(std::string_view text) { return text.find_first_of(std::string_view("\r\n\0", 3)) != text.npos; }
 
-// The directory part of a path ("." for a bare name) and the name part.
-std::string DirectoryOf(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-bool WriteAll(int fd, std::string_view content)
-{
-    while (!content.empty()) {
-        const ssize_t n = ::write(fd, content.data(), content.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        content.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-// Creates a new temporary file beside `path` for writing; the kernel gives it the mode 0666 less the
-// process's umask, as any new file. Returns the open file (or none) and sets `name`.
-FileDescriptor CreateTemporary(const std::string& directory, const std::string& base, std::string& name)
-{
-    static std::uint32_t counter = 0;
-    std::random_device seed;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        name = directory + "/." + base + "." + std::to_string(::getpid()) + "." + std::to_string(++counter) + "." +
-               std::to_string(seed() % 1000000);
-        FileDescriptor file(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666));
-        if (file.IsOpen() || errno != EEXIST)
-            return file;
-    }
-    return FileDescriptor();
-}
-
-// A link to the settings file stays a link: the file it points at is the one replaced.
-std::string ResolveLink(const std::string& path)
-{
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
-        return path;
-    char resolved[PATH_MAX];
-    return ::realpath(path.c_str(), resolved) ? std::string(resolved) : path;
-}
-
 } // namespace
 
 std::optional<std::string> FindProfileValue(std::string_view text, std::string_view section, std::string_view key)
@@ -178,14 +154,14 @@ std::optional<std::string> SetProfileValue(std::string_view text, std::string_vi
     // A byte-order mark stays where it is, ahead of the first line.
     const std::string_view body = WithoutByteOrderMark(text);
     const std::string_view mark = text.substr(0, text.size() - body.size());
-    const std::vector<std::string_view> lines = SplitLines(body);
+    const std::vector<RawLine> lines = SplitRawLines(body);
     const std::string pair = std::string(key) + "=" + std::string(value);
     std::optional<std::size_t> replaceAt;   // the line the reader would take the value from
     std::optional<std::size_t> insertAfter; // the last non-blank line of the first such section
     bool inMatching = false; // inside any section of that name
     bool inFirst = false;    // inside the first of them
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const Line line = Classify(lines[i]);
+        const Line line = Classify(lines[i].text);
         if (line.kind == Line::Kind::Section) {
             inMatching = SameName(line.name, section);
             inFirst = inMatching && !insertAfter;
@@ -197,24 +173,37 @@ std::optional<std::string> SetProfileValue(std::string_view text, std::string_vi
             replaceAt = i;
             break;
         }
-        if (inFirst && !Trim(lines[i]).empty())
+        if (inFirst && !Trim(lines[i].text).empty())
             insertAfter = i;
     }
 
+    // Every byte but the changed line's text stays as it was: the other lines, their order and their
+    // line ends, a missing last line end. A new line takes the file's own line end, the first it has;
+    // added after a last line that has none, it has none either, so the file still ends as it did.
+    const std::string_view newLine = FileLineEnd(lines);
     std::string out(mark);
     out.reserve(text.size() + pair.size() + section.size() + 8);
-    const auto put = [&out](std::string_view line) {
+    const auto add = [&](std::string_view line, bool last) {
         out.append(line);
-        out.append("\r\n");
+        if (!last)
+            out.append(newLine);
     };
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        put(replaceAt == i ? std::string_view(pair) : lines[i]);
-        if (!replaceAt && insertAfter == i)
-            put(pair);
+        out.append(replaceAt == i ? std::string_view(pair) : lines[i].text);
+        out.append(lines[i].end);
+        if (!replaceAt && insertAfter == i) {
+            const bool last = lines[i].end.empty();
+            if (last)
+                out.append(newLine);
+            add(pair, last);
+        }
     }
     if (!replaceAt && !insertAfter) {
-        put("[" + std::string(section) + "]");
-        put(pair);
+        const bool endsOpen = !lines.empty() && lines.back().end.empty();
+        if (endsOpen)
+            out.append(newLine);
+        add("[" + std::string(section) + "]", false);
+        add(pair, endsOpen);
     }
     return out;
 }
@@ -258,65 +247,16 @@ ProfileFileText ReadProfileFile(const std::string& path)
     return result;
 }
 
-namespace {
-
-// Links an unnamed file into its folder under a fresh name that starts with `prefix`.
-bool NameUnnamedFile(int fd, const std::string& prefix, std::string& name)
+bool ReplaceFileAtomically(const std::string& path, std::string_view content)
 {
-    static unsigned counter = 0;
-    const std::string self = "/proc/self/fd/" + std::to_string(fd);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        name = prefix + "." + std::to_string(::getpid()) + "." + std::to_string(++counter);
-        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
-            return true;
-        if (errno != EEXIST)
-            break;
-    }
-    name.clear();
-    return false;
-}
-
-} // namespace
-
-bool ReplaceFileAtomically(const std::string& requestedPath, std::string_view content)
-{
-    const std::string path = ResolveLink(requestedPath);
-    if (path.empty() || path.back() == '/')
-        return false;
-    const std::string directory = DirectoryOf(path);
-    const std::string name = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
-    std::string temporary;
-    // The new contents go to an unnamed file in the same folder, so a program stopped while writing
-    // leaves nothing behind; it gets a name only for the moment before the rename. The kernel gives it
-    // the mode 0666 less the umask, as any new file. A file system without unnamed files gets a named
-    // one from the start.
-    FileDescriptor file(::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
-    const bool unnamed = file.IsOpen();
-    if (!unnamed)
-        file = CreateTemporary(directory, name, temporary);
-    if (!file.IsOpen())
-        return false;
-
-    // The new file keeps the old one's permissions and, where allowed, its owner.
-    struct stat old {};
-    if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
-        (void)::fchmod(file.Get(), old.st_mode & 07777);
-        (void)::fchown(file.Get(), old.st_uid, old.st_gid);
-    }
-    bool ok = WriteAll(file.Get(), content) && ::fsync(file.Get()) == 0;
-    ok = ok && (!unnamed || NameUnnamedFile(file.Get(), directory + "/." + name, temporary));
-    ok = file.Close() && ok;
-    ok = ok && ::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        if (!temporary.empty())
-            ::unlink(temporary.c_str());
+    try {
+        FileReplacements replacement;
+        replacement.Prepare(path, content, kProfileFileRules);
+        replacement.Commit();
+        return true;
+    } catch (const HostError&) {
         return false;
     }
-    // The rename itself reaches the disk with the directory.
-    const FileDescriptor folder(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.IsOpen())
-        (void)::fsync(folder.Get());
-    return true;
 }
 
 std::optional<std::string> ReadProfileString(const std::string& path, std::string_view section,
@@ -330,14 +270,13 @@ std::optional<std::string> ReadProfileString(const std::string& path, std::strin
 bool WriteProfileString(const std::string& path, std::string_view section, std::string_view key,
                         std::string_view value)
 {
-    const ProfileFileText file = ReadProfileFile(ResolveLink(path));
+    const ProfileFileText file = ReadProfileFile(path);
     // Only a file read whole, or none at all, may be rewritten; anything else would lose its content.
     if (file.state != ProfileFileText::State::Read && file.state != ProfileFileText::State::Missing)
         return false;
     const std::optional<std::string> updated = SetProfileValue(file.text, section, key, value);
     // Nor may a rewrite make the file larger than the reader takes whole: every later write would
-    // then be refused. Lines are rewritten with CR LF, so a file of many LF lines can grow to twice
-    // its size.
+    // then be refused.
     if (!updated || updated->size() > kProfileFileLimit)
         return false;
     if (file.state == ProfileFileText::State::Read && *updated == file.text)

@@ -9,19 +9,29 @@
 // stripped from a value. Lines end in CR LF or LF. A UTF-8 byte-order mark at the start of the text
 // is passed over.
 //
-// Writing: every line is kept as it was except the one whose value changes; lines are written with
-// CR LF. A missing key is added at the end of its section, a missing section at the end of the file,
-// a missing file is created; a byte-order mark at the start is kept. A rewrite that would make the
-// file larger than kProfileFileLimit is refused. The file is replaced atomically: the new text goes to a temporary file
-// beside it, which is flushed to the disk and renamed over the old one, so a failed write leaves the
-// old file exactly as it was and no temporary file behind.
+// Writing changes only what it writes: every other byte stays as it was (the other lines, their order,
+// their line ends, a missing last line end, a byte-order mark). A missing key is added at the end of
+// its section, a missing section at the end of the file, a missing file is created; a new line takes
+// the line end the file already uses, CR LF in a new file. A rewrite that would make the file larger
+// than kProfileFileLimit is refused. The file is replaced atomically (FileReplacements): the new text
+// is written whole beside it, flushed to the disk and renamed over the old one, so a failed write
+// leaves the old file exactly as it was and no file of its own behind. A link at the file's place is
+// followed when it leads to a regular file of the user's own, and replaced by a regular file
+// otherwise.
 
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/base/file_replacement.h"
+
 namespace fendra {
+
+// How a profile file is replaced: a link to a file of the user's own is followed, and the new file
+// keeps the old one's permissions, or gets 0666 less the umask as any new file.
+inline constexpr ReplacementRules kProfileFileRules{
+    .followUsersLink = true, .keepPermissions = true, .newFileMode = 0666};
 
 // Files beyond this size are read only up to it, and never rewritten (that would lose their tail);
 // no rewrite makes a file larger than this.

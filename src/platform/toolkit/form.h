@@ -14,7 +14,7 @@ namespace fendra {
 class Toolkit;
 
 // Why a window is closing, as the close query is told.
-inline constexpr int vbFormControlMenu = 0; // the close box, or the Escape key
+inline constexpr int vbFormControlMenu = 0; // the close box
 inline constexpr int vbFormCode = 1;        // the program unloads the window
 
 class Form : public Container {
@@ -47,7 +47,7 @@ public:
     // Closes the window from the program: the close query, then the unload event.
     void Unload() { Close(vbFormCode); }
     // Closes the window for `unloadMode`: the close query first, which may keep it open, then the
-    // unload event. The window's close box and the Escape key come here with vbFormControlMenu.
+    // unload event. The window's close box comes here with vbFormControlMenu.
     void Close(int unloadMode);
 
     // The form's own client area holds its controls.

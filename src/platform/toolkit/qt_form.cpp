@@ -61,7 +61,8 @@ protected:
                 this, [this] { setWindowState(windowState() & ~Qt::WindowMinimized); }, Qt::QueuedConnection);
     }
 
-    void reject() override { form_.Close(vbFormControlMenu); }
+    // The Escape key closes nothing: a form closes by its own buttons or by its close box.
+    void reject() override {}
 
 private:
     Form& form_;

@@ -157,14 +157,19 @@ std::string QtToolkit::CommandLine()
     return line;
 }
 
-std::string QtToolkit::AppPath()
+std::string QtToolkit::ProgramFolder()
 {
     std::error_code error;
     // The program's own file, through any links that point at it.
     const auto exe = std::filesystem::canonical("/proc/self/exe", error);
     if (error)
         Fail("App.Path", error.message());
-    const std::string programDir = exe.parent_path().string();
+    return exe.parent_path().string();
+}
+
+std::string QtToolkit::AppPath()
+{
+    const std::string programDir = ProgramFolder();
     const bool writable = ::access(programDir.c_str(), W_OK | X_OK) == 0;
     if (writable)
         return programDir;
@@ -176,7 +181,14 @@ std::string QtToolkit::AppPath()
     return SettingsFolder(programDir, writable, UserSettingsFolder(std::getenv("XDG_CONFIG_HOME"), home));
 }
 
-void QtToolkit::MakeAppPath() { MakeSettingsFolder(AppPath()); }
+void QtToolkit::MakeAppPath()
+{
+    // The program's own folder, where the user may write, is used as it is; only the user's own
+    // settings folder is made, and checked to be the user's alone.
+    const std::string folder = AppPath();
+    if (folder != ProgramFolder())
+        MakeSettingsFolder(folder);
+}
 
 void QtToolkit::WriteStandardOutput(const std::string& text)
 {

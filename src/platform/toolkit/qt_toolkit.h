@@ -57,6 +57,8 @@ public:
     int RunEventLoop() override;
 
 private:
+    // The folder that holds the program file.
+    static std::string ProgramFolder();
     // Brings the toolkit up on the display if it can be reached, on no display otherwise.
     void BringUp();
 

@@ -2,9 +2,12 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/base/error.h"
+#include "platform/base/file_descriptor.h"
 
 namespace fendra {
 
@@ -44,21 +47,35 @@ std::string SettingsFolder(const std::string& programDir, bool programDirWritabl
 
 void MakeSettingsFolder(const std::string& folder)
 {
-    if (folder.empty() || IsFolder(folder))
+    if (folder.empty())
         return;
-    // Every folder on the way down that is missing, from the top.
+    // Every folder on the way down that is missing, from the top. One that stands is never changed.
     for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
         const std::string part = folder.substr(0, slash);
-        if (!IsFolder(part)) {
-            if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
-                Fail("MkDir", part + ": " + std::strerror(errno));
-            // The mask of the process may take bits away, never add them: the mode is set as meant.
-            if (::chmod(part.c_str(), 0700) != 0 || !IsFolder(part))
-                Fail("MkDir", part + ": cannot be made a folder of the user's own");
+        struct stat info {};
+        if (::stat(part.c_str(), &info) == 0) {
+            if (!S_ISDIR(info.st_mode))
+                Fail("MkDir", part + "\nこれはﾌｫﾙﾀﾞではありません。");
+        } else if (::mkdir(part.c_str(), 0700) == 0) {
+            // The mask of the process may take bits away, never add them: the mode of the folder just
+            // made is set as meant.
+            const FileDescriptor made(::open(part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            if (!made.IsOpen() || ::fchmod(made.Get(), 0700) != 0)
+                Fail("MkDir", part + "\nこのﾌｫﾙﾀﾞを自分だけのものにできません。");
+        } else if (errno != EEXIST || !IsFolder(part)) {
+            Fail("MkDir", part + "\nこのﾌｫﾙﾀﾞを作れません。(" + std::strerror(errno) + ")");
         }
         if (slash == std::string::npos)
             break;
     }
+    // As ssh treats its folder: settings that another user could change are not the user's own.
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+        Fail("MkDir", folder + "\nこれはﾌｫﾙﾀﾞではありません。");
+    if (info.st_uid != ::geteuid())
+        Fail("MkDir", folder + "\nこのﾌｫﾙﾀﾞは別のﾕｰｻﾞｰのものです。");
+    if (info.st_mode & (S_IWGRP | S_IWOTH))
+        Fail("MkDir", folder + "\nこのﾌｫﾙﾀﾞには他のﾕｰｻﾞｰも書き込めます。");
 }
 
 } // namespace fendra

@@ -16,8 +16,10 @@ std::string UserSettingsFolder(const char* xdgConfigHome, const char* home);
 std::string SettingsFolder(const std::string& programDir, bool programDirWritable, const std::string& userFolder);
 
 // Creates `folder` with every missing folder above it, each with mode 0700 (the user's settings are
-// no one else's business); folders that exist are left as they are. Fails with HostError when the
-// folder cannot be made or a file stands in its way.
+// no one else's business); folders that exist are left as they are, and nothing else is ever changed.
+// Fails with HostError, whose reason names the folder and says why for the user, when the folder
+// cannot be made, something that is no folder stands in its way, or the folder is not the user's
+// alone: owned by another user, or writable by its group or by everyone.
 void MakeSettingsFolder(const std::string& folder);
 
 } // namespace fendra

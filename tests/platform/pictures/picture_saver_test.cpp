@@ -89,15 +89,27 @@ TEST_F(SavePictureTest, ReplacesTheOldFileAndLeavesNothingElse)
     EXPECT_EQ(Listing(folder_), std::set<std::string>{"Fendra_Obj.bmp"}) << "no temporary file is left";
 }
 
-TEST_F(SavePictureTest, ATakenTemporaryNameFailsAndKeepsTheOldFile)
+// Files of the user's that are named as a save's temporary file once was are not the save's: they
+// stay as they are, whatever they are, and the save goes on beside them.
+TEST_F(SavePictureTest, FilesNamedLikeATemporaryFileAreNotTouched)
 {
     WriteFile(path_, "old");
-    // A folder where the temporary name would go cannot be removed as a stale file, even by root.
-    std::filesystem::create_directory(PictureSaveTemporaryPath(path_));
-    std::filesystem::create_directory(PictureSaveTemporaryPath(path_) + "/keep");
+    WriteFile(path_ + ".new", "the user's own file");
+    std::filesystem::create_directory(folder_ + "/.Fendra_Obj.bmp.new");
+    SavePicture(Quarters(8, 8), path_);
+    EXPECT_EQ(ReadFile(path_), EncodeBmp24(Quarters(8, 8))) << "the new picture";
+    EXPECT_EQ(ReadFile(path_ + ".new"), QByteArray("the user's own file")) << "the user's file is kept byte for byte";
+    EXPECT_EQ(Listing(folder_), (std::set<std::string>{".Fendra_Obj.bmp.new", "Fendra_Obj.bmp", "Fendra_Obj.bmp.new"}))
+        << "nothing added, nothing removed";
+}
+
+TEST_F(SavePictureTest, AFolderInThePicturesPlaceFailsAndIsKept)
+{
+    std::filesystem::create_directory(path_);
+    WriteFile(path_ + "/keep", "kept");
     EXPECT_THROW(SavePicture(Quarters(8, 8), path_), HostError) << "the save reports its failure";
-    EXPECT_EQ(ReadFile(path_), QByteArray("old")) << "the old file is kept byte for byte";
-    EXPECT_EQ(Listing(folder_).size(), 2u) << "nothing but the old file and the folder in the way";
+    EXPECT_EQ(ReadFile(path_ + "/keep"), QByteArray("kept")) << "the folder is kept with what it holds";
+    EXPECT_EQ(Listing(folder_), std::set<std::string>{"Fendra_Obj.bmp"}) << "no file of the save's is left";
 }
 
 TEST_F(SavePictureTest, AWriteThatFailsHalfWayKeepsTheOldFile)
@@ -118,14 +130,6 @@ TEST_F(SavePictureTest, AWriteThatFailsHalfWayKeepsTheOldFile)
     EXPECT_EQ(written, 4000u) << "the failure came after part of the file was written";
     EXPECT_EQ(ReadFile(path_), QByteArray("old")) << "the old file is kept byte for byte";
     EXPECT_EQ(Listing(folder_), std::set<std::string>{"Fendra_Obj.bmp"}) << "no temporary file is left";
-}
-
-TEST_F(SavePictureTest, AStaleTemporaryFileIsReplaced)
-{
-    WriteFile(PictureSaveTemporaryPath(path_), "left over by a stopped save");
-    SavePicture(Quarters(4, 4), path_);
-    EXPECT_EQ(ReadFile(path_), EncodeBmp24(Quarters(4, 4))) << "the new picture";
-    EXPECT_EQ(Listing(folder_), std::set<std::string>{"Fendra_Obj.bmp"}) << "the stale file is gone";
 }
 
 TEST_F(SavePictureTest, AMissingFolderOrNoImageFails)

@@ -100,19 +100,27 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         WriteCase{"NewFile", "", "Obj", " 1", "[Section]\r\nObj= 1\r\n"},
         WriteCase{"ReplacedInPlace", "; mine\n[Section]\nFile_Obj=x\nObj= 1\nMax= 10\n\n[Other]\nk=v\n", "Obj", " 2",
-                  "; mine\r\n[Section]\r\nFile_Obj=x\r\nObj= 2\r\nMax= 10\r\n\r\n[Other]\r\nk=v\r\n"},
+                  "; mine\n[Section]\nFile_Obj=x\nObj= 2\nMax= 10\n\n[Other]\nk=v\n"},
         WriteCase{"ReplacedIgnoringCase", "[SECTION]\r\n  obj = 1\r\n", "Obj", " 2", "[SECTION]\r\nObj= 2\r\n"},
-        WriteCase{"FirstDuplicateReplaced", "[Section]\nObj=1\nObj=2\n", "Obj", " 3", "[Section]\r\nObj= 3\r\nObj=2\r\n"},
+        WriteCase{"FirstDuplicateReplaced", "[Section]\nObj=1\nObj=2\n", "Obj", " 3", "[Section]\nObj= 3\nObj=2\n"},
         WriteCase{"AddedAtTheEndOfItsSection", "[Section]\nA=1\n\n[Other]\nB=2\n", "Obj", " 1",
-                  "[Section]\r\nA=1\r\nObj= 1\r\n\r\n[Other]\r\nB=2\r\n"},
-        WriteCase{"AddedToAnEmptySection", "[Section]\n", "Obj", " 1", "[Section]\r\nObj= 1\r\n"},
-        WriteCase{"SectionAppended", "[Other]\nB=2", "Obj", " 1", "[Other]\r\nB=2\r\n[Section]\r\nObj= 1\r\n"},
+                  "[Section]\nA=1\nObj= 1\n\n[Other]\nB=2\n"},
+        WriteCase{"AddedToAnEmptySection", "[Section]\n", "Obj", " 1", "[Section]\nObj= 1\n"},
+        WriteCase{"SectionAppendedWithoutALastLineEnd", "[Other]\nB=2", "Obj", " 1", "[Other]\nB=2\n[Section]\nObj= 1"},
+        WriteCase{"SectionAppendedAfterALastLineEnd", "[Other]\r\nB=2\r\n", "Obj", " 1",
+                  "[Other]\r\nB=2\r\n[Section]\r\nObj= 1\r\n"},
+        WriteCase{"AddedAfterALastLineWithoutItsEnd", "[Section]\r\nA=1", "Obj", " 1", "[Section]\r\nA=1\r\nObj= 1"},
+        WriteCase{"MixedLineEndsEachKept", "[Section]\r\nA=1\nObj= 1\r\nB=2\n", "Obj", " 2",
+                  "[Section]\r\nA=1\nObj= 2\r\nB=2\n"},
+        WriteCase{"AddedWithTheFilesFirstLineEnd", "; x\r\n[Section]\nA=1\n[Other]\r\n", "Obj", " 1",
+                  "; x\r\n[Section]\nA=1\nObj= 1\r\n[Other]\r\n"},
         WriteCase{"EmptyValueLeavesNothingAfterEquals", "[Section]\nFile_Obj=/a.bmp\n", "File_Obj", "",
-                  "[Section]\r\nFile_Obj=\r\n"},
+                  "[Section]\nFile_Obj=\n"},
         WriteCase{"ByteOrderMarkKeptAndItsSectionFound", "\xEF\xBB\xBF[Section]\r\nObj= 1\r\nMine=x\r\n", "Obj", " 2",
                   "\xEF\xBB\xBF[Section]\r\nObj= 2\r\nMine=x\r\n"},
         WriteCase{"ByteOrderMarkKeptWhenAKeyIsAdded", "\xEF\xBB\xBF[Section]\nMine=x\n", "Max", " 10",
-                  "\xEF\xBB\xBF[Section]\r\nMine=x\r\nMax= 10\r\n"}),
+                  "\xEF\xBB\xBF[Section]\nMine=x\nMax= 10\n"},
+        WriteCase{"ByteOrderMarkAloneGetsTheSection", "\xEF\xBB\xBF", "Obj", " 1", "\xEF\xBB\xBF[Section]\r\nObj= 1\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ProfileWrite, RefusesWhatWouldNotStayOneLine)
@@ -191,7 +199,7 @@ TEST(ProfileFile, KeepsTheFileModeAndTheLink)
     std::filesystem::create_symlink("real.ini", dir / "Fendra.ini");
     ASSERT_TRUE(WriteProfileString(dir / "Fendra.ini", "Section", "Obj", " 2")) << "write through a link";
     EXPECT_TRUE(std::filesystem::is_symlink(dir / "Fendra.ini")) << "the link stays a link";
-    EXPECT_EQ(ReadBytes(real), "[Section]\r\nObj= 2\r\n") << "the file it points at changed";
+    EXPECT_EQ(ReadBytes(real), "[Section]\nObj= 2\n") << "the file it points at changed";
     struct stat info {};
     ::stat(real.c_str(), &info);
     EXPECT_EQ(info.st_mode & 07777, 0640u) << "the mode is kept";
@@ -264,24 +272,22 @@ TEST(ProfileFile, HugeFileIsNeverRewritten)
     EXPECT_EQ(ReadBytes(file), bytes) << "the file is left as it was";
 }
 
-// A file of LF lines grows when its lines are rewritten with CR LF; a rewrite that the reader could
-// not take whole again is refused, so the file never reaches a size at which every write fails.
+// A rewrite that the reader could not take whole again is refused, so the file never reaches a size
+// at which every write fails; one that stays within the limit changes only its line.
 TEST(ProfileFile, NoRewriteGrowsPastTheLimit)
 {
     TempDir dir;
     const std::string file = dir / "Fendra.ini";
-    const std::string blankLines = "[Section]\nObj= 1\n" + std::string(9 * 1024 * 1024, '\n');
-    WriteBytes(file, blankLines);
-    EXPECT_FALSE(WriteProfileString(file, "Section", "Obj", " 2")) << "18 MB of CR LF would not be read whole";
-    EXPECT_EQ(ReadBytes(file), blankLines) << "the file is left as it was";
+    const std::string head = "[Section]\nObj= 1\n";
+    const std::string full = head + std::string(kProfileFileLimit - head.size() - 4, '\n');
+    WriteBytes(file, full);
+    EXPECT_FALSE(WriteProfileString(file, "Section", "File_Back", "/a/long/path.bmp"))
+        << "a new key would take the file past the limit";
+    EXPECT_TRUE(ReadBytes(file) == full) << "the file is left as it was";
 
-    const std::string fewerLines = "[Section]\nObj= 1\n" + std::string(7 * 1024 * 1024, '\n');
-    WriteBytes(file, fewerLines);
-    ASSERT_TRUE(WriteProfileString(file, "Section", "Obj", " 2")) << "14 MB of CR LF fits";
-    std::string rewritten = "[Section]\r\nObj= 2\r\n";
-    for (int i = 0; i < 7 * 1024 * 1024; ++i)
-        rewritten += "\r\n";
-    EXPECT_TRUE(ReadBytes(file) == rewritten) << "the value written, every line now ending in CR LF";
+    ASSERT_TRUE(WriteProfileString(file, "Section", "Obj", " 2")) << "a value of the same length fits";
+    EXPECT_TRUE(ReadBytes(file) == "[Section]\nObj= 2\n" + full.substr(head.size()))
+        << "the value written, every other line as it was";
 }
 
 // ---- Failed writes -------------------------------------------------------------------------------

@@ -4,7 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/base/error.h"
 #include "temp_dir.h"
@@ -97,6 +99,82 @@ TEST(MakeSettingsFolder, FailsWhereAFileStandsInTheWay)
     std::ofstream(temp.Path() / ".config") << "not a folder";
     EXPECT_THROW(MakeSettingsFolder((temp.Path() / ".config" / "fendra").string()), HostError)
         << "a file named like a folder above";
+}
+
+struct NotTheUsersCase {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> make; // puts something in the folder's place
+    const char* why;                                          // what the failure says
+};
+
+class NotTheUsersFolder : public ::testing::TestWithParam<NotTheUsersCase> {};
+
+// A folder that another user could change, or anything that is no folder, is never used and never
+// changed: the failure names it and says why.
+TEST_P(NotTheUsersFolder, IsRefusedAndLeftAsItIs)
+{
+    testing::TempDir temp;
+    const std::filesystem::path folder = temp.Path() / "fendra";
+    GetParam().make(folder);
+    struct stat before {};
+    ASSERT_EQ(::lstat(folder.c_str(), &before), 0) << "something stands at the folder's place";
+    try {
+        MakeSettingsFolder(folder.string());
+        ADD_FAILURE() << "the folder is refused";
+    } catch (const HostError& error) {
+        EXPECT_EQ(error.Why(), folder.string() + "\n" + GetParam().why) << "the reason names the folder and says why";
+    }
+    struct stat after {};
+    ASSERT_EQ(::lstat(folder.c_str(), &after), 0) << "it is still there";
+    EXPECT_EQ(after.st_mode, before.st_mode) << "its mode is not changed";
+    EXPECT_EQ(after.st_uid, before.st_uid) << "nor its owner";
+    EXPECT_EQ(after.st_nlink, before.st_nlink) << "nothing was made in it";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NotTheUsersFolder,
+    ::testing::Values(
+        NotTheUsersCase{"AFile",
+                        [](const std::filesystem::path& f) {
+                            std::ofstream(f) << "not a folder";
+                            ::chmod(f.c_str(), 0640);
+                        },
+                        "これはﾌｫﾙﾀﾞではありません。"},
+        NotTheUsersCase{"APipe", [](const std::filesystem::path& f) { ::mkfifo(f.c_str(), 0600); },
+                        "これはﾌｫﾙﾀﾞではありません。"},
+        NotTheUsersCase{"AnotherUsersFolder",
+                        [](const std::filesystem::path& f) {
+                            std::filesystem::create_directory(f);
+                            ::chmod(f.c_str(), 0700);
+                            // Only root can give a folder away; as any other user, the case is one
+                            // of a folder that is not the user's all the same.
+                            (void)::chown(f.c_str(), 65534, 65534);
+                        },
+                        "このﾌｫﾙﾀﾞは別のﾕｰｻﾞｰのものです。"},
+        NotTheUsersCase{"AGroupWritableFolder",
+                        [](const std::filesystem::path& f) {
+                            std::filesystem::create_directory(f);
+                            ::chmod(f.c_str(), 0770);
+                        },
+                        "このﾌｫﾙﾀﾞには他のﾕｰｻﾞｰも書き込めます。"},
+        NotTheUsersCase{"AFolderEveryoneMayWrite",
+                        [](const std::filesystem::path& f) {
+                            std::filesystem::create_directory(f);
+                            ::chmod(f.c_str(), 0777);
+                        },
+                        "このﾌｫﾙﾀﾞには他のﾕｰｻﾞｰも書き込めます。"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MakeSettingsFolder, ChangesNoModeOfAFileAboveIt)
+{
+    testing::TempDir temp;
+    const std::filesystem::path config = temp.Path() / "config";
+    std::ofstream(config) << "not a folder";
+    ::chmod(config.c_str(), 0640);
+    EXPECT_THROW(MakeSettingsFolder((config / "fendra").string()), HostError) << "a file where XDG_CONFIG_HOME points";
+    struct stat info {};
+    ::stat(config.c_str(), &info);
+    EXPECT_EQ(info.st_mode & 07777, 0640u) << "the file keeps its mode";
 }
 
 } // namespace
