@@ -37,7 +37,8 @@ std::string FolderMessage(const std::string& why)
     return why + "\n\n設定を保存できません。何も変更していません。";
 }
 
-// Where "設定" writes: the settings file and the two prepared pictures, all in the program's folder.
+// Where "設定" writes: the settings file and the two prepared pictures, all in the program's folder
+// (for an installed program the user's own), never in the folder of defaults read in their place.
 struct AppliedFiles {
     std::string settings;
     std::string objPicture;

@@ -68,7 +68,7 @@ void LoadPrepared(RunContext& ctx, const char* name, bool asTexture)
         return;
     }
     std::string path;
-    if (Skip([&] { path = ProgramFilePath(ctx, name); }))
+    if (Skip([&] { path = ProgramFileToRead(ctx, name); }))
         LoadSurface(ctx, path, asTexture);
     else
         AppendEntry(ctx.Render);

@@ -31,8 +31,8 @@ bool Fendra_S::PicturesPresent()
     bool obj = false;
     bool back = false;
     try {
-        const std::string objPath = ProgramFilePath(ctx_, kObjPictureFileName);
-        const std::string backPath = ProgramFilePath(ctx_, kBackPictureFileName);
+        const std::string objPath = ProgramFileToRead(ctx_, kObjPictureFileName);
+        const std::string backPath = ProgramFileToRead(ctx_, kBackPictureFileName);
         obj = FileExists(ctx_, objPath);
         back = FileExists(ctx_, backPath);
     } catch (const HostError&) {

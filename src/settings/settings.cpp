@@ -63,6 +63,16 @@ std::string ProgramFilePath(const Host& host, std::string_view name)
 
 std::string SettingsFilePath(const Host& host) { return ProgramFilePath(host, kSettingsFileName); }
 
+std::string ProgramFileToRead(const Host& host, std::string_view name)
+{
+    const std::string own = ProgramFilePath(host, name);
+    const std::string defaults = host.toolkit.DefaultsPath();
+    if (defaults.empty() || FileExists(host, own))
+        return own;
+    const std::string placed = defaults + host.toolkit.PathSeparator() + std::string(name);
+    return FileExists(host, placed) ? placed : own;
+}
+
 std::string ReadIni(const Host& host, const std::string& section, const std::string& key, const std::string& file)
 {
     char buffer[kValueBuffer] = {};
@@ -81,7 +91,7 @@ void WriteIni(const Host& host, const std::string& section, const std::string& k
 void LoadSettings(const Host& host, SettingsRecord& settings)
 {
     std::string file;
-    Skip([&] { file = SettingsFilePath(host); });
+    Skip([&] { file = ProgramFileToRead(host, kSettingsFileName); });
     LoadNumber(host, file, kObjKey, 1, settings.Obj);
     LoadNumber(host, file, kBackKey, 1, settings.Back);
     LoadUserFile(host, file, kFileObjKey, settings.File_Obj, settings.Obj);

@@ -45,8 +45,12 @@ inline constexpr const char* kObjKey = "Obj";
 inline constexpr const char* kBackKey = "Back";
 inline constexpr const char* kMaxKey = "Max";
 
-// The path of the file `name` in the program's folder.
+// The path of the file `name` in the program's folder, where the dialog writes it.
 std::string ProgramFilePath(const Host& host, std::string_view name);
+// The path the file `name` is read from: the one in the program's folder, or, when that one does not
+// open and the toolkit has a folder of defaults (an administrator's files beside an installed
+// program), the one there if it opens. Either way a user's own file wins over the default.
+std::string ProgramFileToRead(const Host& host, std::string_view name);
 // The settings file: the program's folder followed by "Fendra.ini".
 std::string SettingsFilePath(const Host& host);
 

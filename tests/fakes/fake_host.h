@@ -92,6 +92,8 @@ public:
 
     std::string commandLine;
     std::string appPath = "/fendra";
+    // The folder of defaults read in place of files missing from appPath; none unless a test sets one.
+    std::string defaultsPath;
     // Random numbers handed out in order; when they run out, Rnd answers 0.5.
     std::deque<float> randoms;
     int randomizeCount = 0;
@@ -111,6 +113,7 @@ public:
 
     std::string CommandLine() override { return commandLine; }
     std::string AppPath() override { return appPath; }
+    std::string DefaultsPath() override { return defaultsPath; }
     void MakeAppPath() override;
     using Toolkit::End;
     [[noreturn]] void End(int status) override;

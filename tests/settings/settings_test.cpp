@@ -114,6 +114,57 @@ TEST(Load, ReadsTheKeysInOrderAndClosesWhatItOpens)
         << "the user file is opened once and closed again";
 }
 
+// ---- The files read in place of missing ones ------------------------------------------------------
+
+struct FileToReadCase {
+    const char* name;
+    const char* defaultsPath; // the toolkit's folder of defaults; "" for none
+    std::vector<std::string> readable;
+    const char* expected;
+};
+
+class FileToRead : public ::testing::TestWithParam<FileToReadCase> {};
+
+TEST_P(FileToRead, IsTheUsersOwnUnlessOnlyTheDefaultIsThere)
+{
+    FakeHost host;
+    host.toolkit.appPath = "/home/ann/.config/fendra";
+    host.toolkit.defaultsPath = GetParam().defaultsPath;
+    host.toolkit.readableFiles = GetParam().readable;
+    EXPECT_EQ(ProgramFileToRead(host.ctx, "Fendra_Back.bmp"), GetParam().expected) << "the file read";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FileToRead,
+    ::testing::Values(
+        FileToReadCase{"NoFolderOfDefaults", "", {"/usr/lib/fendra/Fendra_Back.bmp"},
+                       "/home/ann/.config/fendra/Fendra_Back.bmp"},
+        FileToReadCase{"TheUsersOwnWins", "/usr/lib/fendra",
+                       {"/home/ann/.config/fendra/Fendra_Back.bmp", "/usr/lib/fendra/Fendra_Back.bmp"},
+                       "/home/ann/.config/fendra/Fendra_Back.bmp"},
+        FileToReadCase{"TheDefaultStandsInForAMissingOne", "/usr/lib/fendra", {"/usr/lib/fendra/Fendra_Back.bmp"},
+                       "/usr/lib/fendra/Fendra_Back.bmp"},
+        // With neither there, the user's own is named, where the dialog will write it.
+        FileToReadCase{"NeitherIsThere", "/usr/lib/fendra", {}, "/home/ann/.config/fendra/Fendra_Back.bmp"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Load, ReadsTheAdministratorsSettingsForAUserWhoHasNone)
+{
+    FakeHost host;
+    host.toolkit.appPath = "/home/ann/.config/fendra";
+    host.toolkit.defaultsPath = "/usr/lib/fendra";
+    host.system.profiles["/usr/lib/fendra/Fendra.ini"]["Section"] = {{"Obj", " 2"}, {"Back", " 3"}, {"Max", " 7"}};
+    host.toolkit.readableFiles = {"/usr/lib/fendra/Fendra.ini"};
+    LoadSettings(host.ctx, host.ctx.Settings);
+    EXPECT_EQ(host.ctx.Settings, Record(2, 3, 7)) << "the settings placed beside the program";
+
+    host.system.profiles["/home/ann/.config/fendra/Fendra.ini"]["Section"] = {{"Back", " 2"}};
+    host.toolkit.readableFiles.push_back("/home/ann/.config/fendra/Fendra.ini");
+    host.ctx.Settings = {};
+    LoadSettings(host.ctx, host.ctx.Settings);
+    EXPECT_EQ(host.ctx.Settings, Record(1, 2, 10)) << "the user's own settings file, once there, is the only one read";
+}
+
 // A system whose profile read fails (the call cannot be made) for one key.
 class FailingReads : public testing::FakeSystem {
 public:

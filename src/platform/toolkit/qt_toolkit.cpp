@@ -169,16 +169,30 @@ std::string QtToolkit::ProgramFolder()
 
 std::string QtToolkit::AppPath()
 {
+    // An install says so by a marker file beside the program (see settings_folder.h) rather than by
+    // the folder it went to: `cmake --install` may put it under any prefix, and the same program file
+    // copied alone anywhere must still keep its settings beside itself.
     const std::string programDir = ProgramFolder();
+    const bool installed = IsInstalledProgram(programDir);
     const bool writable = ::access(programDir.c_str(), W_OK | X_OK) == 0;
-    if (writable)
+    if (!installed && writable)
         return programDir;
     const char* home = std::getenv("HOME");
     if (!home || !*home) {
         const passwd* user = ::getpwuid(::getuid());
         home = user ? user->pw_dir : nullptr;
     }
-    return SettingsFolder(programDir, writable, UserSettingsFolder(std::getenv("XDG_CONFIG_HOME"), home));
+    const std::string folder =
+        SettingsFolder(programDir, installed, writable, UserSettingsFolder(std::getenv("XDG_CONFIG_HOME"), home));
+    if (folder.empty())
+        Fail("App.Path", "$HOME\n設定を置くﾎｰﾑﾌｫﾙﾀﾞがありません。");
+    return folder;
+}
+
+std::string QtToolkit::DefaultsPath()
+{
+    const std::string programDir = ProgramFolder();
+    return DefaultsFolder(programDir, AppPath());
 }
 
 void QtToolkit::MakeAppPath()

@@ -27,6 +27,7 @@ public:
 
     std::string CommandLine() override;
     std::string AppPath() override;
+    std::string DefaultsPath() override;
     void MakeAppPath() override;
     using Toolkit::End;
     [[noreturn]] void End(int status) override;

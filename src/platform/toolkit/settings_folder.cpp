@@ -40,9 +40,24 @@ std::string UserSettingsFolder(const char* xdgConfigHome, const char* home)
     return {};
 }
 
-std::string SettingsFolder(const std::string& programDir, bool programDirWritable, const std::string& userFolder)
+bool IsInstalledProgram(const std::string& programDir)
 {
+    struct stat info {};
+    return ::stat((WithoutTrailingSlashes(programDir) + "/" + kInstalledMarkerName).c_str(), &info) == 0 &&
+           S_ISREG(info.st_mode);
+}
+
+std::string SettingsFolder(const std::string& programDir, bool installed, bool programDirWritable,
+                           const std::string& userFolder)
+{
+    if (installed)
+        return userFolder;
     return programDirWritable || userFolder.empty() ? programDir : userFolder;
+}
+
+std::string DefaultsFolder(const std::string& programDir, const std::string& settingsFolder)
+{
+    return settingsFolder == programDir ? std::string() : programDir;
 }
 
 void MakeSettingsFolder(const std::string& folder)

@@ -19,10 +19,15 @@ public:
 
     // The command line without the program's own path; may be empty.
     virtual std::string CommandLine() = 0;
-    // The program's folder for its settings file and prepared pictures, without a trailing separator:
-    // the directory that holds the program file, or, when the user cannot write there (a system-wide
-    // install), the user's own settings folder.
+    // The program's folder for its settings file and prepared pictures, without a trailing separator,
+    // where the dialog writes them: the user's own settings folder for an installed program, and for
+    // one whose folder the user cannot write; otherwise the directory that holds the program file.
+    // Fails with HostError when there is no such folder (an installed program, a user without a home).
     virtual std::string AppPath() = 0;
+    // The folder whose files are read in place of those missing from AppPath, without a trailing
+    // separator: the directory that holds the program file, where an administrator may place default
+    // settings and pictures, when AppPath is elsewhere; empty when there is no such folder.
+    virtual std::string DefaultsPath() { return {}; }
     // Makes sure AppPath exists before anything is written there: the user's own settings folder is
     // created (mode 0700) the first time. Fails with HostError when it cannot be made.
     virtual void MakeAppPath() = 0;

@@ -43,12 +43,52 @@ INSTANTIATE_TEST_SUITE_P(
                       FolderCase{"RelativeHome", "", "ann", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(SettingsFolder, IsTheProgramsFolderWhileTheUserMayWriteThere)
+struct ChoiceCase {
+    const char* name;
+    bool installed;
+    bool writable;
+    const char* userFolder;
+    const char* expected;
+    const char* defaults; // the folder of defaults that goes with it
+};
+
+class SettingsFolderChoice : public ::testing::TestWithParam<ChoiceCase> {};
+
+TEST_P(SettingsFolderChoice, KeepsAnInstalledProgramsSettingsWithTheUser)
 {
-    EXPECT_EQ(SettingsFolder("/opt/fendra", true, "/home/ann/.config/fendra"), "/opt/fendra") << "writable";
-    EXPECT_EQ(SettingsFolder("/usr/lib/fendra", false, "/home/ann/.config/fendra"), "/home/ann/.config/fendra")
-        << "a system-wide install";
-    EXPECT_EQ(SettingsFolder("/usr/lib/fendra", false, ""), "/usr/lib/fendra") << "a user without a home";
+    const ChoiceCase& c = GetParam();
+    const std::string folder = SettingsFolder("/usr/lib/fendra", c.installed, c.writable, c.userFolder);
+    EXPECT_EQ(folder, c.expected) << "where the settings live";
+    EXPECT_EQ(DefaultsFolder("/usr/lib/fendra", folder), c.defaults) << "and where the defaults are read";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SettingsFolderChoice,
+    ::testing::Values(
+        ChoiceCase{"UnpackedAndWritable", false, true, "/home/ann/.config/fendra", "/usr/lib/fendra", ""},
+        ChoiceCase{"UnpackedAndReadOnly", false, false, "/home/ann/.config/fendra", "/home/ann/.config/fendra",
+                   "/usr/lib/fendra"},
+        ChoiceCase{"UnpackedReadOnlyForAUserWithoutAHome", false, false, "", "/usr/lib/fendra", ""},
+        // Root may write to the folder of a system-wide install, and still keeps its settings at home.
+        ChoiceCase{"InstalledAndWritable", true, true, "/root/.config/fendra", "/root/.config/fendra",
+                   "/usr/lib/fendra"},
+        ChoiceCase{"InstalledAndReadOnly", true, false, "/home/ann/.config/fendra", "/home/ann/.config/fendra",
+                   "/usr/lib/fendra"},
+        // An installed program never falls back to writing into its own folder.
+        ChoiceCase{"InstalledForAUserWithoutAHome", true, true, "", "", "/usr/lib/fendra"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(InstalledProgram, IsOneWhoseFolderHoldsTheInstallsMarker)
+{
+    testing::TempDir temp;
+    const std::filesystem::path folder = temp.Path();
+    EXPECT_FALSE(IsInstalledProgram(folder.string())) << "a folder without the marker: copied or unpacked";
+    std::filesystem::create_directory(folder / "Fendra.installed");
+    EXPECT_FALSE(IsInstalledProgram(folder.string())) << "a folder of that name is no marker";
+    std::filesystem::remove(folder / "Fendra.installed");
+    std::ofstream(folder / "Fendra.installed") << "installed\n";
+    EXPECT_TRUE(IsInstalledProgram(folder.string())) << "the marker file beside the program";
+    EXPECT_TRUE(IsInstalledProgram(folder.string() + "/")) << "also for a folder named with a separator at its end";
 }
 
 unsigned Mode(const std::filesystem::path& path)
