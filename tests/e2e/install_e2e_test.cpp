@@ -1,8 +1,10 @@
 // Installed like a desktop program by a user without root: the program gets a folder of its own under
-// the prefix, `fendra` on the PATH links to it, and its settings and prepared pictures land beside it.
+// the prefix, `fendra` on the PATH links to it, and its settings and prepared pictures land in the
+// user's ~/.config/fendra, where the Debian package keeps them too, never beside the program.
 
 #include "e2e_harness.h"
 
+#include <algorithm>
 #include <csignal>
 #include <fstream>
 #include <cstdlib>
@@ -92,14 +94,21 @@ TEST_F(Installed, AUserInstallsItThenSetsItUpAndRunsTheSaver)
     // "設定" sits at (308, 356) inside the outer panel's 2-pixel border; it applies and closes.
     ClickAt(geometry[0] + 2 + 308 + 46, geometry[1] + 2 + 356 + 12);
     EXPECT_EQ(dialog.Wait(10s), 0) << "applying closes the dialog and ends the program";
+    const fs::path folder = prefix_ / ".config" / "fendra";
     for (const char* name : {"Fendra.ini", "Fendra_Obj.bmp", "Fendra_Back.bmp"})
     {
-        EXPECT_TRUE(fs::is_regular_file(programDir / name)) << name << " lands beside the installed program";
+        EXPECT_TRUE(fs::is_regular_file(folder / name)) << name << " lands in ~/.config/fendra, as the package's does";
         struct stat info {};
-        if (::getuid() == 0 && ::stat((programDir / name).c_str(), &info) == 0) {
+        if (::getuid() == 0 && ::stat((folder / name).c_str(), &info) == 0) {
             EXPECT_EQ(info.st_uid, kNobody) << name << " was written by the user, not by root";
         }
     }
+    std::vector<std::string> beside;
+    for (const auto& entry : fs::directory_iterator(programDir))
+        beside.push_back(entry.path().filename().string());
+    std::sort(beside.begin(), beside.end());
+    EXPECT_EQ(beside, (std::vector<std::string>{"Fendra", "Fendra.installed"}))
+        << "nothing written beside the installed program, though its user may write there";
 
     auto saver = AsUser({"env", home, runtime, command.string(), "/s"});
     EXPECT_NE(WaitForViewableWindow("Fendra_Main"), 0u) << "fendra /s runs the saver: " << saver.Stderr();

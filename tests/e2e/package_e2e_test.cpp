@@ -2,6 +2,7 @@
 // run by a user without root: the program folder then belongs to root, as after a system-wide install,
 // so the user's settings land in the user's own ~/.config/fendra.
 
+#include <QColor>
 #include <QFile>
 #include <QImage>
 #include <QXmlStreamReader>
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "assets/builtin_assets.h"
@@ -34,6 +36,21 @@ double LitShare(const QImage& picture)
     return picture.isNull() ? 0.0 : static_cast<double>(lit) / (picture.width() * picture.height());
 }
 
+// The program folder as the package leaves it: the program and the install's marker.
+const std::vector<std::string> kPackagedProgramFolder = {"Fendra", "Fendra.installed"};
+
+// The share of a picture's pixels that are pure blue, as RGB565 keeps it.
+double BlueShare(const QImage& picture)
+{
+    int blue = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb p = picture.pixel(x, y);
+            blue += qRed(p) < 16 && qGreen(p) < 16 && qBlue(p) > 230 ? 1 : 0;
+        }
+    return picture.isNull() ? 0.0 : static_cast<double>(blue) / (picture.width() * picture.height());
+}
+
 class Package : public E2eTest {
 protected:
     ScreenSize Screen() const override { return {640, 480, 24}; }
@@ -48,6 +65,18 @@ protected:
     }
 
     fs::path Installed(const std::string& path) const { return WorkDir() / "root" / path; }
+
+    // The names in a folder, sorted; none for a missing folder.
+    static std::vector<std::string> Listing(const fs::path& folder)
+    {
+        std::vector<std::string> names;
+        if (!fs::is_directory(folder))
+            return names;
+        for (const auto& entry : fs::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
 
     // Runs the package's `fendra` as the other user; XDG_CONFIG_HOME is unset, as on most desktops.
     Process AsUser(const std::vector<std::string>& args)
@@ -69,6 +98,8 @@ TEST_F(Package, LaysOutTheProgramForTheWholeSystem)
     ASSERT_TRUE(fs::is_symlink(command)) << "/usr/bin/fendra is a link";
     EXPECT_EQ(fs::read_symlink(command), fs::path("../lib/fendra/Fendra")) << "a relative link, right after unpacking";
     EXPECT_TRUE(fs::is_regular_file(Installed("usr/lib/fendra/Fendra"))) << "the program has a folder of its own";
+    EXPECT_EQ(Listing(Installed("usr/lib/fendra")), kPackagedProgramFolder)
+        << "holding the program and the marker that tells it it was installed";
     for (const char* file : {"usr/share/applications/fendra.desktop", "usr/share/doc/fendra/copyright",
                              "usr/share/doc/fendra/changelog.gz"})
         EXPECT_TRUE(fs::is_regular_file(Installed(file))) << file;
@@ -146,10 +177,8 @@ TEST_F(Package, KeepsTheUsersSettingsInTheirOwnFolderAndDrawsIntoTheDaemonsWindo
     EXPECT_EQ(info.st_uid, static_cast<uid_t>(kNobody)) << "and the user's own";
     for (const char* name : {"Fendra.ini", "Fendra_Obj.bmp", "Fendra_Back.bmp"})
         EXPECT_TRUE(fs::is_regular_file(folder / name)) << name << " is in ~/.config/fendra";
-    std::vector<std::string> beside;
-    for (const auto& entry : fs::directory_iterator(Installed("usr/lib/fendra")))
-        beside.push_back(entry.path().filename().string());
-    EXPECT_EQ(beside, std::vector<std::string>{"Fendra"}) << "nothing written beside the installed program";
+    EXPECT_EQ(Listing(Installed("usr/lib/fendra")), kPackagedProgramFolder)
+        << "nothing written beside the installed program";
 
     // The daemon's window, as xscreensaver hands it to a hack.
     auto host = OpenWindow("XScreenSaver", 320, 240, 0, {"--position", "100x80"});
@@ -162,6 +191,101 @@ TEST_F(Package, KeepsTheUsersSettingsInTheirOwnFolderAndDrawsIntoTheDaemonsWindo
     EXPECT_EQ(hack.Kill(SIGTERM), 128 + SIGTERM) << "SIGTERM ends it, by that signal";
     EXPECT_EQ(hack.Stderr(), "") << "it found the pictures the user chose, and complained of nothing";
 }
+
+// Pictures an administrator placed beside the installed program, which the user cannot write to, are
+// what a user who has chosen none sees.
+TEST_F(Package, ShowsTheAdministratorsPicturesToAUserWhoHasNone)
+{
+    QImage background(512, 384, QImage::Format_RGB32);
+    background.fill(QColor(0, 0, 255));
+    QImage object(64, 64, QImage::Format_RGB32);
+    object.fill(Qt::black); // black is see-through: the sprites leave the background as it is
+    for (const auto& [picture, name] : {std::pair{&background, "Fendra_Back.bmp"}, std::pair{&object, "Fendra_Obj.bmp"}}) {
+        const fs::path path = Installed("usr/lib/fendra") / name;
+        ASSERT_TRUE(picture->save(QString::fromStdString(path.string()), "BMP")) << "the administrator placed " << name;
+        fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                  fs::perms::others_read);
+    }
+
+    auto host = OpenWindow("XScreenSaver", 320, 240, 0, {"--position", "100x80"});
+    auto hack = AsUser({"-window-id", HexId(host.id)});
+    EXPECT_TRUE(WaitUntil([&] { return BlueShare(ShownIn(host.id)) > 0.95; }))
+        << "the administrator's blue background fills the daemon's window: " << hack.Stderr();
+    EXPECT_TRUE(hack.Running()) << "the hack runs until the daemon stops it";
+    EXPECT_EQ(hack.Kill(SIGTERM), 128 + SIGTERM) << "SIGTERM ends it, by that signal";
+    EXPECT_EQ(hack.Stderr(), "") << "it found pictures, and complained of nothing";
+
+    auto saver = AsUser({"/s"});
+    EXPECT_NE(WaitForViewableWindow("Fendra_Main"), 0u) << "the saver starts on them too: " << saver.Stderr();
+    EXPECT_TRUE(WaitUntil([&] { return BlueShare(Screenshot()) > 0.95; })) << "with the blue background";
+    EXPECT_EQ(saver.Kill(SIGTERM), 0) << "the saver ends cleanly";
+    EXPECT_FALSE(fs::exists(NobodysHome() / ".config" / "fendra")) << "reading them wrote nothing for the user";
+}
+
+// How the package goes again.
+struct RemovalCase {
+    const char* name;
+    const char* action; // dpkg's
+};
+
+class PackageRemoval : public Package, public ::testing::WithParamInterface<RemovalCase> {
+protected:
+    // The package installed with dpkg into a system folder of the test's own, so that nothing of the
+    // machine's own system changes: its own dpkg database, and every dependency taken as there.
+    fs::path System() const { return WorkDir() / "system"; }
+    void Dpkg(const std::vector<std::string>& args)
+    {
+        std::vector<std::string> all = {"--root=" + System().string(), "--log=" + (WorkDir() / "dpkg.log").string(),
+                                        "--force-depends"};
+        all.insert(all.end(), args.begin(), args.end());
+        Tool("dpkg", all);
+    }
+    // Runs the installed program as root, at home in a folder of the test's own.
+    Process AsRoot(const std::vector<std::string>& args)
+    {
+        std::vector<std::string> all = {"-u", "XDG_CONFIG_HOME", "HOME=" + RootsHome().string(),
+                                        (System() / "usr/bin/fendra").string()};
+        all.insert(all.end(), args.begin(), args.end());
+        return Start("env", all);
+    }
+    fs::path RootsHome() const { return WorkDir() / "roots_home"; }
+};
+
+TEST_P(PackageRemoval, AfterRootSetItUpLeavesNothingUnderUsr)
+{
+    fs::create_directories(System() / "var/lib/dpkg/info");
+    fs::create_directories(System() / "var/lib/dpkg/updates");
+    WriteFile(System() / "var/lib/dpkg/status", "");
+    fs::create_directories(RootsHome());
+    Dpkg({"--install", FENDRA_PACKAGE});
+    ASSERT_TRUE(fs::is_regular_file(System() / "usr/lib/fendra/Fendra")) << "dpkg installed the package";
+    ASSERT_EQ(::access((System() / "usr/lib/fendra").c_str(), W_OK), 0) << "root may write to the program folder";
+
+    auto dialog = AsRoot({"/c"});
+    ASSERT_NE(WaitForShownWindow("Fendraの設定"), 0u) << "root opened the dialog: " << dialog.Stderr();
+    ClickAt(kDialogSetX, kDialogSetY);
+    EXPECT_EQ(dialog.Wait(10s), 0) << "\"設定\" applies and closes the dialog: " << dialog.Stderr();
+    auto saver = AsRoot({"/s"});
+    EXPECT_NE(WaitForViewableWindow("Fendra_Main"), 0u) << "the saver finds root's pictures: " << saver.Stderr();
+    EXPECT_EQ(saver.Kill(SIGTERM), 0) << "the saver ends cleanly";
+
+    const fs::path folder = RootsHome() / ".config" / "fendra";
+    EXPECT_EQ(Listing(folder), (std::vector<std::string>{"Fendra.ini", "Fendra_Back.bmp", "Fendra_Obj.bmp"}))
+        << "root's settings and pictures are in root's ~/.config/fendra";
+    EXPECT_EQ(Listing(System() / "usr/lib/fendra"), kPackagedProgramFolder) << "nothing beside the program";
+
+    Dpkg({GetParam().action, "fendra"});
+    std::vector<std::string> left;
+    if (fs::exists(System() / "usr"))
+        for (const auto& entry : fs::recursive_directory_iterator(System() / "usr"))
+            left.push_back(entry.path().lexically_relative(System()).string());
+    EXPECT_EQ(left, std::vector<std::string>{}) << "dpkg " << GetParam().action << " leaves nothing under /usr";
+    EXPECT_EQ(Listing(folder).size(), 3u) << "root's own settings stay in its home, as every user's do";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PackageRemoval,
+                         ::testing::Values(RemovalCase{"Remove", "--remove"}, RemovalCase{"Purge", "--purge"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace fendra::e2e

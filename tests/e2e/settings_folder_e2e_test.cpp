@@ -87,6 +87,29 @@ INSTANTIATE_TEST_SUITE_P(Cases, UserSettingsFolder,
                                            FolderCase{"ConfigHomeSet", "settings", "settings/fendra"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Settings an administrator placed beside a program the user cannot write to are the user's until
+// the user applies their own: the dialog opens on them, and "設定" writes to the user's folder alone.
+TEST_F(E2eTest, TheAdministratorsSettingsBesideTheProgramAreAUsersFirstOnes)
+{
+    const std::string placed = "[Section]\r\nObj= 2\r\nBack= 3\r\nMax= 7\r\n";
+    WriteProgramFile("Fendra.ini", placed);
+    ::chmod((ProgramDir() / "Fendra.ini").c_str(), 0644);
+    const std::filesystem::path folder = NobodysHome() / ".config" / "fendra";
+
+    auto dialog = StartAsNobody(ProgramFile().string(), {"/c"});
+    ASSERT_NE(WaitForShownWindow("Fendraの設定"), 0u) << "the dialog opened: " << dialog.Stderr();
+    ClickAt(kDialogSetX, kDialogSetY);
+    EXPECT_EQ(dialog.Wait(10s), 0) << "\"設定\" closes the dialog: " << dialog.Stderr();
+
+    const std::string applied = ReadFile(folder / "Fendra.ini");
+    for (const char* line : {"\r\nObj= 2\r\n", "\r\nBack= 3\r\n", "\r\nMax= 7\r\n"})
+        EXPECT_NE(applied.find(line), std::string::npos)
+            << "the dialog opened on the administrator's choices and applied them (" << line << "): " << applied;
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder / "Fendra_Obj.bmp")) << "the pictures are the user's own";
+    EXPECT_EQ(ReadFile(ProgramDir() / "Fendra.ini"), placed) << "the administrator's file is kept byte for byte";
+    EXPECT_EQ(ProgramDirListing(), (std::vector<std::string>{"Fendra", "Fendra.ini"})) << "nothing else beside the program";
+}
+
 // The user the program runs as here: the harness's second user.
 constexpr uid_t kTheUser = 65534;
 
