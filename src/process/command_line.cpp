@@ -131,9 +131,11 @@ std::string UsageText()
            "  -h, --help         show this text\n"
            "  --version          show the version\n"
            "\n"
-           "The slash may also be a dash, and the letter either case (-s, /S). The settings and the\n"
-           "pictures chosen live beside the program, or in $XDG_CONFIG_HOME/fendra (~/.config/fendra)\n"
-           "when the program's folder is not writable. Any other command line ends at once.\n";
+           "The slash may also be a dash, and the letter either case (-s, /S). An installed program keeps\n"
+           "the settings and the pictures chosen in $XDG_CONFIG_HOME/fendra (~/.config/fendra) for every\n"
+           "user, reading those placed beside it as defaults; one run from its own folder keeps them\n"
+           "beside itself, or in that folder when its own is not writable. Any other command line ends\n"
+           "at once.\n";
 }
 
 } // namespace fendra
