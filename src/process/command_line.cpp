@@ -71,6 +71,8 @@ std::string UsageText()
            "  -h, --help         show this text\n"
            "  --version          show the version\n"
            "\n"
+           "A screen-saver host starts it when the computer is idle: XScreenSaver runs \"fendra --root\",\n"
+           "xautolock or xss-lock \"fendra /s\" (see the README).\n"
            "The slash may also be a dash, and the letter either case (-s, /S). The settings and the\n"
            "pictures chosen live beside the program, or in $XDG_CONFIG_HOME/fendra (~/.config/fendra)\n"
            "when the program's folder is not writable. Any other command line ends at once.\n";
