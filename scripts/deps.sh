@@ -6,12 +6,13 @@
 #   scripts/deps.sh --tests  that and the tests (./test.sh)
 set -euo pipefail
 
-# The compiler and build tools, Qt with its picture readers, its translation compiler (lrelease) and
+# The compiler and build tools, Qt with its picture readers, its translation tools (lrelease, and
+# qt6-tools-dev's CMake functions for them) and
 # its own texts' translations, the X libraries the program links, the JPEG and zlib libraries the
 # picture loader links, the dialog's Japanese font and the opener of the dialog's link.
 build_packages=(
   g++ cmake ninja-build pkg-config
-  qt6-base-dev qt6-image-formats-plugins qt6-l10n-tools qt6-translations-l10n
+  qt6-base-dev qt6-image-formats-plugins qt6-l10n-tools qt6-tools-dev qt6-translations-l10n
   libxcb1-dev libxcb-shm0-dev libx11-xcb-dev libx11-dev
   libjpeg-dev zlib1g-dev
   fonts-ipafont-gothic xdg-utils

@@ -17,9 +17,10 @@ namespace fendra {
 
 namespace {
 
-std::string SettingsFileTooLargeMessage(const std::string& iniFile)
+std::string SettingsFileTooLargeMessage(Toolkit& toolkit, const std::string& iniFile)
 {
-    return iniFile + "\n\n設定ﾌｧｲﾙが大きすぎるため、設定を保存できません。\n何も変更していません。";
+    return iniFile + "\n\n" +
+           toolkit.Translate("Fendra_P", "設定ﾌｧｲﾙが大きすぎるため、設定を保存できません。\n何も変更していません。");
 }
 
 // Where "設定" writes: the settings file and the two prepared pictures, all in the program's folder.
@@ -94,7 +95,7 @@ void Fendra_P::CmdSetClick()
         })) {
         if (!SettingsFileTakesApply(ctx_, files.settings)) {
             Skip([&] {
-                ctx_.toolkit.MsgBox(SettingsFileTooLargeMessage(files.settings), vbOKOnly + vbExclamation, kMessageBoxCaption);
+                ctx_.toolkit.MsgBox(SettingsFileTooLargeMessage(ctx_.toolkit, files.settings), vbOKOnly + vbExclamation, kMessageBoxCaption);
             });
             return;
         }

@@ -5,6 +5,7 @@
 
 #include "platform/base/numbers.h"
 #include "platform/base/utf8.h"
+#include "platform/toolkit/toolkit.h"
 
 namespace fendra {
 
@@ -53,9 +54,10 @@ std::optional<HackCommand> ParseHackCommand(std::string_view commandLine)
     return std::nullopt;
 }
 
-std::string UsageText()
+std::string UsageText(Toolkit& toolkit)
 {
-    return "Usage: fendra [COMMAND]\n"
+    return toolkit.Translate("Usage",
+           "Usage: fendra [COMMAND]\n"
            "A screen saver of drifting, spinning sprites over a background picture.\n"
            "\n"
            "  (none)             run the saver full screen; a key or a mouse button ends it\n"
@@ -75,7 +77,7 @@ std::string UsageText()
            "xautolock or xss-lock \"fendra /s\" (see the README).\n"
            "The slash may also be a dash, and the letter either case (-s, /S). The settings and the\n"
            "pictures chosen live beside the program, or in $XDG_CONFIG_HOME/fendra (~/.config/fendra)\n"
-           "when the program's folder is not writable. Any other command line ends at once.\n";
+           "when the program's folder is not writable. Any other command line ends at once.\n");
 }
 
 } // namespace fendra

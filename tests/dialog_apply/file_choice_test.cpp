@@ -161,9 +161,9 @@ TEST_P(ChoosesAnUnreadableFile, SaysSoAtOnceAndKeepsTheRowAsItWas)
 
     Answer(1, path);
     QtButton(*d.Cmd_File[c.row])->click();
-    EXPECT_EQ(toolkit.calls, std::vector<std::string>{"MsgBox(" + UnreadablePictureMessage(path) + ", 48, Fendra)"})
+    EXPECT_EQ(toolkit.calls, std::vector<std::string>{"MsgBox(" + UnreadablePictureMessage(toolkit, path) + ", 48, Fendra)"})
         << "one message box titled Fendra, with the exclamation mark";
-    EXPECT_NE(UnreadablePictureMessage(path).find(path), std::string::npos) << "the message names the file";
+    EXPECT_NE(UnreadablePictureMessage(toolkit, path).find(path), std::string::npos) << "the message names the file";
     EXPECT_TRUE(StateOf(d, ctx, c.row) == before) << "path, preview, markers and choice stay as they were";
     EXPECT_EQ(ToQImage(d.Pic_Orgn->Image()), scratch) << "the scratch box keeps its picture";
     EXPECT_TRUE(QtDialog(d)->isVisible()) << "the dialog is still open";

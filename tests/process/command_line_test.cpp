@@ -4,12 +4,15 @@
 
 #include <string>
 
+#include "fake_host.h"
+
 namespace fendra {
 namespace {
 
 TEST(CommandLine, TheUsageNamesEveryCommandLine)
 {
-    const std::string usage = UsageText();
+    testing::FakeToolkit toolkit;
+    const std::string usage = UsageText(toolkit);
     for (const char* line : {"/s", "/c", "/p ID", "/a ID", "-root", "--root", "-window-id ID", "--window-id ID",
                              "-h", "--help", "--version", "0x-hex", "~/.config/fendra",
                              "when the computer is idle"})

@@ -128,7 +128,7 @@ private:
 
 } // namespace
 
-QtToolkit::QtToolkit(int argc, char** argv) : argc_(argc), argv_(argv)
+QtToolkit::QtToolkit(int argc, char** argv) : argc_(argc), argv_(argv), texts_(EnvironmentTranslation())
 {
     static char fallbackName[] = "Fendra";
     toolkitArgv_[0] = argc > 0 && argv[0] ? argv[0] : fallbackName;
@@ -241,6 +241,11 @@ void QtToolkit::Close(int fileNumber)
     files_.erase(it);
 }
 
+std::string QtToolkit::Translate(const char* context, const char* sourceText)
+{
+    return texts_.Translate(context, sourceText);
+}
+
 int QtToolkit::MsgBox(const std::string& prompt, int buttons, const std::string& title)
 {
     Application();
@@ -345,7 +350,8 @@ void QtToolkit::BringUp()
         }
     }
     // The user's language for what the toolkit itself shows, as the system's own dialogs would.
-    translation_ = ToolkitTranslation(QLocale());
+    // The file dialog's own texts follow the program's language where it has a translation.
+    translation_ = ToolkitTranslation(texts_.Language().empty() ? QLocale() : QLocale(QString::fromStdString(texts_.Language())));
     if (translation_)
         QCoreApplication::installTranslator(translation_.get());
 }
