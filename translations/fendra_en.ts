@@ -35,7 +35,7 @@ Nothing has been changed.</translation>
     </message>
     <message>
         <source>画像ﾌｧｨﾙ(ｵﾌﾞｼﾞｪ)...</source>
-        <translation>Object picture...</translation>
+        <translation>Object file...</translation>
     </message>
     <message>
         <source>ﾌｧｲﾙﾊﾟｽ ：</source>
@@ -47,7 +47,7 @@ Nothing has been changed.</translation>
     </message>
     <message>
         <source>画像ﾌｧｨﾙ(背景)...</source>
-        <translation>Background picture...</translation>
+        <translation>Background file...</translation>
     </message>
     <message>
         <source>ｵﾌﾞｼﾞｪのMax件数</source>
