@@ -56,7 +56,7 @@ public:
 
     // The program's text `sourceText` in the user's language: its translation in `context`, or the
     // text itself. Every text the program shows goes through here, its context and source text
-    // written out at the call, where lupdate finds them (see translations/README.md).
+    // written out at the call, where lupdate finds them ("Languages" in docs/CONTRIBUTING.md).
     virtual std::string Translate(const char* context, const char* sourceText) = 0;
 
     // A modal message box; returns the button pressed.
