@@ -95,7 +95,8 @@ void Fendra_P::CmdSetClick()
         })) {
         if (!SettingsFileTakesApply(ctx_, files.settings)) {
             Skip([&] {
-                ctx_.toolkit.MsgBox(SettingsFileTooLargeMessage(ctx_.toolkit, files.settings), vbOKOnly + vbExclamation, kMessageBoxCaption);
+                ctx_.toolkit.MsgBox(SettingsFileTooLargeMessage(ctx_.toolkit, files.settings),
+                                    vbOKOnly + vbExclamation, kMessageBoxCaption);
             });
             return;
         }

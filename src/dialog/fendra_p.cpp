@@ -106,13 +106,15 @@ void Fendra_P::BuildObjectRow()
 {
     Container* inner = Pic_B[1]->Client();
     Cmd_File[0] = NewButton(inner, 8, 8, 133, 25, ctx_.toolkit.Translate("Fendra_P", "画像ﾌｧｨﾙ(ｵﾌﾞｼﾞｪ)..."));
-    lbl_PathCaption[0] = NewLabel(inner, 8, 36, 60, 13, ctx_.toolkit.Translate("Fendra_P", "ﾌｧｲﾙﾊﾟｽ ："), true, DialogFont());
+    lbl_PathCaption[0] =
+        NewLabel(inner, 8, 36, 60, 13, ctx_.toolkit.Translate("Fendra_P", "ﾌｧｲﾙﾊﾟｽ ："), true, DialogFont());
     lbl_Path[0] = NewLabel(inner, 8, 52, 465, 20, "", false, DialogFont());
     lbl_Path[0]->SetBorder(LabelBorder::Sunken3D);
     for (int k = 0; k < 3; ++k) {
         Pic_Obj[k] = NewBox(inner, 8 + 72 * k, 76, 64, 64, kColorWindow);
         Img_Obj[k] = NewImage(inner, 8 + 72 * k, 144);
-        lbl_Obj[k] = NewLabel(inner, 24 + 72 * k, 144, 26, 13, ctx_.toolkit.Translate("Fendra_P", "選択"), true, DialogFont());
+        lbl_Obj[k] =
+            NewLabel(inner, 24 + 72 * k, 144, 26, 13, ctx_.toolkit.Translate("Fendra_P", "選択"), true, DialogFont());
     }
 }
 
@@ -120,13 +122,15 @@ void Fendra_P::BuildBackgroundRow()
 {
     Container* inner = Pic_B[1]->Client();
     Cmd_File[1] = NewButton(inner, 8, 168, 133, 25, ctx_.toolkit.Translate("Fendra_P", "画像ﾌｧｨﾙ(背景)..."));
-    lbl_PathCaption[1] = NewLabel(inner, 8, 196, 60, 13, ctx_.toolkit.Translate("Fendra_P", "ﾌｧｲﾙﾊﾟｽ ："), true, DialogFont());
+    lbl_PathCaption[1] =
+        NewLabel(inner, 8, 196, 60, 13, ctx_.toolkit.Translate("Fendra_P", "ﾌｧｲﾙﾊﾟｽ ："), true, DialogFont());
     lbl_Path[1] = NewLabel(inner, 8, 212, 465, 20, "", false, DialogFont());
     lbl_Path[1]->SetBorder(LabelBorder::Sunken3D);
     for (int k = 0; k < 4; ++k) {
         Pic_Back[k] = NewBox(inner, 8 + 96 * k, 236, 85, 64, kColorWindow);
         Img_Back[k] = NewImage(inner, 8 + 96 * k, 304);
-        lbl_Back[k] = NewLabel(inner, 24 + 96 * k, 304, 26, 13, ctx_.toolkit.Translate("Fendra_P", "選択"), true, DialogFont());
+        lbl_Back[k] =
+            NewLabel(inner, 24 + 96 * k, 304, 26, 13, ctx_.toolkit.Translate("Fendra_P", "選択"), true, DialogFont());
     }
 }
 
@@ -136,7 +140,8 @@ void Fendra_P::BuildCount()
     // Label1 is only a frame; the three controls inside it lie above it.
     Label1 = NewLabel(inner, 260, 80, 213, 41, "", false, DialogFont());
     Label1->SetBorder(LabelBorder::Sunken3D);
-    Label2 = NewLabel(inner, 272, 92, 96, 13, ctx_.toolkit.Translate("Fendra_P", "ｵﾌﾞｼﾞｪのMax件数"), true, DialogFont());
+    Label2 =
+        NewLabel(inner, 272, 92, 96, 13, ctx_.toolkit.Translate("Fendra_P", "ｵﾌﾞｼﾞｪのMax件数"), true, DialogFont());
     VS_Max = new ScrollBar(ScrollOrientation::Vertical, inner);
     VS_Max->Place(376, 88, 29, 25);
     // The top end is 30 and the bottom end 5: the upper arrow raises the count.

@@ -70,7 +70,10 @@ void Fendra_P::CmdFileClick(int row)
     // keeps the path, the preview and the choice it had.
     Image picture;
     if (!Skip([&] { picture = LoadPictureFile(path, row); }) || picture.IsNull()) {
-        Skip([&] { ctx_.toolkit.MsgBox(UnreadablePictureMessage(ctx_.toolkit, path), vbOKOnly + vbExclamation, kMessageBoxCaption); });
+        Skip([&] {
+            ctx_.toolkit.MsgBox(UnreadablePictureMessage(ctx_.toolkit, path), vbOKOnly + vbExclamation,
+                                kMessageBoxCaption);
+        });
         return;
     }
     ctx_.Settings.File(row) = path;
