@@ -17,11 +17,11 @@ build_packages=(
   libjpeg-dev zlib1g-dev
   fonts-ipafont-gothic xdg-utils
 )
-# The test libraries, the X servers, window manager and tools the end-to-end tests drive the program
-# with, the daemon whose hack it is, clang for the fuzz and sanitizer builds, the benchmark's peers,
-# valgrind, and what makes and checks the Debian package.
+# The test libraries, python3 for the check of the texts, the X servers, window manager and tools the
+# end-to-end tests drive the program with, the daemon whose hack it is, clang for the fuzz and
+# sanitizer builds, the benchmark's peers, valgrind, and what makes and checks the Debian package.
 test_packages=(
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev python3
   clang libclang-rt-14-dev
   libxcb-xfixes0-dev
   xvfb xserver-xephyr xdotool x11-utils x11-apps imagemagick openbox

@@ -150,7 +150,7 @@ void Fendra_P::BuildCount()
     VS_Max->SetSmallChange(1);
     VS_Max->SetLargeChange(1);
     VS_Max->SetValue(20);
-    lbl_Max = NewLabel(inner, 412, 92, 24, 12, "99件", true, CountFont());
+    lbl_Max = NewLabel(inner, 412, 92, 24, 12, CountText(99), true, CountFont());
 }
 
 void Fendra_P::BuildHiddenStores()
