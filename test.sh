@@ -8,14 +8,14 @@
 #   ./test.sh --quick  the normal build and its tests only
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/deps.sh
+scripts/deps.sh --tests
 
 stage() { echo; echo "== $1"; stage_start=$(date +%s); }
 took() { echo "== $1 took $(( $(date +%s) - stage_start )) s"; }
 jobs=$(nproc)
 
 stage "build and tests"
-scripts/build.sh build-test -DFENDRA_WERROR=ON
+scripts/build.sh build-test -DFENDRA_WERROR=ON -DFENDRA_TESTS=ON
 scripts/check_house.sh
 ctest --test-dir build-test --output-on-failure -j "$jobs"
 took "build and tests"
@@ -26,7 +26,7 @@ scripts/check_package.sh build-test
 took "Debian package"
 
 stage "sanitizer build and tests"
-scripts/build.sh build-asan -DFENDRA_WERROR=ON -DFENDRA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+scripts/build.sh build-asan -DFENDRA_WERROR=ON -DFENDRA_TESTS=ON -DFENDRA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1 \
 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0 \

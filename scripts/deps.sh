@@ -1,20 +1,41 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing Fendra need.
-# Quiet when everything is there; as non-root it prints the install line instead.
+# Installs the Debian packages Fendra needs: without arguments what building and running need, with
+# --tests also what the tests, the package check, the sanitizer and fuzz builds and the benchmarks
+# need on top. Quiet when everything is there; as non-root it prints the install line instead.
+#   scripts/deps.sh          building and running (./run.sh, the README's per-user install)
+#   scripts/deps.sh --tests  that and the tests (./test.sh)
 set -euo pipefail
 
-packages=(
-  g++ clang libclang-rt-14-dev cmake ninja-build pkg-config
-  qt6-base-dev qt6-image-formats-plugins qt6-translations-l10n libxcb1-dev libxcb-shm0-dev libxcb-xfixes0-dev libx11-xcb-dev libx11-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xserver-xephyr xdotool x11-utils x11-apps imagemagick fonts-ipafont-gothic openbox
-  libjpeg-dev zlib1g-dev libpixman-1-dev libsdl2-dev valgrind
-  xscreensaver-data-extra
-  xdg-utils
-  dpkg-dev file lintian desktop-file-utils man-db
-  xscreensaver
-  dbus-x11 libxcb-res0-dev
+# The compiler and build tools, Qt with its picture readers, its translation tools (lrelease, and
+# qt6-tools-dev's CMake functions for them) and
+# its own texts' translations, the X libraries the program links, the JPEG and zlib libraries the
+# picture loader links, the dialog's Japanese font and the opener of the dialog's link.
+build_packages=(
+  g++ cmake ninja-build pkg-config
+  qt6-base-dev qt6-image-formats-plugins qt6-l10n-tools qt6-tools-dev qt6-translations-l10n
+  libxcb1-dev libxcb-shm0-dev libx11-xcb-dev libx11-dev
+  libjpeg-dev zlib1g-dev
+  fonts-ipafont-gothic xdg-utils
 )
+# The test libraries, python3 for the check of the texts, the X servers, window manager and tools the
+# end-to-end tests drive the program with, the daemon whose hack it is, clang for the fuzz and
+# sanitizer builds, the benchmark's peers, valgrind, and what makes and checks the Debian package.
+test_packages=(
+  libgtest-dev libgmock-dev libbenchmark-dev python3
+  clang libclang-rt-14-dev
+  libxcb-xfixes0-dev libxcb-res0-dev dbus-x11
+  xvfb xserver-xephyr xdotool x11-utils x11-apps imagemagick openbox
+  libpixman-1-dev libsdl2-dev valgrind
+  xscreensaver xscreensaver-data-extra
+  dpkg-dev file lintian desktop-file-utils man-db
+)
+
+packages=("${build_packages[@]}")
+case "${1:-}" in
+  --tests) packages+=("${test_packages[@]}") ;;
+  "") ;;
+  *) echo "deps: unknown argument $1 (none, or --tests)" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

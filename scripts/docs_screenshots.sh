@@ -3,5 +3,5 @@
 # takes them, on an Xvfb of its own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/build.sh build-test
+scripts/build.sh build-test -DFENDRA_TESTS=ON
 FENDRA_DOCS_DIR="$PWD/docs" build-test/docs_screenshots_e2e_test

@@ -7,6 +7,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-test}
-[[ -f "$build/build.ninja" ]] || { echo "measure_pictures: no build in $build; run scripts/build.sh $build first" >&2; exit 1; }
+[[ -f "$build/build.ninja" ]] || { echo "measure_pictures: no build in $build; run scripts/build.sh $build -DFENDRA_TESTS=ON first" >&2; exit 1; }
 cmake --build "$build" --target picture_budget >/dev/null
 "$build/picture_budget"

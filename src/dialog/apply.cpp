@@ -19,22 +19,24 @@ namespace fendra {
 
 namespace {
 
-std::string SettingsFileTooLargeMessage(const std::string& iniFile)
+std::string SettingsFileTooLargeMessage(Toolkit& toolkit, const std::string& iniFile)
 {
-    return iniFile + "\n\n設定ﾌｧｲﾙが大きすぎるため、設定を保存できません。\n何も変更していません。";
+    return iniFile + "\n\n" +
+           toolkit.Translate("Fendra_P", "設定ﾌｧｲﾙが大きすぎるため、設定を保存できません。\n何も変更していません。");
 }
 
 // What the dialog says when one of the three files cannot be prepared: the file, and that nothing
 // was changed.
-std::string CannotWriteMessage(const std::string& file)
+std::string CannotWriteMessage(Toolkit& toolkit, const std::string& file)
 {
-    return file + "\n\nこのﾌｧｲﾙに書き込めないため、設定を保存できません。\n何も変更していません。";
+    return file + "\n\n" +
+           toolkit.Translate("Fendra_P", "このﾌｧｲﾙに書き込めないため、設定を保存できません。\n何も変更していません。");
 }
 
 // What the dialog says when the settings folder cannot be used: the folder and why.
-std::string FolderMessage(const std::string& why)
+std::string FolderMessage(Toolkit& toolkit, const std::string& why)
 {
-    return why + "\n\n設定を保存できません。何も変更していません。";
+    return why + "\n\n" + toolkit.Translate("Fendra_P", "設定を保存できません。何も変更していません。");
 }
 
 // Where "設定" writes: the settings file and the two prepared pictures, all in the program's folder
@@ -139,13 +141,14 @@ void Fendra_P::CmdSetClick()
                  ProgramFilePath(ctx_, kBackPictureFileName)};
     } catch (const HostError& error) {
         Skip([&] {
-            ctx_.toolkit.MsgBox(FolderMessage(error.Why()), vbOKOnly + vbExclamation, kMessageBoxCaption);
+            ctx_.toolkit.MsgBox(FolderMessage(ctx_.toolkit, error.Why()), vbOKOnly + vbExclamation, kMessageBoxCaption);
         });
         return;
     }
     if (!SettingsFileTakesApply(ctx_, files.settings)) {
         Skip([&] {
-            ctx_.toolkit.MsgBox(SettingsFileTooLargeMessage(files.settings), vbOKOnly + vbExclamation, kMessageBoxCaption);
+            ctx_.toolkit.MsgBox(SettingsFileTooLargeMessage(ctx_.toolkit, files.settings), vbOKOnly + vbExclamation,
+                                kMessageBoxCaption);
         });
         return;
     }
@@ -155,10 +158,10 @@ void Fendra_P::CmdSetClick()
         PrepareSettingsAndPictures(*this, ctx_, files, replacements);
         replacements.Commit();
     } catch (const PrepareFailed& prepare) {
-        message = CannotWriteMessage(prepare.file);
+        message = CannotWriteMessage(ctx_.toolkit, prepare.file);
     } catch (const HostError& error) {
         // A file that could not take its place: the error names it.
-        message = CannotWriteMessage(error.Why());
+        message = CannotWriteMessage(ctx_.toolkit, error.Why());
     }
     if (!message.empty()) {
         replacements.Discard();

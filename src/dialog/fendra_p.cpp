@@ -92,8 +92,8 @@ void Fendra_P::BuildPanels()
     Container* outer = Pic_B[0]->Client();
     Pic_B[1] = NewBox(outer, 12, 12, 489, 333, 0x808080);
     Pic_B[1]->SetBorder(BoxBorder::Sunken3D);
-    Cmd_Set = NewButton(outer, 308, 356, 93, 25, "設定");
-    Cmd_Can = NewButton(outer, 408, 356, 93, 25, "ｷｬﾝｾﾙ");
+    Cmd_Set = NewButton(outer, 308, 356, 93, 25, ctx_.toolkit.Translate("Fendra_P", "設定"));
+    Cmd_Can = NewButton(outer, 408, 356, 93, 25, ctx_.toolkit.Translate("Fendra_P", "ｷｬﾝｾﾙ"));
     lbl_Credit = NewLabel(outer, 12, 360, 172, 13, kCredit, true, DialogFont());
     Font link = DialogFont();
     link.underline = true;
@@ -104,28 +104,32 @@ void Fendra_P::BuildPanels()
 void Fendra_P::BuildObjectRow()
 {
     Container* inner = Pic_B[1]->Client();
-    Cmd_File[0] = NewButton(inner, 8, 8, 133, 25, "画像ﾌｧｨﾙ(ｵﾌﾞｼﾞｪ)...");
-    lbl_PathCaption[0] = NewLabel(inner, 8, 36, 60, 13, "ﾌｧｲﾙﾊﾟｽ ：", true, DialogFont());
+    Cmd_File[0] = NewButton(inner, 8, 8, 133, 25, ctx_.toolkit.Translate("Fendra_P", "画像ﾌｧｨﾙ(ｵﾌﾞｼﾞｪ)..."));
+    lbl_PathCaption[0] =
+        NewLabel(inner, 8, 36, 60, 13, ctx_.toolkit.Translate("Fendra_P", "ﾌｧｲﾙﾊﾟｽ ："), true, DialogFont());
     lbl_Path[0] = NewLabel(inner, 8, 52, 465, 20, "", false, DialogFont());
     lbl_Path[0]->SetBorder(LabelBorder::Sunken3D);
     for (int k = 0; k < 3; ++k) {
         Pic_Obj[k] = NewBox(inner, 8 + 72 * k, 76, 64, 64, kColorWindow);
         Img_Obj[k] = NewImage(inner, 8 + 72 * k, 144);
-        lbl_Obj[k] = NewLabel(inner, 24 + 72 * k, 144, 26, 13, "選択", true, DialogFont());
+        lbl_Obj[k] =
+            NewLabel(inner, 24 + 72 * k, 144, 26, 13, ctx_.toolkit.Translate("Fendra_P", "選択"), true, DialogFont());
     }
 }
 
 void Fendra_P::BuildBackgroundRow()
 {
     Container* inner = Pic_B[1]->Client();
-    Cmd_File[1] = NewButton(inner, 8, 168, 133, 25, "画像ﾌｧｨﾙ(背景)...");
-    lbl_PathCaption[1] = NewLabel(inner, 8, 196, 60, 13, "ﾌｧｲﾙﾊﾟｽ ：", true, DialogFont());
+    Cmd_File[1] = NewButton(inner, 8, 168, 133, 25, ctx_.toolkit.Translate("Fendra_P", "画像ﾌｧｨﾙ(背景)..."));
+    lbl_PathCaption[1] =
+        NewLabel(inner, 8, 196, 60, 13, ctx_.toolkit.Translate("Fendra_P", "ﾌｧｲﾙﾊﾟｽ ："), true, DialogFont());
     lbl_Path[1] = NewLabel(inner, 8, 212, 465, 20, "", false, DialogFont());
     lbl_Path[1]->SetBorder(LabelBorder::Sunken3D);
     for (int k = 0; k < 4; ++k) {
         Pic_Back[k] = NewBox(inner, 8 + 96 * k, 236, 85, 64, kColorWindow);
         Img_Back[k] = NewImage(inner, 8 + 96 * k, 304);
-        lbl_Back[k] = NewLabel(inner, 24 + 96 * k, 304, 26, 13, "選択", true, DialogFont());
+        lbl_Back[k] =
+            NewLabel(inner, 24 + 96 * k, 304, 26, 13, ctx_.toolkit.Translate("Fendra_P", "選択"), true, DialogFont());
     }
 }
 
@@ -135,7 +139,8 @@ void Fendra_P::BuildCount()
     // Label1 is only a frame; the three controls inside it lie above it.
     Label1 = NewLabel(inner, 260, 80, 213, 41, "", false, DialogFont());
     Label1->SetBorder(LabelBorder::Sunken3D);
-    Label2 = NewLabel(inner, 272, 92, 96, 13, "ｵﾌﾞｼﾞｪのMax件数", true, DialogFont());
+    Label2 =
+        NewLabel(inner, 272, 92, 96, 13, ctx_.toolkit.Translate("Fendra_P", "ｵﾌﾞｼﾞｪのMax件数"), true, DialogFont());
     VS_Max = new ScrollBar(ScrollOrientation::Vertical, inner);
     VS_Max->Place(376, 88, 29, 25);
     // The top end is 30 and the bottom end 5: the upper arrow raises the count.
@@ -144,7 +149,7 @@ void Fendra_P::BuildCount()
     VS_Max->SetSmallChange(1);
     VS_Max->SetLargeChange(1);
     VS_Max->SetValue(20);
-    lbl_Max = NewLabel(inner, 412, 92, 24, 12, "99件", true, CountFont());
+    lbl_Max = NewLabel(inner, 412, 92, 24, 12, CountText(99), true, CountFont());
 }
 
 void Fendra_P::BuildHiddenStores()

@@ -84,6 +84,8 @@ private:
     void BuildHiddenStores();
     void ConnectEvents();
     void VS_Max_Change();
+    // The count as lbl_Max shows it: the digits, then "件" ("12件"), in the user's language.
+    std::string CountText(int count) const;
     void DropUnreadableFile(int row);
     ImageControl& Marker(int row, int k);
     Label& ChoiceLabel(int row, int k);

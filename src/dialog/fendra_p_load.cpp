@@ -175,10 +175,15 @@ void Fendra_P::SelectChoice(int row, int k)
     });
 }
 
-void Fendra_P::VS_Max_Change()
+std::string Fendra_P::CountText(int count) const
 {
-    // The value in decimal digits, no blank or leading zeros, then "件".
-    lbl_Max->SetCaption(std::to_string(VS_Max->Value()) + "件");
+    // The value in decimal digits, no blank or leading zeros, in the count's words.
+    std::string text = ctx_.toolkit.Translate("Fendra_P", "%1件");
+    if (const auto at = text.find("%1"); at != std::string::npos)
+        text.replace(at, 2, std::to_string(count));
+    return text;
 }
+
+void Fendra_P::VS_Max_Change() { lbl_Max->SetCaption(CountText(VS_Max->Value())); }
 
 } // namespace fendra

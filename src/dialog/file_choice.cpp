@@ -19,22 +19,23 @@ constexpr std::uint32_t kPathBuffer = 255;
 
 // The file types offered: first, and chosen unless the user picks the other, the four formats the
 // program has always read; then every kind of file the picture loader reads.
-std::string ImageFilter()
+std::string ImageFilter(Toolkit& toolkit)
 {
     using namespace std::string_literals;
-    return "画像ﾌｧｲﾙ (bmp gif jpg wmf)\0*.bmp;*.gif;*.jpg;*.wmf\0"
-           "読み込める画像ﾌｧｲﾙ (bmp gif jpg jpeg png wmf)\0*.bmp;*.gif;*.jpg;*.jpeg;*.png;*.wmf\0\0"s;
+    return toolkit.Translate("Fendra_P", "画像ﾌｧｲﾙ (bmp gif jpg wmf)") + "\0*.bmp;*.gif;*.jpg;*.wmf\0"s +
+           toolkit.Translate("Fendra_P", "読み込める画像ﾌｧｲﾙ (bmp gif jpg jpeg png wmf)") +
+           "\0*.bmp;*.gif;*.jpg;*.jpeg;*.png;*.wmf\0\0"s;
 }
 
 // The open-file request: the file types above, no initial folder, no options.
-OPENFILENAME ImageFileRequest(Hwnd owner)
+OPENFILENAME ImageFileRequest(Toolkit& toolkit, Hwnd owner)
 {
     OPENFILENAME request;
     request.lStructSize = 76;
     request.hwndOwner = owner;
     // This host has no instance handles; the file dialog needs none.
     request.hInstance = 0;
-    request.lpstrFilter = ImageFilter();
+    request.lpstrFilter = ImageFilter(toolkit);
     request.lpstrCustomFilter.clear();
     request.nMaxCustFilter = 0;
     request.nFilterIndex = 0;
@@ -43,7 +44,7 @@ OPENFILENAME ImageFileRequest(Hwnd owner)
     request.lpstrFileTitle.assign(kPathBuffer, '\0');
     request.nMaxFileTitle = kPathBuffer;
     request.lpstrInitialDir = nullptr;
-    request.lpstrTitle = "画像ﾌｧｲﾙを開く";
+    request.lpstrTitle = toolkit.Translate("Fendra_P", "画像ﾌｧｲﾙを開く");
     request.Flags = 0;
     request.nFileOffset = 0;
     request.nFileExtension = 0;
@@ -60,7 +61,7 @@ void Fendra_P::CmdFileClick(int row)
 {
     Hwnd owner = 0;
     Skip([&] { owner = hWnd(); });
-    OPENFILENAME request = ImageFileRequest(owner);
+    OPENFILENAME request = ImageFileRequest(ctx_.toolkit, owner);
     std::int32_t chosen = 0;
     // A cancelled or failing file dialog changes nothing.
     if (!Skip([&] { chosen = ctx_.system.GetOpenFileNameA(request); }) || chosen == 0)
@@ -70,7 +71,10 @@ void Fendra_P::CmdFileClick(int row)
     // keeps the path, the preview and the choice it had.
     Image picture;
     if (!Skip([&] { picture = LoadPictureFile(FileExistsName(ctx_, path), row); }) || picture.IsNull()) {
-        Skip([&] { ctx_.toolkit.MsgBox(UnreadablePictureMessage(path), vbOKOnly + vbExclamation, kMessageBoxCaption); });
+        Skip([&] {
+            ctx_.toolkit.MsgBox(UnreadablePictureMessage(ctx_.toolkit, path), vbOKOnly + vbExclamation,
+                                kMessageBoxCaption);
+        });
         return;
     }
     ctx_.Settings.File(row) = path;

@@ -1,6 +1,7 @@
 #include "dialog/picture_file.h"
 
 #include "platform/pictures/picture_loader.h"
+#include "platform/toolkit/toolkit.h"
 #include "settings/settings.h"
 
 namespace fendra {
@@ -13,10 +14,11 @@ Image LoadPictureFile(const std::string& path, int row)
                                       : Size{kBackPictureWidth, kBackPictureHeight});
 }
 
-std::string UnreadablePictureMessage(const std::string& path)
+std::string UnreadablePictureMessage(Toolkit& toolkit, const std::string& path)
 {
     // In the dialog's own words: the file on a line of its own, then what is wrong and what to do.
-    return path + "\n\nこのﾌｧｲﾙは画像として読み込めません。\n別の画像ﾌｧｲﾙを選んで下さい。";
+    return path + "\n\n" +
+           toolkit.Translate("Fendra_P", "このﾌｧｲﾙは画像として読み込めません。\n別の画像ﾌｧｲﾙを選んで下さい。");
 }
 
 } // namespace fendra

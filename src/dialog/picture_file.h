@@ -13,10 +13,12 @@
 
 namespace fendra {
 
+class Toolkit;
+
 // `row` is the dialog's row: 0 the object, 1 the background.
 Image LoadPictureFile(const std::string& path, int row);
 
 // What the dialog says when a chosen file cannot be read as a picture; it names the file.
-std::string UnreadablePictureMessage(const std::string& path);
+std::string UnreadablePictureMessage(Toolkit& toolkit, const std::string& path);
 
 } // namespace fendra

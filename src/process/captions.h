@@ -1,6 +1,7 @@
 #pragma once
 // The program's captions. The single-instance test looks for the two top-level windows': while either
-// window is open, another start of the program ends at once.
+// window is open, another start of the program ends at once. They are never translated: they name the
+// program to every start of it, whatever language each start speaks.
 
 namespace fendra {
 

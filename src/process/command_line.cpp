@@ -5,6 +5,7 @@
 
 #include "platform/base/numbers.h"
 #include "platform/base/utf8.h"
+#include "platform/toolkit/toolkit.h"
 
 namespace fendra {
 
@@ -107,9 +108,10 @@ std::optional<HackCommand> ParseHackCommand(std::string_view commandLine)
     return hack;
 }
 
-std::string UsageText()
+std::string UsageText(Toolkit& toolkit)
 {
-    return "Usage: fendra [COMMAND]\n"
+    return toolkit.Translate("Usage",
+           "Usage: fendra [COMMAND]\n"
            "A screen saver of drifting, spinning sprites over a background picture.\n"
            "\n"
            "  (none)             run the saver full screen; a key or a mouse button ends it\n"
@@ -131,11 +133,13 @@ std::string UsageText()
            "  -h, --help         show this text\n"
            "  --version          show the version\n"
            "\n"
+           "A screen-saver host starts it when the computer is idle: XScreenSaver runs \"fendra --root\",\n"
+           "xautolock or xss-lock \"fendra /s\" (see the README).\n"
            "The slash may also be a dash, and the letter either case (-s, /S). An installed program keeps\n"
            "the settings and the pictures chosen in $XDG_CONFIG_HOME/fendra (~/.config/fendra) for every\n"
            "user, reading those placed beside it as defaults; one run from its own folder keeps them\n"
            "beside itself, or in that folder when its own is not writable. Any other command line ends\n"
-           "at once.\n";
+           "at once.\n");
 }
 
 } // namespace fendra

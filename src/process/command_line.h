@@ -10,6 +10,8 @@
 
 namespace fendra {
 
+class Toolkit;
+
 // The second character of the command line in upper case, empty when there is none. The first one is
 // never looked at, so /s, -s, xs and /S all give "S".
 std::string SwitchCharacter(std::string_view commandLine);
@@ -36,7 +38,7 @@ struct HackCommand {
 };
 std::optional<HackCommand> ParseHackCommand(std::string_view commandLine);
 
-// The usage that --help and -h print: every command line and what it does.
-std::string UsageText();
+// The usage that --help and -h print: every command line and what it does, in the user's language.
+std::string UsageText(Toolkit& toolkit);
 
 } // namespace fendra

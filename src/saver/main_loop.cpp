@@ -60,7 +60,12 @@ void Fendra_S::Load()
         if (hack_) {
             ShowDefaultPictures();
         } else {
-            Skip([&] { ctx_.toolkit.MsgBox("１度、設定画面を開いて下さい！", vbOKOnly + vbExclamation, kMessageBoxCaption); });
+            // A host's log says why the saver ended at once, in words the log's reader can follow.
+            Skip([&] { ctx_.toolkit.WriteStandardError("fendra: the saver has no pictures yet: open the settings with \"fendra /c\" and press the apply button once.\n"); });
+            Skip([&] {
+                ctx_.toolkit.MsgBox(ctx_.toolkit.Translate("Fendra_S", "１度、設定画面を開いて下さい！"),
+                                    vbOKOnly + vbExclamation, kMessageBoxCaption);
+            });
             ctx_.toolkit.End();
         }
     }

@@ -42,7 +42,7 @@ Hwnd PasswordParent(std::string_view commandLine) { return CInt32(StrictNumber(H
 void AnswerRequestForInformation(Context& ctx, const std::string& commandLine)
 {
     if (commandLine == "--help" || commandLine == "-h") {
-        ctx.toolkit.WriteStandardOutput(UsageText());
+        ctx.toolkit.WriteStandardOutput(UsageText(ctx.toolkit));
         ctx.toolkit.End();
     }
     if (commandLine == "--version") {

@@ -70,6 +70,22 @@ TEST_F(FileChoiceTest, TheRequestIsFilledAsTheSystemExpects)
     EXPECT_EQ(seen->lpstrDefExt, nullptr) << "no default extension";
 }
 
+TEST_F(FileChoiceTest, TheTitleAndTheFileTypesAreInTheUsersLanguage)
+{
+    toolkit.translation = [](const char* context, const char* text) {
+        return std::string("[") + context + "] " + text;
+    };
+    Fendra_P& d = Loaded();
+    Answer(0);
+    QtButton(*d.Cmd_File[0])->click();
+    ASSERT_TRUE(seen) << "the file dialog was asked";
+    EXPECT_EQ(seen->lpstrTitle, "[Fendra_P] 画像ﾌｧｲﾙを開く") << "the title goes through the translation";
+    EXPECT_EQ(seen->lpstrFilter, "[Fendra_P] 画像ﾌｧｲﾙ (bmp gif jpg wmf)\0*.bmp;*.gif;*.jpg;*.wmf\0"
+                                 "[Fendra_P] 読み込める画像ﾌｧｲﾙ (bmp gif jpg jpeg png wmf)\0"
+                                 "*.bmp;*.gif;*.jpg;*.jpeg;*.png;*.wmf\0\0"s)
+        << "the file types' descriptions are translated, their patterns are not";
+}
+
 struct ChoiceCase {
     const char* name;
     int row;
@@ -161,9 +177,9 @@ TEST_P(ChoosesAnUnreadableFile, SaysSoAtOnceAndKeepsTheRowAsItWas)
 
     Answer(1, path);
     QtButton(*d.Cmd_File[c.row])->click();
-    EXPECT_EQ(toolkit.calls, std::vector<std::string>{"MsgBox(" + UnreadablePictureMessage(path) + ", 48, Fendra)"})
+    EXPECT_EQ(toolkit.calls, std::vector<std::string>{"MsgBox(" + UnreadablePictureMessage(toolkit, path) + ", 48, Fendra)"})
         << "one message box titled Fendra, with the exclamation mark";
-    EXPECT_NE(UnreadablePictureMessage(path).find(path), std::string::npos) << "the message names the file";
+    EXPECT_NE(UnreadablePictureMessage(toolkit, path).find(path), std::string::npos) << "the message names the file";
     EXPECT_TRUE(StateOf(d, ctx, c.row) == before) << "path, preview, markers and choice stay as they were";
     EXPECT_EQ(ToQImage(d.Pic_Orgn->Image()), scratch) << "the scratch box keeps its picture";
     EXPECT_TRUE(QtDialog(d)->isVisible()) << "the dialog is still open";

@@ -356,6 +356,12 @@ E2eTest::~E2eTest() = default;
 
 void E2eTest::SetUp()
 {
+    // The program speaks the session's language; the tests read its own texts (and compare screenshots
+    // of them) whatever language the developer's session speaks. A test of another language starts
+    // the program with that language's variables (language_e2e_test.cpp).
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"})
+        ::unsetenv(name);
+    ::setenv("LANG", "C.UTF-8", 1);
     std::string pattern = (std::filesystem::temp_directory_path() / "fendra-e2e-XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr) << "a temporary folder for the test";
     root_ = pattern;

@@ -105,6 +105,9 @@ public:
     // What the program wrote for a terminal.
     std::string standardOutput;
     std::string standardError;
+    // The translation Translate gives; without one, every text is the program's own. Not recorded in
+    // calls, since a text's translation is no step of the program's.
+    std::function<std::string(const char* context, const char* sourceText)> translation;
     // Whether MakeAppPath fails.
     bool makeAppPathFails = false;
     int twipsPerPixel = 15;
@@ -124,6 +127,10 @@ public:
     std::int64_t FileLen(const std::string& path) override;
     void WriteStandardOutput(const std::string& text) override;
     void WriteStandardError(const std::string& text) override;
+    std::string Translate(const char* context, const char* sourceText) override
+    {
+        return translation ? translation(context, sourceText) : sourceText;
+    }
     int MsgBox(const std::string& prompt, int buttons, const std::string& title) override;
     void DoEvents() override;
     int TwipsPerPixelX() override { return twipsPerPixel; }

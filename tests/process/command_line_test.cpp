@@ -4,16 +4,20 @@
 
 #include <string>
 
+#include "fake_host.h"
+
 namespace fendra {
 namespace {
 
 TEST(CommandLine, TheUsageNamesEveryCommandLine)
 {
-    const std::string usage = UsageText();
+    testing::FakeToolkit toolkit;
+    const std::string usage = UsageText(toolkit);
     for (const char* line : {"/s", "/c", "/p ID", "/a ID", "-root", "--root", "-window-id ID", "--window-id ID",
                              "-fps", "-no-fps", "-display NAME", "-geometry", "-visual", "-delay", "-install",
                              "-mono", "-sync", "-pair",
-                             "-h", "--help", "--version", "0x-hex", "~/.config/fendra"})
+                             "-h", "--help", "--version", "0x-hex", "~/.config/fendra",
+                             "when the computer is idle"})
         EXPECT_NE(usage.find(line), std::string::npos) << "the usage names " << line;
     EXPECT_EQ(usage.back(), '\n') << "the usage ends its last line";
 }

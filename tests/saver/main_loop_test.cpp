@@ -269,13 +269,32 @@ TEST_P(MissingPicture, ShowsTheMessageAndEndsWithoutTouchingTheDisplay)
     const auto& tk = h.host.toolkit.calls;
     EXPECT_NE(std::find(tk.begin(), tk.end(), "Open(" + kObj + ")"), tk.end()) << "the object picture is tested";
     EXPECT_NE(std::find(tk.begin(), tk.end(), "Open(" + kBack + ")"), tk.end()) << "the background is tested too";
-    ASSERT_GE(tk.size(), 2u);
+    ASSERT_GE(tk.size(), 3u);
+    EXPECT_EQ(tk[tk.size() - 3], "WriteStandardError(fendra: the saver has no pictures yet: open the settings with "
+                                 "\"fendra /c\" and press the apply button once.\n)")
+        << "first one line for the host's log, naming the command that opens the settings";
     EXPECT_EQ(tk[tk.size() - 2], "MsgBox(１度、設定画面を開いて下さい！, 48, Fendra)")
         << "the message, with one OK button and the exclamation icon";
     EXPECT_EQ(tk.back(), "End()") << "then the program ends";
     EXPECT_EQ(h.calls(), std::vector<std::string>{"CreateWindow()"})
         << "the hidden window exists from the start, a second start finds it; no pointer change, no display "
            "set-up, the window never shown";
+}
+
+TEST_F(Run, TheMissingPicturesMessageIsInTheUsersLanguageAndTheLogLineInEnglish)
+{
+    h.host.toolkit.commandLine = "/s";
+    h.host.toolkit.readableFiles = {};
+    h.host.toolkit.translation = [](const char* context, const char* text) {
+        return std::string("[") + context + "] " + text;
+    };
+    ASSERT_TRUE(h.Ends([this] { h.form.Load(); })) << "the program ends";
+    const auto& tk = h.host.toolkit.calls;
+    ASSERT_GE(tk.size(), 3u);
+    EXPECT_EQ(tk[tk.size() - 2], "MsgBox([Fendra_S] １度、設定画面を開いて下さい！, 48, Fendra)")
+        << "the message goes through the translation, the box's title does not";
+    EXPECT_EQ(tk[tk.size() - 3].rfind("WriteStandardError(fendra: the saver has no pictures yet", 0), 0u)
+        << "the line on standard error is not translated";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MissingPicture,

@@ -123,6 +123,7 @@ public:
         FitText();
         update();
     }
+    const QString& Caption() const { return caption_; }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -166,6 +167,12 @@ private:
 };
 
 QtLabel& Widget(const Label& label) { return static_cast<QtLabel&>(*QtWidget(label)); }
+
+} // namespace
+
+QString QtLabelText(const Label& label) { return Widget(label).Caption(); }
+
+namespace {
 
 // ---- ImageControl
 

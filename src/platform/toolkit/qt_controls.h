@@ -16,6 +16,7 @@ namespace fendra {
 
 class CommandButton;
 class Form;
+class Label;
 class ScrollBar;
 
 // A control's widget. The widget belongs to its parent widget as Qt has it: whichever of the two
@@ -37,6 +38,8 @@ QWidget* QtClientWidget(Container* container);
 QPushButton* QtButton(const CommandButton& button);
 QScrollBar* QtScrollBar(const ScrollBar& bar);
 QDialog* QtDialog(Form& form);
+// The text a label's widget draws.
+QString QtLabelText(const Label& label);
 
 // The toolkit's number for the button of a Qt mouse event, and for its shift state.
 int ToolkitButton(Qt::MouseButton button);

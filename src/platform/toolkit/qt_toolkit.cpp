@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sstream>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -135,7 +136,7 @@ void WatchForLostConnection(QtMsgType type, const QMessageLogContext& context, c
 
 } // namespace
 
-QtToolkit::QtToolkit(int argc, char** argv) : argc_(argc), argv_(argv)
+QtToolkit::QtToolkit(int argc, char** argv) : argc_(argc), argv_(argv), texts_(EnvironmentTranslation())
 {
     static char fallbackName[] = "Fendra";
     toolkitArgv_[0] = argc > 0 && argv[0] ? argv[0] : fallbackName;
@@ -185,7 +186,7 @@ std::string QtToolkit::AppPath()
     const std::string folder =
         SettingsFolder(programDir, installed, writable, UserSettingsFolder(std::getenv("XDG_CONFIG_HOME"), home));
     if (folder.empty())
-        Fail("App.Path", "$HOME\n設定を置くﾎｰﾑﾌｫﾙﾀﾞがありません。");
+        Fail("App.Path", "$HOME\n" + Translate("SettingsFolder", "設定を置くﾎｰﾑﾌｫﾙﾀﾞがありません。"));
     return folder;
 }
 
@@ -200,8 +201,19 @@ void QtToolkit::MakeAppPath()
     // The program's own folder, where the user may write, is used as it is; only the user's own
     // settings folder is made, and checked to be the user's alone.
     const std::string folder = AppPath();
-    if (folder != ProgramFolder())
+    if (folder == ProgramFolder())
+        return;
+    try {
         MakeSettingsFolder(folder);
+    } catch (const HostError& error) {
+        // The folder's name stays as it is; each reason below it is given in the user's language.
+        std::istringstream lines(error.Why());
+        std::string why;
+        bool first = true;
+        for (std::string line; std::getline(lines, line); first = false)
+            why += (first ? "" : "\n") + (first ? line : Translate("SettingsFolder", line.c_str()));
+        Fail(error.Call(), why);
+    }
 }
 
 void QtToolkit::WriteStandardOutput(const std::string& text)
@@ -267,6 +279,11 @@ void QtToolkit::Close(int fileNumber)
         Fail("Close", "bad file number");
     ::close(it->second);
     files_.erase(it);
+}
+
+std::string QtToolkit::Translate(const char* context, const char* sourceText)
+{
+    return texts_.Translate(context, sourceText);
 }
 
 int QtToolkit::MsgBox(const std::string& prompt, int buttons, const std::string& title)
@@ -375,7 +392,8 @@ void QtToolkit::BringUp()
     if (onDisplay_ && !handlerBeforeWatch)
         handlerBeforeWatch = qInstallMessageHandler(WatchForLostConnection);
     // The user's language for what the toolkit itself shows, as the system's own dialogs would.
-    translation_ = ToolkitTranslation(QLocale());
+    // The file dialog's own texts follow the program's language where it has a translation.
+    translation_ = ToolkitTranslation(texts_.Language().empty() ? QLocale() : QLocale(QString::fromStdString(texts_.Language())));
     if (translation_)
         QCoreApplication::installTranslator(translation_.get());
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/toolkit/qt_translation.h"
 #include "platform/toolkit/window_toolkit.h"
 
 class QApplication;
@@ -42,6 +43,7 @@ public:
     void WriteStandardOutput(const std::string& text) override;
     void WriteStandardError(const std::string& text) override;
 
+    std::string Translate(const char* context, const char* sourceText) override;
     int MsgBox(const std::string& prompt, int buttons, const std::string& title) override;
     void DoEvents() override;
 
@@ -72,6 +74,7 @@ private:
     std::unique_ptr<QApplication> app_;
     bool onDisplay_ = false;
     std::unique_ptr<QTranslator> translation_; // goes before the application
+    QtTranslation texts_;
     std::mt19937 random_;
     std::map<int, int> files_; // file number -> descriptor
     int nextFileNumber_ = 1;

@@ -1,5 +1,7 @@
 #include "platform/toolkit/settings_folder.h"
 
+#include <QtGlobal>
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -12,6 +14,13 @@
 namespace fendra {
 
 namespace {
+
+// Why a folder cannot hold the settings, under its name, one reason a line. The reasons are the
+// program's own texts; the toolkit gives them in the user's language on their way to the message box.
+[[noreturn]] void Refuse(const std::string& folder, const char* reason, const char* detail = nullptr)
+{
+    Fail("MkDir", folder + "\n" + reason + (detail ? std::string("\n(") + detail + ")" : std::string()));
+}
 
 bool Absolute(const char* path) { return path && path[0] == '/'; }
 
@@ -70,15 +79,15 @@ void MakeSettingsFolder(const std::string& folder)
         struct stat info {};
         if (::stat(part.c_str(), &info) == 0) {
             if (!S_ISDIR(info.st_mode))
-                Fail("MkDir", part + "\nこれはﾌｫﾙﾀﾞではありません。");
+                Refuse(part, QT_TRANSLATE_NOOP("SettingsFolder", "これはﾌｫﾙﾀﾞではありません。"));
         } else if (::mkdir(part.c_str(), 0700) == 0) {
             // The mask of the process may take bits away, never add them: the mode of the folder just
             // made is set as meant.
             const FileDescriptor made(::open(part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
             if (!made.IsOpen() || ::fchmod(made.Get(), 0700) != 0)
-                Fail("MkDir", part + "\nこのﾌｫﾙﾀﾞを自分だけのものにできません。");
+                Refuse(part, QT_TRANSLATE_NOOP("SettingsFolder", "このﾌｫﾙﾀﾞを自分だけのものにできません。"));
         } else if (errno != EEXIST || !IsFolder(part)) {
-            Fail("MkDir", part + "\nこのﾌｫﾙﾀﾞを作れません。(" + std::strerror(errno) + ")");
+            Refuse(part, QT_TRANSLATE_NOOP("SettingsFolder", "このﾌｫﾙﾀﾞを作れません。"), std::strerror(errno));
         }
         if (slash == std::string::npos)
             break;
@@ -86,11 +95,11 @@ void MakeSettingsFolder(const std::string& folder)
     // As ssh treats its folder: settings that another user could change are not the user's own.
     struct stat info {};
     if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
-        Fail("MkDir", folder + "\nこれはﾌｫﾙﾀﾞではありません。");
+        Refuse(folder, QT_TRANSLATE_NOOP("SettingsFolder", "これはﾌｫﾙﾀﾞではありません。"));
     if (info.st_uid != ::geteuid())
-        Fail("MkDir", folder + "\nこのﾌｫﾙﾀﾞは別のﾕｰｻﾞｰのものです。");
+        Refuse(folder, QT_TRANSLATE_NOOP("SettingsFolder", "このﾌｫﾙﾀﾞは別のﾕｰｻﾞｰのものです。"));
     if (info.st_mode & (S_IWGRP | S_IWOTH))
-        Fail("MkDir", folder + "\nこのﾌｫﾙﾀﾞには他のﾕｰｻﾞｰも書き込めます。");
+        Refuse(folder, QT_TRANSLATE_NOOP("SettingsFolder", "このﾌｫﾙﾀﾞには他のﾕｰｻﾞｰも書き込めます。"));
 }
 
 } // namespace fendra

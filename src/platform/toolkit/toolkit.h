@@ -59,6 +59,11 @@ public:
     virtual void WriteStandardOutput(const std::string& text) = 0;
     virtual void WriteStandardError(const std::string& text) = 0;
 
+    // The program's text `sourceText` in the user's language: its translation in `context`, or the
+    // text itself. Every text the program shows goes through here, its context and source text
+    // written out at the call, where lupdate finds them ("Languages" in docs/CONTRIBUTING.md).
+    virtual std::string Translate(const char* context, const char* sourceText) = 0;
+
     // A modal message box; returns the button pressed.
     virtual int MsgBox(const std::string& prompt, int buttons, const std::string& title) = 0;
     // Processes all pending window events.
