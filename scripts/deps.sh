@@ -13,6 +13,7 @@ packages=(
   xdg-utils
   dpkg-dev file lintian desktop-file-utils man-db
   xscreensaver
+  mate-screensaver dbus-daemon
 )
 
 missing=()
