@@ -7,6 +7,7 @@
 
 #include "platform/toolkit/still_window.h"
 
+#include <QAccessible>
 #include <QCloseEvent>
 #include <QPaintEvent>
 #include <QSysInfo>
@@ -218,7 +219,16 @@ public:
         update();
     }
 
-    void Show() override { show(); }
+    void Show() override
+    {
+        // Qt starts its accessibility bridge, which connects to the session bus (and may launch one
+        // for the display, which can take seconds), when a window is first shown, right after
+        // mapping it, and answers nothing meanwhile. Started first, that wait comes before the window
+        // appears, as it did while Qt mapped the window only once painted: a preview on the screen
+        // always notices its host's going.
+        QAccessible::isActive();
+        show();
+    }
 
     void Every(int milliseconds, std::function<void()> tick) override
     {
