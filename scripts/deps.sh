@@ -13,7 +13,7 @@ packages=(
   xdg-utils
   dpkg-dev file lintian desktop-file-utils man-db
   xscreensaver
-  mate-screensaver dbus-daemon
+  mate-screensaver dbus-daemon libglib2.0-bin
 )
 
 missing=()
