@@ -19,6 +19,8 @@ trap 'rm -rf "$scratch"' EXIT
 chmod 755 "$scratch"
 dpkg-deb -x "$deb" "$scratch/root"
 desktop-file-validate "$scratch/root/usr/share/applications/fendra.desktop"
+# MATE's theme entry: its category, Screensaver, is MATE's own, of which the validator only hints.
+desktop-file-validate "$scratch/root/usr/share/applications/screensavers/fendra.desktop"
 echo "desktop-file-validate: no complaint"
 # The manual page as man formats it: groff's warnings are lintian's too, but only as warnings.
 complaints=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 \

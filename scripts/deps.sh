@@ -13,7 +13,7 @@ set -euo pipefail
 build_packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-image-formats-plugins qt6-l10n-tools qt6-tools-dev qt6-translations-l10n
-  libxcb1-dev libxcb-shm0-dev libx11-xcb-dev libx11-dev
+  libxcb1-dev libxcb-shm0-dev libxcb-render0-dev libx11-xcb-dev libx11-dev
   libjpeg-dev zlib1g-dev
   fonts-ipafont-gothic xdg-utils
 )
@@ -24,6 +24,7 @@ test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev python3
   clang libclang-rt-14-dev
   libxcb-xfixes0-dev libxcb-res0-dev dbus-x11
+  mate-screensaver dbus-daemon libglib2.0-bin
   xvfb xserver-xephyr xdotool x11-utils x11-apps imagemagick openbox
   libpixman-1-dev libsdl2-dev valgrind
   xscreensaver xscreensaver-data-extra

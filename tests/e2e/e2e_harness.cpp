@@ -480,17 +480,25 @@ const std::filesystem::path& E2eTest::NobodysHome()
     return nobodysHome_;
 }
 
-Process E2eTest::StartAsNobody(const std::string& program, const std::vector<std::string>& args,
-                               const std::vector<std::string>& env)
+std::vector<std::string> E2eTest::AsNobody(const std::string& program, const std::vector<std::string>& args,
+                                           const std::vector<std::string>& env)
 {
     const std::filesystem::path home = NobodysHome();
     const std::string id = std::to_string(kNobody);
-    std::vector<std::string> words = {"--reuid=" + id, "--regid=" + id, "--clear-groups", "--", "env",
+    std::vector<std::string> words = {"setpriv", "--reuid=" + id, "--regid=" + id, "--clear-groups", "--", "env",
                                       "-u", "XDG_CONFIG_HOME", "HOME=" + home.string(), "USER=nobody",
                                       "LOGNAME=nobody", "XDG_RUNTIME_DIR=" + (workDir_ / "nobody-runtime").string()};
     words.insert(words.end(), env.begin(), env.end());
     words.push_back(program);
     words.insert(words.end(), args.begin(), args.end());
+    return words;
+}
+
+Process E2eTest::StartAsNobody(const std::string& program, const std::vector<std::string>& args,
+                               const std::vector<std::string>& env)
+{
+    std::vector<std::string> words = AsNobody(program, args, env);
+    words.erase(words.begin());
     return Start("setpriv", words, workDir_);
 }
 

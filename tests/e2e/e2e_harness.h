@@ -207,6 +207,10 @@ protected:
     // with HOME, XDG_RUNTIME_DIR and `env` ("NAME=value") set, XDG_CONFIG_HOME unset unless given.
     Process StartAsNobody(const std::string& program, const std::vector<std::string>& args,
                           const std::vector<std::string>& env = {});
+    // The command line that StartAsNobody runs, "setpriv" first, for a test that starts it through
+    // another program (one that runs as root first, as `unshare` does).
+    std::vector<std::string> AsNobody(const std::string& program, const std::vector<std::string>& args,
+                                      const std::vector<std::string>& env = {});
     // Runs a tool to its end (at most 20 s) and returns its standard output; fails the test when the
     // tool fails.
     std::string Tool(const std::string& program, const std::vector<std::string>& args);

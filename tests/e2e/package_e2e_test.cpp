@@ -108,6 +108,13 @@ TEST_F(Package, LaysOutTheProgramForTheWholeSystem)
         const QImage icon(QString::fromStdString(Installed("usr/share/icons/hicolor/" + dir + "/apps/fendra.png")));
         EXPECT_EQ(icon.size(), QSize(size, size)) << "the icon theme's " << dir << " folder holds the icon at that size";
     }
+    // Where MATE's screen saver and XScreenSaver run their hacks from, and MATE's theme entry for it.
+    const fs::path hack = Installed("usr/libexec/xscreensaver/fendra");
+    ASSERT_TRUE(fs::is_symlink(hack)) << "/usr/libexec/xscreensaver/fendra is a link";
+    EXPECT_EQ(fs::read_symlink(hack), fs::path("../../lib/fendra/Fendra")) << "a relative link to the program";
+    const std::string theme = ReadFile(Installed("usr/share/applications/screensavers/fendra.desktop"));
+    EXPECT_NE(theme.find("\nExec=/usr/libexec/xscreensaver/fendra --root\n"), std::string::npos)
+        << "MATE's theme entry runs the hack from the folder MATE trusts: " << theme;
     struct stat info {};
     ASSERT_EQ(::stat(Installed("usr/lib/fendra").c_str(), &info), 0);
     EXPECT_EQ(info.st_uid, 0u) << "the program folder belongs to root, as dpkg leaves it";

@@ -3,8 +3,12 @@
 #include <QImage>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <regex>
+#include <sstream>
+#include <unistd.h>
 
 #include "assets/builtin_assets.h"
 #include "e2e_harness.h"
@@ -136,6 +140,97 @@ INSTANTIATE_TEST_SUITE_P(Sizes, PreviewHostSize,
                          ::testing::Values(HostSize{"Larger", 200, 150},
                                            HostSize{"WiderThan16BitTwips", 2500, 1500}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A field of /proc/<pid>/status in kB ("VmHWM", the peak of its resident memory); 0 once it is gone.
+std::uint64_t StatusKilobytes(pid_t pid, const std::string& field)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field + ":", 0) == 0)
+            return std::strtoull(line.c_str() + field.size() + 1, nullptr, 10);
+    return 0;
+}
+
+// The processor time the process has used so far, user and system, in seconds.
+double ProcessorSeconds(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    // The fields after the command's name in parentheses: state is the 3rd, utime the 14th, stime the 15th.
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string skipped;
+    for (int i = 3; i < 14; ++i)
+        fields >> skipped;
+    double user = 0;
+    double system = 0;
+    fields >> user >> system;
+    return (user + system) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+// Whether every pixel of `shown` lies, channel by channel, within the range of the pixels of `block`
+// (and `slack` either side): what a smooth magnification of that block can show, and no black.
+bool WithinColoursOf(const QImage& shown, const QImage& block, int slack)
+{
+    int low[3] = {255, 255, 255};
+    int high[3] = {0, 0, 0};
+    for (int y = 0; y < block.height(); ++y)
+        for (int x = 0; x < block.width(); ++x) {
+            const QRgb p = block.pixel(x, y);
+            const int c[3] = {qRed(p), qGreen(p), qBlue(p)};
+            for (int i = 0; i < 3; ++i) {
+                low[i] = std::min(low[i], c[i]);
+                high[i] = std::max(high[i], c[i]);
+            }
+        }
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            const QRgb p = shown.pixel(x, y);
+            const int c[3] = {qRed(p), qGreen(p), qBlue(p)};
+            for (int i = 0; i < 3; ++i)
+                if (c[i] < low[i] - slack || c[i] > high[i] + slack)
+                    return false;
+        }
+    return !shown.isNull();
+}
+
+TEST_F(PreviewE2e, AHugeHostCostsNoMoreMemoryThanAnOrdinaryOne)
+{
+    // An X window can be 32000 x 32000 pixels on any screen: 4 GB at 4 bytes a pixel. It stands so
+    // that the screen shows the middle of it, host pixels 15700-16339 by 15800-16279.
+    constexpr int kSide = 32000;
+    auto host = Host(kSide, kSide, -15700, -15800);
+    ASSERT_NE(host.id, 0u) << "the host window opens";
+    auto fendra = StartFendra({"/p", std::to_string(host.id)});
+
+    // Those host pixels magnify still pixels 74-77 by 54-57 some 210 and 286 times.
+    const QImage still = BuiltinImage("preview.jpg").convertToFormat(QImage::Format_RGB32);
+    const QImage middle = still.copy(73, 53, 6, 6);
+    constexpr std::uint64_t kLimitKilobytes = 64 * 1024;
+    std::uint64_t peak = 0;
+    QImage shown;
+    const bool settled = WaitUntil(
+        [&] {
+            peak = std::max(peak, StatusKilobytes(fendra.Pid(), "VmHWM"));
+            if (peak > kLimitKilobytes)
+                return true; // the test has seen enough; no need to wait for gigabytes
+            if (PreviewsIn(host.id).empty())
+                return false;
+            shown = Screenshot();
+            return WithinColoursOf(shown, middle, 8);
+        },
+        30s);
+    peak = std::max(peak, StatusKilobytes(fendra.Pid(), "VmHWM"));
+    const double seconds = ProcessorSeconds(fendra.Pid());
+    std::printf("preview_host=%dx%d peak_rss_kb=%llu cpu_s=%.2f\n", kSide, kSide,
+                static_cast<unsigned long long>(peak), seconds);
+    EXPECT_LE(peak, kLimitKilobytes) << "the preview's peak resident memory stays within 64 MB";
+    EXPECT_TRUE(settled && WithinColoursOf(shown, middle, 8))
+        << "the screen shows the middle of the still, magnified smoothly: " << fendra.Stderr();
+    EXPECT_TRUE(fendra.Running()) << "the preview stays while the host is there";
+    host.Close();
+    EXPECT_EQ(fendra.Wait(1s), 0) << "the program ends with status 0 within a second of the host";
+}
 
 TEST_F(PreviewE2e, EndsWhenTheHostGoes)
 {

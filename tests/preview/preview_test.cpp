@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QLabel>
 #include <QWidget>
 
 #include <algorithm>
@@ -14,6 +13,7 @@
 
 #include "assets/builtin_assets.h"
 #include "fake_host.h"
+#include "platform/toolkit/qt_still_window.h"
 #include "platform/toolkit/still_window.h"
 #include "preview/preview_window.h"
 
@@ -31,6 +31,9 @@ QWidget* PreviewWidget()
             return widget;
     return nullptr;
 }
+
+// The still as the preview window holds it and where it shows it.
+const QtStillView* PreviewStill() { return dynamic_cast<const QtStillView*>(PreviewWidget()); }
 
 class PreviewTest : public ::testing::Test {
 protected:
@@ -91,10 +94,11 @@ TEST_P(PreviewSize, CoversTheHostAtItsTopLeft)
     EXPECT_TRUE(window->isVisible()) << "the window is shown";
     EXPECT_EQ(window->windowTitle().toStdString(), "Preview Window");
     EXPECT_TRUE(window->windowFlags() & Qt::FramelessWindowHint) << "no border, no caption";
-    auto* picture = window->findChild<QLabel*>("Img_Prev");
-    ASSERT_NE(picture, nullptr) << "the window holds Img_Prev";
-    EXPECT_EQ(picture->geometry(), QRect(0, 0, c.width, c.height)) << "the picture fills the window";
-    EXPECT_EQ(picture->pixmap().size(), QSize(c.width, c.height)) << "the still is scaled to the host's size";
+    const QtStillView* picture = PreviewStill();
+    ASSERT_NE(picture, nullptr) << "the window shows a still";
+    EXPECT_EQ(picture->PictureName().toStdString(), "Img_Prev") << "the window holds Img_Prev";
+    EXPECT_EQ(picture->PictureBox(), QRect(0, 0, c.width, c.height)) << "the picture fills the window";
+    EXPECT_EQ(picture->HeldStill().size(), QSize(c.width, c.height)) << "the still is scaled to the host's size";
 }
 
 const SizeCase kSizes[] = {
@@ -114,9 +118,22 @@ TEST_F(PreviewTest, ShowsTheStillPixelForPixelInTheUsualArea)
     ShowPreview(host.ctx, kHost);
     QWidget* window = PreviewWidget();
     ASSERT_NE(window, nullptr);
-    const QImage shown = window->findChild<QLabel*>("Img_Prev")->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage shown = PreviewStill()->HeldStill().convertToFormat(QImage::Format_RGB32);
     const QImage still = BuiltinImage("preview.jpg").convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(shown, still) << "the built-in still, unscaled";
+}
+
+TEST_F(PreviewTest, AHugeHostCostsNoMoreThanThePicture)
+{
+    // 32000 x 32000 pixels would be 4 GB as a picture of their own.
+    HostAt({0, 0, 32000, 32000});
+    ShowPreview(host.ctx, kHost);
+    const QtStillView* picture = PreviewStill();
+    ASSERT_NE(picture, nullptr) << "the preview window is loaded";
+    EXPECT_EQ(picture->PictureBox(), QRect(0, 0, 32000, 32000)) << "the picture still fills the window";
+    const QImage still = BuiltinImage("preview.jpg").convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(picture->HeldStill().convertToFormat(QImage::Format_RGB32), still)
+        << "the window holds the still at its own 152 x 112, which the X server magnifies as it draws";
 }
 
 TEST_F(PreviewTest, AHandleThatNamesNoWindowEndsAtOnce)
