@@ -13,6 +13,7 @@ TEST(CommandLine, TheUsageNamesEveryCommandLine)
     for (const char* line : {"/s", "/c", "/p ID", "/a ID", "-root", "--root", "-window-id ID", "--window-id ID",
                              "-fps", "-no-fps", "-display NAME", "-geometry", "-visual", "-delay", "-install",
                              "-mono", "-sync", "-pair",
+                             "-object FILE", "-background FILE",
                              "-h", "--help", "--version", "0x-hex", "~/.config/fendra"})
         EXPECT_NE(usage.find(line), std::string::npos) << "the usage names " << line;
     EXPECT_EQ(usage.back(), '\n') << "the usage ends its last line";
