@@ -391,6 +391,72 @@ TEST_F(Hack, BeforeTheDialogWasAppliedShowsTheDialogsDefaultsAndSaysSo)
     EXPECT_EQ(ProgramDirListing(), std::vector<std::string>{"Fendra"}) << "nothing is written";
 }
 
+// Given pictures that tell themselves from the prepared ones: the background cyan above and dark blue
+// below on the left; the object a red square in the middle of a wide picture whose sides are black.
+constexpr Rgb kGivenTop{0, 160, 160};
+constexpr Rgb kGivenBottom{0, 0, 90};
+
+void WriteGivenPictures(const std::filesystem::path& object, const std::filesystem::path& background)
+{
+    QImage back(100, 60, QImage::Format_RGB32);
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 100; ++x) {
+            const Rgb c = y < 30 ? kGivenTop : (x < 50 ? kGivenBottom : kBlack);
+            back.setPixel(x, y, qRgb(c.r, c.g, c.b));
+        }
+    ASSERT_TRUE(back.save(QString::fromStdString(background.string()), "PNG")) << "the given background";
+    QImage obj(192, 64, QImage::Format_RGB32);
+    obj.fill(Qt::black);
+    for (int y = 12; y < 52; ++y)
+        for (int x = 64 + 12; x < 64 + 52; ++x)
+            obj.setPixel(x, y, qRgb(255, 0, 0));
+    ASSERT_TRUE(obj.save(QString::fromStdString(object.string()), "PNG")) << "the given object";
+}
+
+TEST_F(Hack, PicturesGivenOnTheCommandLineAreShownInPlaceOfThePreparedOnes)
+{
+    WritePictures();
+    const std::filesystem::path folder = WorkDir() / "My Pictures";
+    std::filesystem::create_directories(folder);
+    WriteGivenPictures(folder / "object.png", folder / "sky.png");
+    auto host = Host(320, 240, 0, 0);
+    auto fendra = StartHack({"--window-id", HexId(host.id), "--object", (folder / "object.png").string(),
+                             "-background", (folder / "sky.png").string()});
+    QImage shot;
+    const bool shown = WaitUntil(
+        [&] {
+            shot = Screenshot();
+            return !shot.isNull() && Share(shot, 0, 0, 320, 120, kGivenTop) > 0.5 &&
+                   Share(shot, 0, 120, 160, 240, kGivenBottom) > 0.5 && SpritePixels(shot, 0, 0, 320, 240) >= 20;
+        },
+        10s);
+    shot.save(QString::fromStdString((WorkDir() / "given.png").string()));
+    EXPECT_TRUE(shown) << "the given background with sprites over it; see " << WorkDir();
+    EXPECT_LT(Share(shot, 0, 0, 320, 120, kGreen), 0.05) << "not the prepared background";
+    ExpectEndedBySigterm(fendra);
+    EXPECT_EQ(fendra.Stderr(), "") << "nothing is said";
+}
+
+TEST_F(Hack, AGivenFileThatCannotBeReadIsNamedAndThePreparedPictureShownInstead)
+{
+    WritePictures();
+    const std::filesystem::path missing = WorkDir() / "gone.png";
+    const std::filesystem::path noise = WorkDir() / "noise.jpg";
+    std::ofstream(noise, std::ios::binary) << std::string(3000, 'x');
+    auto host = Host(320, 240, 0, 0);
+    auto fendra = StartHack(
+        {"--window-id", HexId(host.id), "-object", missing.string(), "--background", noise.string()});
+    const QImage shot = ShotOfTheSaver(0, 0, 320, 240);
+    ExpectTheSaverIn(shot, 0, 0, 320, 240);
+    ExpectEndedBySigterm(fendra);
+    const std::string said = fendra.Stderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << "one line for each file: " << said;
+    for (const auto& file : {missing, noise}) {
+        const std::string line = "fendra: " + file.string() + ": ";
+        EXPECT_NE(said.find(line), std::string::npos) << "a line names " << file << ": " << said;
+    }
+}
+
 struct NoWindowCase {
     const char* name;
     std::vector<std::string> args;

@@ -24,6 +24,11 @@ class Daemon : public E2eTest {
 protected:
     ScreenSize Screen() const override { return {640, 480, 24}; }
 
+    // The daemon's list of hacks, as the "programs:" line of ~/.xscreensaver holds it.
+    virtual std::string Programs() { return "\"Fendra\" " + ProgramFile().string() + " --root \\n\n"; }
+    // What else the user's home holds before the daemon starts.
+    virtual void PrepareHome() {}
+
     void SetUp() override
     {
         E2eTest::SetUp();
@@ -37,8 +42,8 @@ protected:
                                                  "unfade:\t\tFalse\n"
                                                  "splash:\t\tFalse\n"
                                                  "dpmsEnabled:\tFalse\n"
-                                                 "programs:\t\"Fendra\" "
-                                              << ProgramFile().string() << " --root \\n\n";
+                                                 "programs:\t"
+                                              << Programs();
         const std::filesystem::path settings = home / ".config" / "fendra";
         std::filesystem::create_directories(settings);
         std::ofstream(settings / "Fendra_Obj.bmp", std::ios::binary) << ObjectPicture();
@@ -46,6 +51,9 @@ protected:
         for (const auto& path : {home / ".xscreensaver", home / ".config", settings, settings / "Fendra_Obj.bmp",
                                  settings / "Fendra_Back.bmp"})
             ASSERT_EQ(::chown(path.c_str(), kNobody, kNobody), 0) << "the user owns " << path;
+        PrepareHome();
+        if (HasFatalFailure())
+            return;
         daemon_ = StartAsNobody("xscreensaver", {"--no-splash", "--verbose"});
     }
 
@@ -88,7 +96,7 @@ protected:
 
     // Activates the saver and waits until every monitor of `monitorWidth` shows the saver's picture
     // with its sprites; the last screenshot.
-    QImage ActivateAndWaitForTheSaver(int monitors, int monitorWidth)
+    QImage ActivateAndWaitForTheSaver(int monitors, int monitorWidth, Rgb top = kGreen, Rgb bottomLeft = kBlue)
     {
         EXPECT_TRUE(WaitUntil([&] { return Command("-activate"); }, 20s))
             << "the daemon answers and activates: " << daemon_.Stderr();
@@ -100,8 +108,8 @@ protected:
                     return false;
                 for (int m = 0; m < monitors; ++m) {
                     const int x0 = m * monitorWidth;
-                    if (Share(shot, x0, 0, x0 + monitorWidth, 220, kGreen) < 0.5 ||
-                        Share(shot, x0, 260, x0 + monitorWidth / 2, 480, kBlue) < 0.5 ||
+                    if (Share(shot, x0, 0, x0 + monitorWidth, 220, top) < 0.5 ||
+                        Share(shot, x0, 260, x0 + monitorWidth / 2, 480, bottomLeft) < 0.5 ||
                         SpritePixels(shot, x0, 0, x0 + monitorWidth, 480) < 20)
                         return false;
                 }
@@ -156,6 +164,56 @@ TEST_F(Daemon, ActivatingShowsFendraAndDeactivatingEndsIt)
     ActivateAndWaitForTheSaver(1, 640);
     EXPECT_EQ(FendraProcesses().size(), 1u) << "one hack for the one monitor";
     EXPECT_TRUE(WindowsTitled("Fendra_Main").empty()) << "the hack draws into the daemon's window";
+    DeactivateAndExpectEveryHackGone();
+}
+
+// Pictures chosen in the daemon's settings program, which writes them into the hack's command line:
+// the background cyan above and dark blue below on the left, and an object picture of its own.
+constexpr Rgb kChosenTop{0, 160, 160};
+constexpr Rgb kChosenBottom{0, 0, 90};
+
+class DaemonWithChosenPictures : public Daemon {
+protected:
+    std::filesystem::path Folder() { return NobodysHome() / "My Pictures"; }
+
+    void PrepareHome() override
+    {
+        const std::filesystem::path folder_ = Folder();
+        std::filesystem::create_directories(folder_);
+        QImage back(100, 60, QImage::Format_RGB32);
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 100; ++x) {
+                const Rgb c = y < 30 ? kChosenTop : (x < 50 ? kChosenBottom : kBlack);
+                back.setPixel(x, y, qRgb(c.r, c.g, c.b));
+            }
+        ASSERT_TRUE(back.save(QString::fromStdString((folder_ / "sky.png").string()), "PNG")) << "the background";
+        QImage object(90, 60, QImage::Format_RGB32);
+        object.fill(Qt::black);
+        for (int y = 10; y < 50; ++y)
+            for (int x = 25; x < 65; ++x)
+                object.setPixel(x, y, qRgb(255, 60, 0));
+        ASSERT_TRUE(object.save(QString::fromStdString((folder_ / "object.png").string()), "PNG")) << "the object";
+        for (const auto& path : {folder_, folder_ / "sky.png", folder_ / "object.png"})
+            ASSERT_EQ(::chown(path.c_str(), kNobody, kNobody), 0) << "the user owns " << path;
+    }
+
+    // As xscreensaver-settings writes the line once both files are chosen: the hack's command wrapped
+    // over continued lines, and a path with a blank in double quotes, which the daemon gives the
+    // shell.
+    std::string Programs() override
+    {
+        const std::filesystem::path folder_ = Folder();
+        return "\t\t\t\t      \\\n\t\t\t\t" + ProgramFile().string() + " --root --object      \\\n\t\t\t\t  \"" +
+               (folder_ / "object.png").string() + "\"\t      \\\n\t\t\t\t  --background " +
+               (folder_ / "sky.png").string() + "\t    \\n\n";
+    }
+};
+
+TEST_F(DaemonWithChosenPictures, ShowsThePicturesChosenInTheDaemonsSettings)
+{
+    ASSERT_NE(Folder().string().find(' '), std::string::npos) << "the pictures' path has a blank in it";
+    ActivateAndWaitForTheSaver(1, 640, kChosenTop, kChosenBottom);
+    EXPECT_EQ(FendraProcesses().size(), 1u) << "one hack for the one monitor";
     DeactivateAndExpectEveryHackGone();
 }
 
