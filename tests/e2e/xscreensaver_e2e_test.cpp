@@ -198,14 +198,14 @@ protected:
     }
 
     // As xscreensaver-settings writes the line once both files are chosen: the hack's command wrapped
-    // over continued lines, and a path with a blank in double quotes, which the daemon gives the
+    // over continued lines, and each path with a blank in double quotes, which the daemon gives the
     // shell.
     std::string Programs() override
     {
         const std::filesystem::path folder_ = Folder();
         return "\t\t\t\t      \\\n\t\t\t\t" + ProgramFile().string() + " --root --object      \\\n\t\t\t\t  \"" +
-               (folder_ / "object.png").string() + "\"\t      \\\n\t\t\t\t  --background " +
-               (folder_ / "sky.png").string() + "\t    \\n\n";
+               (folder_ / "object.png").string() + "\"\t      \\\n\t\t\t\t  --background \"" +
+               (folder_ / "sky.png").string() + "\"\t    \\n\n";
     }
 };
 
@@ -215,6 +215,43 @@ TEST_F(DaemonWithChosenPictures, ShowsThePicturesChosenInTheDaemonsSettings)
     ActivateAndWaitForTheSaver(1, 640, kChosenTop, kChosenBottom);
     EXPECT_EQ(FendraProcesses().size(), 1u) << "one hack for the one monitor";
     DeactivateAndExpectEveryHackGone();
+}
+
+// xscreensaver-settings reads the hacks' descriptions from one folder of the system's. In a mount
+// namespace of the test's own, that folder shows Debian's descriptions and Fendra's, for the settings
+// program alone; it then reads the line with the chosen pictures against Fendra's description.
+TEST_F(DaemonWithChosenPictures, TheSettingsProgramReadsTheDescriptionAndTheLineWithoutAWarning)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root may mount the descriptions' folder in a namespace of its own";
+    const std::filesystem::path system = "/usr/share/xscreensaver/config";
+    const std::filesystem::path descriptions = WorkDir() / "descriptions";
+    std::filesystem::create_directories(descriptions);
+    for (const auto& entry : std::filesystem::directory_iterator(system))
+        std::filesystem::copy_file(entry.path(), descriptions / entry.path().filename());
+    std::filesystem::copy_file(FENDRA_HACK_DESCRIPTION, descriptions / "fendra.xml",
+                               std::filesystem::copy_options::overwrite_existing);
+    const std::string id = std::to_string(kNobody);
+    Process settings = Start(
+        "unshare", {"-m", "--propagation", "private", "sh", "-c",
+                    "mount --bind \"$0\" " + system.string() + " && exec \"$@\"", descriptions.string(), "setpriv",
+                    "--reuid=" + id, "--regid=" + id, "--clear-groups", "--", "env", "HOME=" + NobodysHome().string(),
+                    "XDG_RUNTIME_DIR=" + (WorkDir() / "nobody-runtime").string(), "xscreensaver-settings", "--debug"});
+    const std::string chosen = ProgramFile().string() + " --root --object \"" + (Folder() / "object.png").string() +
+                               "\" --background \"" + (Folder() / "sky.png").string() + "\"";
+    const bool read = WaitUntil(
+        [&] {
+            const std::string said = settings.Stderr();
+            return said.find("reading " + system.string() + "/fendra.xml") != std::string::npos &&
+                   said.find("forked") != std::string::npos;
+        },
+        20s);
+    settings.Kill(SIGTERM);
+    const std::string said = settings.Stderr();
+    EXPECT_TRUE(read) << "the settings program read Fendra's description and started its preview: " << said;
+    EXPECT_NE(said.find("preview \"" + chosen + "\""), std::string::npos)
+        << "its preview runs Fendra with the chosen pictures, as its line says: " << said;
+    EXPECT_EQ(said.find("WARNING"), std::string::npos) << "no warning: " << said;
 }
 
 class TwoMonitorDaemon : public Daemon {
