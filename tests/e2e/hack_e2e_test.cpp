@@ -391,26 +391,10 @@ TEST_F(Hack, BeforeTheDialogWasAppliedShowsTheDialogsDefaultsAndSaysSo)
     EXPECT_EQ(ProgramDirListing(), std::vector<std::string>{"Fendra"}) << "nothing is written";
 }
 
-// Given pictures that tell themselves from the prepared ones: the background cyan above and dark blue
-// below on the left; the object a red square in the middle of a wide picture whose sides are black.
-constexpr Rgb kGivenTop{0, 160, 160};
-constexpr Rgb kGivenBottom{0, 0, 90};
-
 void WriteGivenPictures(const std::filesystem::path& object, const std::filesystem::path& background)
 {
-    QImage back(100, 60, QImage::Format_RGB32);
-    for (int y = 0; y < 60; ++y)
-        for (int x = 0; x < 100; ++x) {
-            const Rgb c = y < 30 ? kGivenTop : (x < 50 ? kGivenBottom : kBlack);
-            back.setPixel(x, y, qRgb(c.r, c.g, c.b));
-        }
-    ASSERT_TRUE(back.save(QString::fromStdString(background.string()), "PNG")) << "the given background";
-    QImage obj(192, 64, QImage::Format_RGB32);
-    obj.fill(Qt::black);
-    for (int y = 12; y < 52; ++y)
-        for (int x = 64 + 12; x < 64 + 52; ++x)
-            obj.setPixel(x, y, qRgb(255, 0, 0));
-    ASSERT_TRUE(obj.save(QString::fromStdString(object.string()), "PNG")) << "the given object";
+    ASSERT_TRUE(ChosenBackground().save(QString::fromStdString(background.string()), "PNG")) << "the background";
+    ASSERT_TRUE(ChosenObject().save(QString::fromStdString(object.string()), "PNG")) << "the object";
 }
 
 TEST_F(Hack, PicturesGivenOnTheCommandLineAreShownInPlaceOfThePreparedOnes)
@@ -426,8 +410,8 @@ TEST_F(Hack, PicturesGivenOnTheCommandLineAreShownInPlaceOfThePreparedOnes)
     const bool shown = WaitUntil(
         [&] {
             shot = Screenshot();
-            return !shot.isNull() && Share(shot, 0, 0, 320, 120, kGivenTop) > 0.5 &&
-                   Share(shot, 0, 120, 160, 240, kGivenBottom) > 0.5 && SpritePixels(shot, 0, 0, 320, 240) >= 20;
+            return !shot.isNull() && Share(shot, 0, 0, 320, 120, kChosenTop) > 0.5 &&
+                   Share(shot, 0, 120, 160, 240, kChosenBottom) > 0.5 && SpritePixels(shot, 0, 0, 320, 240) >= 20;
         },
         10s);
     shot.save(QString::fromStdString((WorkDir() / "given.png").string()));

@@ -167,10 +167,7 @@ TEST_F(Daemon, ActivatingShowsFendraAndDeactivatingEndsIt)
     DeactivateAndExpectEveryHackGone();
 }
 
-// Pictures chosen in the daemon's settings program, which writes them into the hack's command line:
-// the background cyan above and dark blue below on the left, and an object picture of its own.
-constexpr Rgb kChosenTop{0, 160, 160};
-constexpr Rgb kChosenBottom{0, 0, 90};
+// Pictures chosen in the daemon's settings program, which writes them into the hack's command line.
 
 class DaemonWithChosenPictures : public Daemon {
 protected:
@@ -180,19 +177,10 @@ protected:
     {
         const std::filesystem::path folder_ = Folder();
         std::filesystem::create_directories(folder_);
-        QImage back(100, 60, QImage::Format_RGB32);
-        for (int y = 0; y < 60; ++y)
-            for (int x = 0; x < 100; ++x) {
-                const Rgb c = y < 30 ? kChosenTop : (x < 50 ? kChosenBottom : kBlack);
-                back.setPixel(x, y, qRgb(c.r, c.g, c.b));
-            }
-        ASSERT_TRUE(back.save(QString::fromStdString((folder_ / "sky.png").string()), "PNG")) << "the background";
-        QImage object(90, 60, QImage::Format_RGB32);
-        object.fill(Qt::black);
-        for (int y = 10; y < 50; ++y)
-            for (int x = 25; x < 65; ++x)
-                object.setPixel(x, y, qRgb(255, 60, 0));
-        ASSERT_TRUE(object.save(QString::fromStdString((folder_ / "object.png").string()), "PNG")) << "the object";
+        ASSERT_TRUE(ChosenBackground().save(QString::fromStdString((folder_ / "sky.png").string()), "PNG"))
+            << "the background";
+        ASSERT_TRUE(ChosenObject().save(QString::fromStdString((folder_ / "object.png").string()), "PNG"))
+            << "the object";
         for (const auto& path : {folder_, folder_ / "sky.png", folder_ / "object.png"})
             ASSERT_EQ(::chown(path.c_str(), kNobody, kNobody), 0) << "the user owns " << path;
     }
