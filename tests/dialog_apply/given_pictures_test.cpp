@@ -44,6 +44,8 @@ struct GivenFileCase {
     std::function<QByteArray()> bytes;
 };
 
+void PrintTo(const GivenFileCase& c, std::ostream* os) { *os << c.name; }
+
 class GivenPicture : public ApplyTest, public ::testing::WithParamInterface<GivenFileCase> {};
 
 std::vector<std::uint8_t> Bytes(const QByteArray& bytes) { return {bytes.begin(), bytes.end()}; }
@@ -94,6 +96,8 @@ struct UnreadableCase {
     const char* name;
     std::function<QByteArray()> bytes;
 };
+
+void PrintTo(const UnreadableCase& c, std::ostream* os) { *os << c.name; }
 
 class UnreadableGivenPicture : public ApplyTest, public ::testing::WithParamInterface<UnreadableCase> {};
 

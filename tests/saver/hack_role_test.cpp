@@ -151,6 +151,8 @@ struct GivenCase {
     const char* saidShown;  // what the one line on standard error names as shown, or nullptr for silence
 };
 
+void PrintTo(const GivenCase& c, std::ostream* os) { *os << c.name; }
+
 class HackGivenPicture : public HackFixture<GivenCase> {
 protected:
     std::string CommandLine() const override { return "-root"; }
