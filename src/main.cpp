@@ -41,11 +41,12 @@ public:
         fendra::UseMessageBus(fendra::MessageBusUse::None);
         fendra::LoadSaverWindow(ctx_);
     }
-    void RunHack(std::optional<fendra::Hwnd> window, bool showFrameRate) override
+    void RunHack(std::optional<fendra::Hwnd> window, bool showFrameRate,
+                 const fendra::HackPictureFiles& pictures) override
     {
         toolkit_.StartUp();
         fendra::UseMessageBus(fendra::MessageBusUse::None);
-        fendra::RunHack(ctx_, window, showFrameRate);
+        fendra::RunHack(ctx_, window, showFrameRate, pictures);
     }
 
 private:

@@ -124,6 +124,9 @@ A screen saver of drifting, spinning sprites over a background picture.
   With -root or -window-id, these options of XScreenSaver&apos;s hacks (one dash or two):
   -fps, -no-fps      show the frames per second and the processor&apos;s share, or not
   -display NAME      draw on that X display
+  -object FILE       show the picture in FILE as the object, as the settings dialog
+                     prepares it (its centred square at 64 x 64), in place of the chosen one
+  -background FILE   show the picture in FILE as the background (stretched to 512 x 384)
   -geometry SPEC, -visual NAME, -delay N, -install, -mono, -sync, -pair
                      accepted and passed over
   -h, --help         show this text
@@ -154,6 +157,9 @@ Ein Bildschirmschoner mit treibenden, sich drehenden Figuren über einem Hinterg
   Mit -root oder -window-id diese Optionen der Module von XScreenSaver (ein oder zwei Striche):
   -fps, -no-fps      die Bilder pro Sekunde und den Anteil des Prozessors zeigen, oder nicht
   -display NAME      auf diesem X-Display zeichnen
+  -object FILE       das Bild in FILE als Objekt zeigen, wie die Einstellungen es vorbereiten
+                     (sein mittiges Quadrat in 64 x 64), anstelle des gewählten
+  -background FILE   das Bild in FILE als Hintergrund zeigen (auf 512 x 384 gestreckt)
   -geometry SPEC, -visual NAME, -delay N, -install, -mono, -sync, -pair
                      angenommen und übergangen
   -h, --help         diesen Text zeigen

@@ -124,6 +124,9 @@ A screen saver of drifting, spinning sprites over a background picture.
   With -root or -window-id, these options of XScreenSaver&apos;s hacks (one dash or two):
   -fps, -no-fps      show the frames per second and the processor&apos;s share, or not
   -display NAME      draw on that X display
+  -object FILE       show the picture in FILE as the object, as the settings dialog
+                     prepares it (its centred square at 64 x 64), in place of the chosen one
+  -background FILE   show the picture in FILE as the background (stretched to 512 x 384)
   -geometry SPEC, -visual NAME, -delay N, -install, -mono, -sync, -pair
                      accepted and passed over
   -h, --help         show this text
@@ -154,6 +157,9 @@ A screen saver of drifting, spinning sprites over a background picture.
   With -root or -window-id, these options of XScreenSaver&apos;s hacks (one dash or two):
   -fps, -no-fps      show the frames per second and the processor&apos;s share, or not
   -display NAME      draw on that X display
+  -object FILE       show the picture in FILE as the object, as the settings dialog
+                     prepares it (its centred square at 64 x 64), in place of the chosen one
+  -background FILE   show the picture in FILE as the background (stretched to 512 x 384)
   -geometry SPEC, -visual NAME, -delay N, -install, -mono, -sync, -pair
                      accepted and passed over
   -h, --help         show this text

@@ -25,7 +25,7 @@ public:
     void ShowPreview(fendra::Hwnd) override { ++roles; }
     void ShowSettingsDialog() override { ++roles; }
     void LoadSaverWindow() override { ++roles; }
-    void RunHack(std::optional<fendra::Hwnd>, bool) override { ++roles; }
+    void RunHack(std::optional<fendra::Hwnd>, bool, const fendra::HackPictureFiles&) override { ++roles; }
 };
 
 } // namespace

@@ -44,13 +44,32 @@ bool IsIgnoredWithValue(std::string_view option)
     return option == "-geometry" || option == "-visual" || option == "-delay";
 }
 
+bool IsPictureOption(std::string_view option) { return option == "-object" || option == "-background"; }
+
+// Any word the hack's command line knows as an option.
+bool IsHackOption(std::string_view option)
+{
+    return IsHackWord(option) || IsIgnoredFlag(option) || IsIgnoredWithValue(option) || IsPictureOption(option) ||
+           option == "-fps" || option == "-no-fps" || option == "-display";
+}
+
+// A picture's path runs on over the words after it up to the next option: the system passes a path
+// with blanks in it as one word, and the command line joins the words with blanks again.
+std::string PicturePath(const std::vector<std::string_view>& words, std::size_t& at)
+{
+    std::string path(words[at]);
+    while (at + 1 < words.size() && !IsHackOption(OptionName(words[at + 1])))
+        path += " " + std::string(words[++at]);
+    return path;
+}
+
 // Reads the option at `words[at]` with the word after it as its value into `hack`, or notes what is
 // wrong; returns where its value stands.
 std::size_t ReadOptionWithValue(const std::vector<std::string_view>& words, std::size_t at, HackCommand& hack)
 {
     const std::string word(words[at]);
     const std::string_view option = OptionName(word);
-    if (option != "-window-id" && option != "-display" && !IsIgnoredWithValue(option)) {
+    if (option != "-window-id" && option != "-display" && !IsPictureOption(option) && !IsIgnoredWithValue(option)) {
         hack.fault = "\"" + word + "\" is not an option of the hack (fendra --help lists them)";
         return at;
     }
@@ -58,7 +77,12 @@ std::size_t ReadOptionWithValue(const std::vector<std::string_view>& words, std:
         hack.fault = word + " needs a value";
         return at;
     }
-    const std::string value(words[at + 1]);
+    std::size_t valueAt = at + 1;
+    if (IsPictureOption(option)) {
+        (option == "-object" ? hack.pictures.object : hack.pictures.background) = PicturePath(words, valueAt);
+        return valueAt;
+    }
+    const std::string value(words[valueAt]);
     if (option == "-display")
         hack.display = value;
     if (option == "-window-id") {
@@ -67,7 +91,7 @@ std::size_t ReadOptionWithValue(const std::vector<std::string_view>& words, std:
             hack.fault = word + " \"" + value +
                          "\": no window id (a number, decimal or 0x-hexadecimal, as xwininfo prints it)";
     }
-    return at + 1;
+    return valueAt;
 }
 
 } // namespace
@@ -128,6 +152,9 @@ std::string UsageText(Toolkit& toolkit)
            "  With -root or -window-id, these options of XScreenSaver's hacks (one dash or two):\n"
            "  -fps, -no-fps      show the frames per second and the processor's share, or not\n"
            "  -display NAME      draw on that X display\n"
+           "  -object FILE       show the picture in FILE as the object, as the settings dialog\n"
+           "                     prepares it (its centred square at 64 x 64), in place of the chosen one\n"
+           "  -background FILE   show the picture in FILE as the background (stretched to 512 x 384)\n"
            "  -geometry SPEC, -visual NAME, -delay N, -install, -mono, -sync, -pair\n"
            "                     accepted and passed over\n"
            "  -h, --help         show this text\n"

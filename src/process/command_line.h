@@ -21,11 +21,19 @@ std::string HandleText(std::string_view commandLine);
 // the saver then hides the pointer and reports its end to the system.
 bool IsSystemStart(std::string_view commandLine);
 
+// The pictures a hack's command line gives, each the path of a user's picture file, or none.
+struct HackPictureFiles {
+    std::optional<std::string> object;
+    std::optional<std::string> background;
+};
+
 // A command line beyond the table that runs the program as a hack of the X screen-saver daemon: one
 // whose words include "-root" or "-window-id" (either with one dash or two). "-window-id <id>" (decimal
 // or 0x-hexadecimal) names the window to draw into, wherever it stands, also beside "-root". The
 // options every hack of the daemon takes are read too, in either dash form: "-fps" and "-no-fps" (the
-// last one counts), "-display <name>"; "-geometry <spec>", "-visual <name>", "-delay <n>", "-install",
+// last one counts), "-display <name>"; and this hack's own "-object <file>" and "-background <file>",
+// the pictures to show in place of the prepared ones (the last one of each counts; a path runs on
+// over blanks up to the next option); "-geometry <spec>", "-visual <name>", "-delay <n>", "-install",
 // "-mono", "-sync" and "-pair" mean nothing here and are passed over. Only command lines that the
 // table would end at once are read so: one whose switch character gives it a role keeps that role
 // ("/s -root" is the saver, and so is "-sync -root").
@@ -33,6 +41,7 @@ struct HackCommand {
     std::optional<Hwnd> window;
     bool showFrameRate = false;
     std::optional<std::string> display;
+    HackPictureFiles pictures;
     // Empty when every word was understood; otherwise what is wrong, as one line for the user.
     std::string fault;
 };

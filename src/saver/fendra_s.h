@@ -50,10 +50,14 @@ struct PopulationCycle {
 // daemon owns input, the pointer and the screen-saver state, so the saver touches none of them: no
 // input ends it, the pointer stays as it is, and the system is told nothing. Until the settings dialog
 // has been applied once, the dialog's default pictures are shown in place of the message box, which
-// no one could answer under a locked screen.
+// no one could answer under a locked screen. Pictures given on the hack's command line are shown in
+// place of the prepared ones.
 struct HackRole {
     // The two prepared pictures that the dialog's defaults make (by file name, the files' bytes).
     std::function<std::map<std::string, std::vector<std::uint8_t>>()> DefaultPictures;
+    // The pictures given on the command line, prepared as "設定" prepares them (by the name of the
+    // prepared file each stands in for, the bytes of that file).
+    std::map<std::string, std::vector<std::uint8_t>> GivenPictures;
 };
 
 class Fendra_S {

@@ -11,7 +11,10 @@
 #include "saver/render_calls.h"
 #include "saver/saver_window.h"
 #include "saver/window_shell.h"
+#include "platform/pictures/picture_saver.h"
 #include "settings/default_pictures.h"
+#include "settings/prepared_pictures.h"
+#include "settings/settings.h"
 
 namespace fendra {
 
@@ -36,9 +39,32 @@ private:
     HackWindow& window_;
 };
 
+// The picture given for `name` ("Fendra_Obj.bmp"), prepared from `path` into the bytes of the file it
+// stands in for. A file that cannot be read as a picture is named in one line, as the daemon's log
+// shows it, and the prepared picture (or the built-in one) is shown instead.
+void AddGivenPicture(const Host& host, const std::optional<std::string>& path, const char* name,
+                     Image (*prepare)(const Host&, const std::string&), const char* fallback,
+                     std::map<std::string, std::vector<std::uint8_t>>& given)
+{
+    if (!path)
+        return;
+    try {
+        given[name] = EncodeBmp24(prepare(host, *path));
+    } catch (const HostError& error) {
+        // The loader's reason names the file itself; it is named once.
+        std::string why = error.Why();
+        if (why.starts_with(*path + ": "))
+            why.erase(0, path->size() + 2);
+        Skip([&] {
+            host.toolkit.WriteStandardError("fendra: " + *path + ": " + why + "; showing the prepared " + fallback +
+                                            " picture instead.\n");
+        });
+    }
+}
+
 } // namespace
 
-void RunHack(const Host& host, std::optional<Hwnd> window, bool showFrameRate)
+void RunHack(const Host& host, std::optional<Hwnd> window, bool showFrameRate, const HackPictureFiles& pictures)
 {
     std::optional<std::uint32_t> target;
     if (window)
@@ -54,7 +80,10 @@ void RunHack(const Host& host, std::optional<Hwnd> window, bool showFrameRate)
         host.toolkit.End(1);
     }
     HackShell shell(screen);
-    const HackRole role{[] { return DefaultPreparedPictures(); }};
+    HackRole role{[] { return DefaultPreparedPictures(); }, {}};
+    AddGivenPicture(host, pictures.object, kObjPictureFileName, PreparedObjectPicture, "object", role.GivenPictures);
+    AddGivenPicture(host, pictures.background, kBackPictureFileName, PreparedBackPicture, "background",
+                    role.GivenPictures);
     // The run's render objects are made over the daemon's window and go before it.
     RunContext run(host, screen);
     Fendra_S form(run, RealRenderCalls(), shell, &role);

@@ -43,11 +43,19 @@ bool Fendra_S::PicturesPresent()
 
 void Fendra_S::ShowDefaultPictures()
 {
+    // Given pictures stay; only what was not given comes from the defaults.
+    const bool objGiven = hack_->GivenPictures.count(kObjPictureFileName) != 0;
+    const bool backGiven = hack_->GivenPictures.count(kBackPictureFileName) != 0;
+    if (objGiven && backGiven)
+        return;
+    const char* shown = objGiven    ? "the built-in background 1"
+                        : backGiven ? "the built-in object 1"
+                                    : "the built-in object 1 over the built-in background 1";
     Skip([&] {
-        ctx_.toolkit.WriteStandardError("fendra: no pictures have been chosen yet (fendra /c chooses them); "
-                                        "showing the built-in object 1 over the built-in background 1.\n");
+        ctx_.toolkit.WriteStandardError(std::string("fendra: no pictures have been chosen yet (fendra /c chooses "
+                                                    "them); showing ") + shown + ".\n");
     });
-    Skip([&] { ctx_.Render.PicturesInMemory = hack_->DefaultPictures(); });
+    Skip([&] { ctx_.Render.PicturesInMemory.merge(hack_->DefaultPictures()); });
 }
 
 void Fendra_S::Load()
@@ -56,6 +64,8 @@ void Fendra_S::Load()
     // for its answer, a second start finds "Fendra_Main" and ends at once. Neither the window manager
     // nor the screen sees anything of it until it is shown.
     Skip([&] { state_.Window = shell_.Create(); });
+    if (hack_)
+        ctx_.Render.PicturesInMemory = hack_->GivenPictures;
     if (!PicturesPresent()) {
         if (hack_) {
             ShowDefaultPictures();

@@ -71,7 +71,7 @@ void Dispatch(Context& ctx, Modes& modes)
             ctx.toolkit.WriteStandardError("fendra: " + hack->fault + "\n");
             ctx.toolkit.End(1);
         }
-        modes.RunHack(hack->window, hack->showFrameRate);
+        modes.RunHack(hack->window, hack->showFrameRate, hack->pictures);
         ctx.toolkit.End();
     }
 

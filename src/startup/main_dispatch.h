@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/base/value_types.h"
+#include "process/command_line.h"
 
 namespace fendra {
 
@@ -23,9 +24,9 @@ public:
     virtual void LoadSaverWindow() = 0;
     // Runs the saver's animation as a hack of the X screen-saver daemon inside `window`, or, when none
     // is named, inside the daemon's window (XSCREENSAVER_WINDOW) or else the root window; with
-    // `showFrameRate`, the frames per second and the processor's share show in a corner. It ends the
-    // program itself.
-    virtual void RunHack(std::optional<Hwnd> window, bool showFrameRate) = 0;
+    // `showFrameRate`, the frames per second and the processor's share show in a corner; the pictures
+    // given in `pictures` are shown in place of the prepared ones. It ends the program itself.
+    virtual void RunHack(std::optional<Hwnd> window, bool showFrameRate, const HackPictureFiles& pictures) = 0;
 };
 
 // Returns normally only for the preview (the program then lives in the event dispatch) and should

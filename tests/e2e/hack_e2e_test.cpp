@@ -391,6 +391,56 @@ TEST_F(Hack, BeforeTheDialogWasAppliedShowsTheDialogsDefaultsAndSaysSo)
     EXPECT_EQ(ProgramDirListing(), std::vector<std::string>{"Fendra"}) << "nothing is written";
 }
 
+void WriteGivenPictures(const std::filesystem::path& object, const std::filesystem::path& background)
+{
+    ASSERT_TRUE(ChosenBackground().save(QString::fromStdString(background.string()), "PNG")) << "the background";
+    ASSERT_TRUE(ChosenObject().save(QString::fromStdString(object.string()), "PNG")) << "the object";
+}
+
+TEST_F(Hack, PicturesGivenOnTheCommandLineAreShownInPlaceOfThePreparedOnes)
+{
+    WritePictures();
+    const std::filesystem::path folder = WorkDir() / "My Pictures";
+    std::filesystem::create_directories(folder);
+    WriteGivenPictures(folder / "object.png", folder / "sky.png");
+    auto host = Host(320, 240, 0, 0);
+    auto fendra = StartHack({"--window-id", HexId(host.id), "--object", (folder / "object.png").string(),
+                             "-background", (folder / "sky.png").string()});
+    QImage shot;
+    const bool shown = WaitUntil(
+        [&] {
+            shot = Screenshot();
+            return !shot.isNull() && Share(shot, 0, 0, 320, 120, kChosenTop) > 0.5 &&
+                   Share(shot, 0, 120, 160, 240, kChosenBottom) > 0.5 && SpritePixels(shot, 0, 0, 320, 240) >= 20;
+        },
+        10s);
+    shot.save(QString::fromStdString((WorkDir() / "given.png").string()));
+    EXPECT_TRUE(shown) << "the given background with sprites over it; see " << WorkDir();
+    EXPECT_LT(Share(shot, 0, 0, 320, 120, kGreen), 0.05) << "not the prepared background";
+    ExpectEndedBySigterm(fendra);
+    EXPECT_EQ(fendra.Stderr(), "") << "nothing is said";
+}
+
+TEST_F(Hack, AGivenFileThatCannotBeReadIsNamedAndThePreparedPictureShownInstead)
+{
+    WritePictures();
+    const std::filesystem::path missing = WorkDir() / "gone.png";
+    const std::filesystem::path noise = WorkDir() / "noise.jpg";
+    std::ofstream(noise, std::ios::binary) << std::string(3000, 'x');
+    auto host = Host(320, 240, 0, 0);
+    auto fendra = StartHack(
+        {"--window-id", HexId(host.id), "-object", missing.string(), "--background", noise.string()});
+    const QImage shot = ShotOfTheSaver(0, 0, 320, 240);
+    ExpectTheSaverIn(shot, 0, 0, 320, 240);
+    ExpectEndedBySigterm(fendra);
+    const std::string said = fendra.Stderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << "one line for each file: " << said;
+    for (const auto& file : {missing, noise}) {
+        const std::string line = "fendra: " + file.string() + ": ";
+        EXPECT_NE(said.find(line), std::string::npos) << "a line names " << file << ": " << said;
+    }
+}
+
 struct NoWindowCase {
     const char* name;
     std::vector<std::string> args;

@@ -127,7 +127,8 @@ TEST_F(Package, TheManualPageNamesEveryCommandLine)
     ASSERT_NE(page.find(".TH FENDRA 1"), std::string::npos) << "a manual page of section 1";
     // As the page's source spells them: a minus sign is \- there.
     for (const char* command : {".BR /s", ".B /c", ".BI /p", ".BI /a", ".BR \\-root", "\\-\\-root",
-                                ".BR \\-window\\-id", "\\-\\-window\\-id", "\\-\\-help", "\" \\-h", "\\-\\-version"})
+                                ".BR \\-window\\-id", "\\-\\-window\\-id", "\\-\\-help", "\" \\-h", "\\-\\-version",
+                                ".BI \\-object", ".BI \\-background"})
         EXPECT_NE(page.find(command), std::string::npos) << "the page names " << command;
 }
 
@@ -137,6 +138,7 @@ TEST_F(Package, DescribesTheHackWhereXScreenSaversSettingsLookForIt)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "fendra.xml is in /usr/share/xscreensaver/config";
     QXmlStreamReader xml(&file);
     QString name, label, command, description;
+    std::vector<std::string> files;
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement)
             continue;
@@ -145,6 +147,8 @@ TEST_F(Package, DescribesTheHackWhereXScreenSaversSettingsLookForIt)
             label = xml.attributes().value("_label").toString();
         } else if (xml.name() == QLatin1String("command")) {
             command = xml.attributes().value("arg").toString();
+        } else if (xml.name() == QLatin1String("file")) {
+            files.push_back(xml.attributes().value("arg").toString().toStdString());
         } else if (xml.name() == QLatin1String("_description")) {
             description = xml.readElementText();
         }
@@ -153,6 +157,8 @@ TEST_F(Package, DescribesTheHackWhereXScreenSaversSettingsLookForIt)
     EXPECT_EQ(name.toStdString(), "fendra") << "named after the command, as the settings program matches them";
     EXPECT_EQ(label.toStdString(), "Fendra");
     EXPECT_EQ(command.toStdString(), "--root") << "the daemon starts it as a hack";
+    EXPECT_EQ(files, (std::vector<std::string>{"--object %", "--background %"}))
+        << "the settings program offers the two pictures as files, each written into the command line";
     EXPECT_NE(description.toStdString().find("fendra /c"), std::string::npos)
         << "the description says where the pictures are chosen";
 }

@@ -54,6 +54,27 @@ std::string BackgroundPicture()
     return Bmp24(512, 384, [](int x, int y) { return y < 192 ? kGreen : (x < 256 ? kBlue : kBlack); });
 }
 
+QImage ChosenBackground()
+{
+    QImage back(100, 60, QImage::Format_RGB32);
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 100; ++x) {
+            const Rgb c = y < 30 ? kChosenTop : (x < 50 ? kChosenBottom : kBlack);
+            back.setPixel(x, y, qRgb(c.r, c.g, c.b));
+        }
+    return back;
+}
+
+QImage ChosenObject()
+{
+    QImage object(192, 64, QImage::Format_RGB32);
+    object.fill(Qt::black);
+    for (int y = 12; y < 52; ++y)
+        for (int x = 64 + 12; x < 64 + 52; ++x)
+            object.setPixel(x, y, qRgb(255, 0, 0));
+    return object;
+}
+
 bool Near(QRgb p, Rgb c)
 {
     return std::abs(qRed(p) - c.r) <= 10 && std::abs(qGreen(p) - c.g) <= 10 && std::abs(qBlue(p) - c.b) <= 10;

@@ -21,6 +21,14 @@ inline constexpr Rgb kBlack{0, 0, 0};
 std::string ObjectPicture();
 std::string BackgroundPicture();
 
+// Pictures a user gives the hack in place of the prepared ones, told apart from them on a
+// screenshot: the background cyan above, dark blue below on the left and black below on the right;
+// the object a red square in the middle of a wide picture whose sides are black.
+inline constexpr Rgb kChosenTop{0, 160, 160};
+inline constexpr Rgb kChosenBottom{0, 0, 90};
+QImage ChosenBackground();
+QImage ChosenObject();
+
 bool Near(QRgb p, Rgb c);
 bool IsSprite(QRgb p);
 // The share of pixels of the rectangle [x0, x1) x [y0, y1) that have colour `c`.

@@ -24,6 +24,11 @@ class Daemon : public E2eTest {
 protected:
     ScreenSize Screen() const override { return {640, 480, 24}; }
 
+    // The daemon's list of hacks, as the "programs:" line of ~/.xscreensaver holds it.
+    virtual std::string Programs() { return "\"Fendra\" " + ProgramFile().string() + " --root \\n\n"; }
+    // What else the user's home holds before the daemon starts.
+    virtual void PrepareHome() {}
+
     void SetUp() override
     {
         E2eTest::SetUp();
@@ -37,8 +42,8 @@ protected:
                                                  "unfade:\t\tFalse\n"
                                                  "splash:\t\tFalse\n"
                                                  "dpmsEnabled:\tFalse\n"
-                                                 "programs:\t\"Fendra\" "
-                                              << ProgramFile().string() << " --root \\n\n";
+                                                 "programs:\t"
+                                              << Programs();
         const std::filesystem::path settings = home / ".config" / "fendra";
         std::filesystem::create_directories(settings);
         std::ofstream(settings / "Fendra_Obj.bmp", std::ios::binary) << ObjectPicture();
@@ -46,6 +51,9 @@ protected:
         for (const auto& path : {home / ".xscreensaver", home / ".config", settings, settings / "Fendra_Obj.bmp",
                                  settings / "Fendra_Back.bmp"})
             ASSERT_EQ(::chown(path.c_str(), kNobody, kNobody), 0) << "the user owns " << path;
+        PrepareHome();
+        if (HasFatalFailure())
+            return;
         daemon_ = StartAsNobody("xscreensaver", {"--no-splash", "--verbose"});
     }
 
@@ -88,7 +96,7 @@ protected:
 
     // Activates the saver and waits until every monitor of `monitorWidth` shows the saver's picture
     // with its sprites; the last screenshot.
-    QImage ActivateAndWaitForTheSaver(int monitors, int monitorWidth)
+    QImage ActivateAndWaitForTheSaver(int monitors, int monitorWidth, Rgb top = kGreen, Rgb bottomLeft = kBlue)
     {
         EXPECT_TRUE(WaitUntil([&] { return Command("-activate"); }, 20s))
             << "the daemon answers and activates: " << daemon_.Stderr();
@@ -100,8 +108,8 @@ protected:
                     return false;
                 for (int m = 0; m < monitors; ++m) {
                     const int x0 = m * monitorWidth;
-                    if (Share(shot, x0, 0, x0 + monitorWidth, 220, kGreen) < 0.5 ||
-                        Share(shot, x0, 260, x0 + monitorWidth / 2, 480, kBlue) < 0.5 ||
+                    if (Share(shot, x0, 0, x0 + monitorWidth, 220, top) < 0.5 ||
+                        Share(shot, x0, 260, x0 + monitorWidth / 2, 480, bottomLeft) < 0.5 ||
                         SpritePixels(shot, x0, 0, x0 + monitorWidth, 480) < 20)
                         return false;
                 }
@@ -157,6 +165,81 @@ TEST_F(Daemon, ActivatingShowsFendraAndDeactivatingEndsIt)
     EXPECT_EQ(FendraProcesses().size(), 1u) << "one hack for the one monitor";
     EXPECT_TRUE(WindowsTitled("Fendra_Main").empty()) << "the hack draws into the daemon's window";
     DeactivateAndExpectEveryHackGone();
+}
+
+// Pictures chosen in the daemon's settings program, which writes them into the hack's command line.
+
+class DaemonWithChosenPictures : public Daemon {
+protected:
+    std::filesystem::path Folder() { return NobodysHome() / "My Pictures"; }
+
+    void PrepareHome() override
+    {
+        const std::filesystem::path folder_ = Folder();
+        std::filesystem::create_directories(folder_);
+        ASSERT_TRUE(ChosenBackground().save(QString::fromStdString((folder_ / "sky.png").string()), "PNG"))
+            << "the background";
+        ASSERT_TRUE(ChosenObject().save(QString::fromStdString((folder_ / "object.png").string()), "PNG"))
+            << "the object";
+        for (const auto& path : {folder_, folder_ / "sky.png", folder_ / "object.png"})
+            ASSERT_EQ(::chown(path.c_str(), kNobody, kNobody), 0) << "the user owns " << path;
+    }
+
+    // As xscreensaver-settings writes the line once both files are chosen: the hack's command wrapped
+    // over continued lines, and each path with a blank in double quotes, which the daemon gives the
+    // shell.
+    std::string Programs() override
+    {
+        const std::filesystem::path folder_ = Folder();
+        return "\t\t\t\t      \\\n\t\t\t\t" + ProgramFile().string() + " --root --object      \\\n\t\t\t\t  \"" +
+               (folder_ / "object.png").string() + "\"\t      \\\n\t\t\t\t  --background \"" +
+               (folder_ / "sky.png").string() + "\"\t    \\n\n";
+    }
+};
+
+TEST_F(DaemonWithChosenPictures, ShowsThePicturesChosenInTheDaemonsSettings)
+{
+    ASSERT_NE(Folder().string().find(' '), std::string::npos) << "the pictures' path has a blank in it";
+    ActivateAndWaitForTheSaver(1, 640, kChosenTop, kChosenBottom);
+    EXPECT_EQ(FendraProcesses().size(), 1u) << "one hack for the one monitor";
+    DeactivateAndExpectEveryHackGone();
+}
+
+// xscreensaver-settings reads the hacks' descriptions from one folder of the system's. In a mount
+// namespace of the test's own, that folder shows Debian's descriptions and Fendra's, for the settings
+// program alone; it then reads the line with the chosen pictures against Fendra's description.
+TEST_F(DaemonWithChosenPictures, TheSettingsProgramReadsTheDescriptionAndTheLineWithoutAWarning)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root may mount the descriptions' folder in a namespace of its own";
+    const std::filesystem::path system = "/usr/share/xscreensaver/config";
+    const std::filesystem::path descriptions = WorkDir() / "descriptions";
+    std::filesystem::create_directories(descriptions);
+    for (const auto& entry : std::filesystem::directory_iterator(system))
+        std::filesystem::copy_file(entry.path(), descriptions / entry.path().filename());
+    std::filesystem::copy_file(FENDRA_HACK_DESCRIPTION, descriptions / "fendra.xml",
+                               std::filesystem::copy_options::overwrite_existing);
+    const std::string id = std::to_string(kNobody);
+    Process settings = Start(
+        "unshare", {"-m", "--propagation", "private", "sh", "-c",
+                    "mount --bind \"$0\" " + system.string() + " && exec \"$@\"", descriptions.string(), "setpriv",
+                    "--reuid=" + id, "--regid=" + id, "--clear-groups", "--", "env", "HOME=" + NobodysHome().string(),
+                    "XDG_RUNTIME_DIR=" + (WorkDir() / "nobody-runtime").string(), "xscreensaver-settings", "--debug"});
+    const std::string chosen = ProgramFile().string() + " --root --object \"" + (Folder() / "object.png").string() +
+                               "\" --background \"" + (Folder() / "sky.png").string() + "\"";
+    const bool read = WaitUntil(
+        [&] {
+            const std::string said = settings.Stderr();
+            return said.find("reading " + system.string() + "/fendra.xml") != std::string::npos &&
+                   said.find("forked") != std::string::npos;
+        },
+        20s);
+    settings.Kill(SIGTERM);
+    const std::string said = settings.Stderr();
+    EXPECT_TRUE(read) << "the settings program read Fendra's description and started its preview: " << said;
+    EXPECT_NE(said.find("preview \"" + chosen + "\""), std::string::npos)
+        << "its preview runs Fendra with the chosen pictures, as its line says: " << said;
+    EXPECT_EQ(said.find("WARNING"), std::string::npos) << "no warning: " << said;
 }
 
 class TwoMonitorDaemon : public Daemon {

@@ -16,6 +16,7 @@ TEST(CommandLine, TheUsageNamesEveryCommandLine)
     for (const char* line : {"/s", "/c", "/p ID", "/a ID", "-root", "--root", "-window-id ID", "--window-id ID",
                              "-fps", "-no-fps", "-display NAME", "-geometry", "-visual", "-delay", "-install",
                              "-mono", "-sync", "-pair",
+                             "-object FILE", "-background FILE",
                              "-h", "--help", "--version", "0x-hex", "~/.config/fendra",
                              "when the computer is idle"})
         EXPECT_NE(usage.find(line), std::string::npos) << "the usage names " << line;

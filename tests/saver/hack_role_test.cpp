@@ -30,11 +30,14 @@ std::vector<std::string> Named(const std::vector<std::string>& calls, const std:
 const std::vector<std::string> kSystemState = {"ShowCursor", "SystemParametersInfoA", "VerifyScreenSavePwd",
                                                "GetVersionExA"};
 
-class HackRun : public ::testing::TestWithParam<const char*> {
+// A hack's run over the fakes, started with the command line CommandLine() gives.
+template <class Param>
+class HackFixture : public ::testing::TestWithParam<Param> {
 protected:
+    virtual std::string CommandLine() const = 0;
     void SetUp() override
     {
-        host.toolkit.commandLine = GetParam();
+        host.toolkit.commandLine = CommandLine();
         host.toolkit.readableFiles = {kObj, kBack};
         host.system.onQueryPerformanceCounter = [](FakeSystem& s) { s.counter += 16667; };
     }
@@ -69,10 +72,16 @@ protected:
     FakeShell shell{host.system.calls};
     int defaultsMade = 0;
     HackRole role{[this] {
-        ++defaultsMade;
-        return kDefaults;
-    }};
+                      ++defaultsMade;
+                      return kDefaults;
+                  },
+                  {}};
     Fendra_S form{run, render, shell, &role};
+};
+
+class HackRun : public HackFixture<const char*> {
+protected:
+    std::string CommandLine() const override { return GetParam(); }
 };
 
 TEST_P(HackRun, RunsTheSaversFramesUntilTheDaemonStopsItAndTouchesNothingOfTheSystem)
@@ -124,6 +133,60 @@ TEST_P(HackRun, BeforeAnyPictureWasPreparedShowsTheDialogsDefaultsAndSaysSoOnce)
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << "one line on standard error: " << said;
     EXPECT_NE(said.find("fendra /c"), std::string::npos) << "saying how to choose the pictures: " << said;
 }
+
+TEST_P(HackRun, PicturesGivenOnTheCommandLineTakeThePlaceOfThePreparedOnes)
+{
+    const Pictures given = {{"Fendra_Obj.bmp", {'B', 'M', 3}}, {"Fendra_Back.bmp", {'B', 'M', 4}}};
+    role.GivenPictures = given;
+    ASSERT_TRUE(RunUntilStopped(2)) << "the program ends when stopped";
+    EXPECT_EQ(run.Render.PicturesInMemory, given) << "the surface table takes both given pictures";
+    EXPECT_EQ(defaultsMade, 0) << "the defaults are not made";
+    EXPECT_EQ(host.toolkit.standardError, "") << "nothing is said";
+}
+
+struct GivenCase {
+    const char* name;
+    Pictures given;
+    Pictures shown;         // what the surface table takes from memory
+    const char* saidShown;  // what the one line on standard error names as shown, or nullptr for silence
+};
+
+void PrintTo(const GivenCase& c, std::ostream* os) { *os << c.name; }
+
+class HackGivenPicture : public HackFixture<GivenCase> {
+protected:
+    std::string CommandLine() const override { return "-root"; }
+    const GivenCase& Case() const { return GetParam(); }
+};
+
+// With no picture prepared yet, what was given is shown and only the rest comes from the defaults.
+TEST_P(HackGivenPicture, BeforeAnyPictureWasPreparedOnlyWhatWasNotGivenIsADefault)
+{
+    host.toolkit.readableFiles = {};
+    role.GivenPictures = Case().given;
+    ASSERT_TRUE(RunUntilStopped(2)) << "the program ends when stopped";
+    EXPECT_EQ(run.Render.PicturesInMemory, Case().shown) << "the pictures the surface table takes";
+    const std::string& said = host.toolkit.standardError;
+    if (!Case().saidShown) {
+        EXPECT_EQ(said, "") << "nothing is said when both were given";
+        return;
+    }
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << "one line on standard error: " << said;
+    EXPECT_NE(said.find(std::string("showing ") + Case().saidShown + "."), std::string::npos)
+        << "naming what is shown of the defaults: " << said;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HackGivenPicture,
+    ::testing::Values(
+        GivenCase{"ObjectGiven", {{"Fendra_Obj.bmp", {'B', 'M', 3}}},
+                  {{"Fendra_Obj.bmp", {'B', 'M', 3}}, {"Fendra_Back.bmp", {'B', 'M', 2}}}, "the built-in background 1"},
+        GivenCase{"BackgroundGiven", {{"Fendra_Back.bmp", {'B', 'M', 4}}},
+                  {{"Fendra_Obj.bmp", {'B', 'M', 1}}, {"Fendra_Back.bmp", {'B', 'M', 4}}}, "the built-in object 1"},
+        GivenCase{"BothGiven", {{"Fendra_Obj.bmp", {'B', 'M', 3}}, {"Fendra_Back.bmp", {'B', 'M', 4}}},
+                  {{"Fendra_Obj.bmp", {'B', 'M', 3}}, {"Fendra_Back.bmp", {'B', 'M', 4}}}, nullptr},
+        GivenCase{"NoneGiven", {}, kDefaults, "the built-in object 1 over the built-in background 1"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The daemon's command lines, and one that a system start would give: the hack ignores it.
 INSTANTIATE_TEST_SUITE_P(CommandLines, HackRun, ::testing::Values("-root", "--window-id 0x40002c", "/s"),

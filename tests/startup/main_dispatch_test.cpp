@@ -21,10 +21,11 @@ public:
     void ShowPreview(Hwnd parent) override { calls.push_back("ShowPreview(" + std::to_string(parent) + ")"); }
     void ShowSettingsDialog() override { calls.push_back("ShowSettingsDialog()"); }
     void LoadSaverWindow() override { calls.push_back("LoadSaverWindow()"); }
-    void RunHack(std::optional<Hwnd> window, bool showFrameRate) override
+    void RunHack(std::optional<Hwnd> window, bool showFrameRate, const HackPictureFiles& pictures) override
     {
         calls.push_back("RunHack(" + (window ? std::to_string(*window) : std::string("daemon")) +
-                        (showFrameRate ? ", fps" : "") + ")");
+                        (showFrameRate ? ", fps" : "") + (pictures.object ? ", object " + *pictures.object : "") +
+                        (pictures.background ? ", background " + *pictures.background : "") + ")");
     }
 };
 
@@ -169,6 +170,15 @@ INSTANTIATE_TEST_SUITE_P(
                     nullptr},
         CommandCase{"HackFpsLastCounts", "-root --no-fps --fps", Family::NT, true, {"RunHack(daemon, fps)"}, true,
                     nullptr},
+        // The pictures chosen in the daemon's settings program, in either dash form; the last one counts.
+        CommandCase{"HackPictures", "--root --object /p/a.png -background /p/b.jpg", Family::NT, true,
+                    {"RunHack(daemon, object /p/a.png, background /p/b.jpg)"}, true, nullptr},
+        CommandCase{"HackLastPictureCounts", "-root -object a.gif --object b.gif", Family::NT, true,
+                    {"RunHack(daemon, object b.gif)"}, true, nullptr},
+        // The system passes a path with blanks as one word; it runs on up to the next option.
+        CommandCase{"HackPictureWithBlanks", "--root --background /home/u/My  Pictures/sky.jpg --fps", Family::NT,
+                    true, {"RunHack(daemon, fps, background /home/u/My  Pictures/sky.jpg)"}, true, nullptr},
+        CommandCase{"HackPictureMissing", "--root --object", Family::NT, true, {}, true, nullptr},
         CommandCase{"HackIgnoredOptions",
                     "-root -geometry 640x480+0+0 --visual default -install -mono --delay 20000 -sync -pair",
                     Family::NT, true, {"RunHack(daemon)"}, true, nullptr},
@@ -310,7 +320,7 @@ public:
     void ShowPreview(Hwnd) override { act(); }
     void ShowSettingsDialog() override { act(); }
     void LoadSaverWindow() override { act(); }
-    void RunHack(std::optional<Hwnd>, bool) override { act(); }
+    void RunHack(std::optional<Hwnd>, bool, const HackPictureFiles&) override { act(); }
 };
 
 bool Ended(const FakeHost& host)
