@@ -15,8 +15,19 @@ packages=(
   xscreensaver
 )
 
+# The Wayland home: the client library and wayland-scanner, the protocol files the build generates its
+# code from (xdg-shell; the layer shell and the virtual pointer, which Debian 12 ships only inside the
+# Rust crate's package), Qt's Wayland platform for the dialog; and for the tests a headless sway with
+# its idle daemon, screenshots and typed keys, and weston for the xdg-shell fallback.
+wayland_build_packages=(
+  libwayland-dev libwayland-bin wayland-protocols librust-wayland-protocols-dev qt6-wayland
+)
+wayland_test_packages=(
+  sway swayidle grim wtype weston
+)
+
 missing=()
-for p in "${packages[@]}"; do
+for p in "${packages[@]}" "${wayland_build_packages[@]}" "${wayland_test_packages[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
   [[ "$status" == "install ok installed" ]] || missing+=("$p")
 done

@@ -1,12 +1,16 @@
 // Fendra: one program file for the saver, its settings dialog, its preview and the password change.
 
 #include "dialog/settings_dialog.h"
+#include "platform/base/session_lock.h"
 #include "platform/display/stop_signals.h"
 #include "platform/system/linux_system.h"
 #include "platform/toolkit/window_toolkit.h"
+#include "platform/wayland/wayland_session.h"
 #include "preview/preview.h"
+#include "process/captions.h"
 #include "process/context.h"
 #include "saver/saver_window.h"
+#include "saver/wayland_saver.h"
 #include "process/command_line.h"
 #include "startup/main_dispatch.h"
 
@@ -25,10 +29,18 @@ public:
     void ShowSettingsDialog() override
     {
         toolkit_.StartUp();
+        // In a Wayland session the dialog's lock of the session stands for its window.
+        const fendra::SessionLock lock(fendra::kDialogCaption);
         fendra::ShowSettingsDialog(ctx_);
     }
+    // In a Wayland session the saver draws on the compositor's outputs itself, with no X server.
     void LoadSaverWindow() override
     {
+        if (fendra::WaylandCompositorAnswers()) {
+            toolkit_.StartUp();
+            fendra::LoadWaylandSaverWindow(ctx_);
+            return;
+        }
         toolkit_.StartUp();
         fendra::LoadSaverWindow(ctx_);
     }
@@ -49,9 +61,17 @@ int main(int argc, char** argv)
 {
     const std::unique_ptr<fendra::WindowToolkit> host = fendra::MakeWindowToolkit(argc, argv);
     fendra::WindowToolkit& toolkit = *host;
+    // The saver and the dialog are at home on a Wayland desktop too; the preview and the hack name X
+    // windows. The toolkit's platform is chosen before anything brings it up (the single-instance
+    // test does).
+    const std::string commandLine = toolkit.CommandLine();
+    const std::string switchCharacter = fendra::SwitchCharacter(commandLine);
+    if (!fendra::ParseHackCommand(commandLine) &&
+        (commandLine.empty() || switchCharacter == "S" || switchCharacter == "C"))
+        fendra::ChooseToolkitPlatformForWayland();
     // The daemon may stop its hack at any moment, also during the single-instance test, which brings
     // the toolkit up: a stop noted from the start still ends the hack with status 0.
-    if (fendra::ParseHackCommand(toolkit.CommandLine()))
+    if (fendra::ParseHackCommand(commandLine))
         fendra::InstallStopSignals();
     // The single-instance look-ups, the toolkit and every later call share the toolkit's one X
     // connection, which stays open until the process ends.
