@@ -1,0 +1,155 @@
+// The saver as a native Wayland client under a headless sway: one layer-shell surface on every output,
+// the animation scaled on each with black bars, its end by a typed key, the single-instance rule of the
+// session, an output that comes while it runs, and the roles that need X saying so.
+
+#include <QImage>
+
+#include <string>
+#include <vector>
+
+#include "saver_pictures.h"
+#include "sway_session.h"
+
+namespace fendra::e2e {
+namespace {
+
+using namespace pictures;
+
+// Where the 640 x 480 frame lands on an output, aspect kept: {left, top, right, bottom}.
+struct Area {
+    int left, top, right, bottom;
+};
+
+class OnSway : public SwayTest {
+protected:
+    void SetUp() override
+    {
+        SwayTest::SetUp();
+        if (IsSkipped())
+            return;
+        WriteProgramFile("Fendra_Obj.bmp", ObjectPicture());
+        WriteProgramFile("Fendra_Back.bmp", BackgroundPicture());
+    }
+
+    // The saver's picture is on `output`: the background's green fills the upper half of `frame` and
+    // every bar is black.
+    bool Covered(const std::string& output, const Area& frame, int width, int height)
+    {
+        const QImage shot = OutputShot(output);
+        if (shot.width() != width || shot.height() != height)
+            return false;
+        const int middle = (frame.top + frame.bottom) / 2;
+        if (Share(shot, frame.left, frame.top + 8, frame.right, middle - 8, kGreen) < 0.6)
+            return false;
+        if (frame.left > 0 && Share(shot, 0, 0, frame.left, height, kBlack) < 0.99)
+            return false;
+        if (frame.top > 0 && Share(shot, 0, 0, width, frame.top, kBlack) < 0.99)
+            return false;
+        return true;
+    }
+
+    // Two pictures of `output` a while apart differ inside the frame: the sprites move.
+    bool Animated(const std::string& output)
+    {
+        const QImage first = OutputShot(output);
+        return WaitUntil([&] { return OutputShot(output) != first; }, 5s);
+    }
+};
+
+class TwoOutputs : public OnSway {
+protected:
+    std::vector<SwayOutput> SwayOutputs() const override { return {{1920, 1080}, {1280, 1024}}; }
+};
+
+TEST_F(TwoOutputs, CoversAndAnimatesEveryOutputWithBlackBars)
+{
+    Process saver = StartFendraOnSway({"/s"});
+    // 1920 x 1080 shows the frame 1440 wide with bars left and right; 1280 x 1024 shows it 960 high
+    // with bars above and below.
+    EXPECT_TRUE(WaitUntil([&] { return Covered("HEADLESS-1", {240, 0, 1680, 1080}, 1920, 1080); }, 10s))
+        << "the first output shows the saver with bars at the sides; " << saver.Stderr();
+    EXPECT_TRUE(WaitUntil([&] { return Covered("HEADLESS-2", {0, 32, 1280, 992}, 1280, 1024); }, 10s))
+        << "the second output shows the saver with bars above and below";
+    EXPECT_TRUE(Animated("HEADLESS-1")) << "the first output's picture changes";
+    EXPECT_TRUE(Animated("HEADLESS-2")) << "the second output's picture changes";
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            const QImage shot = OutputShot("HEADLESS-1");
+            return !shot.isNull() && SpritePixels(shot, 240, 0, 1680, 1080) > 0;
+        },
+        15s))
+        << "sprites are drawn over the background";
+    EXPECT_TRUE(saver.Running()) << "the saver runs on until input comes";
+}
+
+TEST_F(OnSway, TypedKeyEndsTheSaver)
+{
+    Process saver = StartFendraOnSway({"/s"});
+    ASSERT_TRUE(WaitUntil([&] { return Covered("HEADLESS-1", {240, 0, 1680, 1080}, 1920, 1080); }, 10s))
+        << "the saver is on the output; " << saver.Stderr();
+    TypeOnSway({"a"});
+    EXPECT_EQ(saver.Wait(5s), 0) << "a typed key ends the saver with status 0; " << saver.Stderr();
+    EXPECT_TRUE(WaitUntil([&] { return !Covered("HEADLESS-1", {240, 0, 1680, 1080}, 1920, 1080); }, 5s))
+        << "the output no longer shows the saver";
+}
+
+TEST_F(OnSway, SecondStartEndsAtOnce)
+{
+    Process first = StartFendraOnSway({"/s"});
+    ASSERT_TRUE(WaitUntil([&] { return Covered("HEADLESS-1", {240, 0, 1680, 1080}, 1920, 1080); }, 10s))
+        << "the first saver is on the output; " << first.Stderr();
+    Process second = StartFendraOnSway({"/s"});
+    EXPECT_EQ(second.Wait(3s), 0) << "a second saver in the same session ends at once with status 0";
+    EXPECT_TRUE(first.Running()) << "the first saver runs on";
+}
+
+TEST_F(OnSway, SaverEndedByACrashLeavesNoLockBehind)
+{
+    Process first = StartFendraOnSway({"/s"});
+    ASSERT_TRUE(WaitUntil([&] { return Covered("HEADLESS-1", {240, 0, 1680, 1080}, 1920, 1080); }, 10s))
+        << "the first saver is on the output; " << first.Stderr();
+    first.Kill(9);
+    Process second = StartFendraOnSway({"/s"});
+    EXPECT_TRUE(WaitUntil([&] { return Covered("HEADLESS-1", {240, 0, 1680, 1080}, 1920, 1080); }, 10s))
+        << "a saver started after one was killed runs; " << second.Stderr();
+    EXPECT_TRUE(second.Running()) << "the new saver runs on";
+}
+
+TEST_F(OnSway, OutputCreatedWhileItRunsIsCoveredWithinASecond)
+{
+    Process saver = StartFendraOnSway({"/s"});
+    ASSERT_TRUE(WaitUntil([&] { return Covered("HEADLESS-1", {240, 0, 1680, 1080}, 1920, 1080); }, 10s))
+        << "the saver is on the first output; " << saver.Stderr();
+    SessionTool("swaymsg", {"create_output"});
+    SessionTool("swaymsg", {"output HEADLESS-1 position 0 0, output HEADLESS-2 mode 1280x1024 position 1920 0"});
+    const auto created = std::chrono::steady_clock::now();
+    EXPECT_TRUE(WaitUntil([&] { return Covered("HEADLESS-2", {0, 32, 1280, 992}, 1280, 1024); }, 5s))
+        << "the new output shows the saver";
+    EXPECT_LT(std::chrono::steady_clock::now() - created, 2s) << "within about a second (a screenshot takes a while)";
+}
+
+// The roles that name X windows cannot run in a Wayland session without X: one line, status 1.
+struct XOnlyCase {
+    const char* name;
+    std::vector<std::string> args;
+};
+
+class XOnlyRoles : public OnSway, public ::testing::WithParamInterface<XOnlyCase> {};
+
+TEST_P(XOnlyRoles, SayOneLineAndEndWithStatusOne)
+{
+    Process fendra = StartFendraOnSway(GetParam().args);
+    EXPECT_EQ(fendra.Wait(10s), 1) << "the role ends with status 1";
+    const std::string err = fendra.Stderr();
+    EXPECT_NE(err.find("fendra: this needs an X11 window, and this Wayland session has no X display"),
+              std::string::npos)
+        << "it says why: " << err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Roles, XOnlyRoles,
+                         ::testing::Values(XOnlyCase{"Preview", {"/p", "1234"}}, XOnlyCase{"Root", {"-root"}},
+                                           XOnlyCase{"WindowId", {"-window-id", "0x400001"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace fendra::e2e
