@@ -111,6 +111,15 @@ QImage SwayTest::OutputShot(const std::string& output)
     return shot.convertToFormat(QImage::Format_RGB32);
 }
 
+void SwayTest::PointerOnSway(const std::vector<std::string>& commands)
+{
+    std::vector<std::string> words = {"-u", "DISPLAY", "WAYLAND_DISPLAY=" + waylandDisplay_,
+                                      "XDG_RUNTIME_DIR=" + RuntimeDir().string(), FENDRA_VIRTUAL_POINTER_HELPER};
+    words.insert(words.end(), commands.begin(), commands.end());
+    Process helper = Start("env", words);
+    EXPECT_EQ(helper.Wait(20s), 0) << "the virtual pointer plays its commands: " << helper.Stderr();
+}
+
 void SwayTest::TypeOnSway(const std::vector<std::string>& keys)
 {
     std::vector<std::string> args = {"-s", "300"};

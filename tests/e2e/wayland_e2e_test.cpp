@@ -93,6 +93,41 @@ TEST_F(OnSway, TypedKeyEndsTheSaver)
         << "the output no longer shows the saver";
 }
 
+TEST_F(OnSway, FirstDiagonalMovementLatchesAndTheNextEndsTheSaver)
+{
+    Process saver = StartFendraOnSway({"/s"});
+    ASSERT_TRUE(WaitUntil([&] { return Covered("HEADLESS-1", {240, 0, 1680, 1080}, 1920, 1080); }, 10s))
+        << "the saver is on the output; " << saver.Stderr();
+    PointerOnSway({"move", "30", "20"});
+    EXPECT_FALSE(saver.Wait(1s).has_value()) << "the first movement only latches the position";
+    PointerOnSway({"move", "30", "20"});
+    EXPECT_EQ(saver.Wait(5s), 0) << "a movement that changes both coordinates ends the saver; " << saver.Stderr();
+}
+
+TEST_F(OnSway, HorizontalMovementsNeverEndTheSaver)
+{
+    Process saver = StartFendraOnSway({"/s"});
+    ASSERT_TRUE(WaitUntil([&] { return Covered("HEADLESS-1", {240, 0, 1680, 1080}, 1920, 1080); }, 10s))
+        << "the saver is on the output; " << saver.Stderr();
+    // Each keeps the row of the latched position, however far it goes.
+    PointerOnSway({"move", "40", "0", "wait", "100", "move", "40", "0", "wait", "100", "move", "-200", "0", "wait", "100",
+                   "move", "400", "0"});
+    EXPECT_FALSE(saver.Wait(1s).has_value()) << "horizontal movements leave the saver running";
+    PointerOnSway({"click"});
+    EXPECT_EQ(saver.Wait(5s), 0) << "a button ends the saver; " << saver.Stderr();
+}
+
+TEST_F(OnSway, WithAnEmptyCommandLineOnlyKeysAndButtonsEndIt)
+{
+    Process saver = StartFendraOnSway({});
+    ASSERT_TRUE(WaitUntil([&] { return Covered("HEADLESS-1", {240, 0, 1680, 1080}, 1920, 1080); }, 10s))
+        << "the saver is on the output; " << saver.Stderr();
+    PointerOnSway({"move", "30", "20", "wait", "100", "move", "30", "20", "wait", "100", "move", "30", "20"});
+    EXPECT_FALSE(saver.Wait(1s).has_value()) << "no movement ends a saver started without a switch";
+    PointerOnSway({"click"});
+    EXPECT_EQ(saver.Wait(5s), 0) << "a button ends it; " << saver.Stderr();
+}
+
 TEST_F(OnSway, SecondStartEndsAtOnce)
 {
     Process first = StartFendraOnSway({"/s"});
