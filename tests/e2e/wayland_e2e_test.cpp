@@ -4,6 +4,10 @@
 
 #include <QImage>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -161,6 +165,27 @@ TEST_F(OnSway, OutputCreatedWhileItRunsIsCoveredWithinASecond)
     EXPECT_TRUE(WaitUntil([&] { return Covered("HEADLESS-2", {0, 32, 1280, 992}, 1280, 1024); }, 5s))
         << "the new output shows the saver";
     EXPECT_LT(std::chrono::steady_clock::now() - created, 2s) << "within about a second (a screenshot takes a while)";
+}
+
+// swayidle, the idle daemon of sway, starts the saver after the idle time and a key ends it. The daemon
+// runs as sway's user, and so does the saver it starts: that user's settings folder holds the pictures.
+TEST_F(OnSway, SwayidleStartsTheSaverAfterTheIdleTime)
+{
+    const std::filesystem::path settings = NobodysHome() / ".config" / "fendra";
+    std::filesystem::create_directories(settings);
+    std::ofstream(settings / "Fendra_Obj.bmp", std::ios::binary) << ObjectPicture();
+    std::ofstream(settings / "Fendra_Back.bmp", std::ios::binary) << BackgroundPicture();
+    for (const auto& path : {NobodysHome() / ".config", settings, settings / "Fendra_Obj.bmp", settings / "Fendra_Back.bmp"})
+        ASSERT_EQ(::chown(path.c_str(), kNobody, kNobody), 0) << "the user owns " << path;
+    Process idle = StartSessionTool("swayidle", {"-w", "timeout", "2", ProgramFile().string() + " /s"});
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(WaitUntil([&] { return Covered("HEADLESS-1", {240, 0, 1680, 1080}, 1920, 1080); }, 6s))
+        << "the saver comes after two idle seconds; " << idle.Stderr();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 4s) << "within 3 s of no input (and a screenshot)";
+    TypeOnSway({"a"});
+    EXPECT_TRUE(WaitUntil([&] { return !Covered("HEADLESS-1", {240, 0, 1680, 1080}, 1920, 1080); }, 5s))
+        << "a key ends the saver";
+    EXPECT_TRUE(idle.Running()) << "the daemon goes on waiting for the next idle time";
 }
 
 // The roles that name X windows cannot run in a Wayland session without X: one line, status 1.
