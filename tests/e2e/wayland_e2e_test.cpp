@@ -6,6 +6,8 @@
 
 #include <unistd.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -186,6 +188,71 @@ TEST_F(OnSway, SwayidleStartsTheSaverAfterTheIdleTime)
     EXPECT_TRUE(WaitUntil([&] { return !Covered("HEADLESS-1", {240, 0, 1680, 1080}, 1920, 1080); }, 5s))
         << "a key ends the saver";
     EXPECT_TRUE(idle.Running()) << "the daemon goes on waiting for the next idle time";
+}
+
+// Without the layer shell (weston has none), the saver is a full-screen xdg toplevel on each output.
+// Weston's headless back end has no seat: this test looks at the drawing alone.
+class OnWeston : public E2eTest {
+protected:
+    void SetUp() override
+    {
+        E2eTest::SetUp();
+        if (std::system("command -v weston >/dev/null 2>&1 && command -v weston-screenshooter >/dev/null 2>&1") != 0)
+            GTEST_SKIP() << "weston is not installed (Debian package weston)";
+        WriteProgramFile("Fendra_Obj.bmp", ObjectPicture());
+        WriteProgramFile("Fendra_Back.bmp", BackgroundPicture());
+        NobodysHome();
+        // --debug offers the screenshooter.
+        weston_ = StartAsNobody("weston", {"--backend=headless-backend.so", "--use-pixman", "--width=1280",
+                                           "--height=1024", "--socket=wayland-fendra", "--debug", "--idle-time=0"});
+        ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(RuntimeDir() / "wayland-fendra"); }, 10s))
+            << "weston starts: " << weston_.Stderr();
+    }
+    void TearDown() override
+    {
+        if (weston_.Running())
+            weston_.Kill(SIGTERM);
+        E2eTest::TearDown();
+    }
+
+    std::filesystem::path RuntimeDir() const { return WorkDir() / "nobody-runtime"; }
+
+    // The output's picture through weston's screenshooter, which writes it into the current folder.
+    QImage Shot()
+    {
+        namespace fs = std::filesystem;
+        const fs::path folder = NobodysHome() / ("shot-" + std::to_string(++shots_));
+        fs::create_directories(folder);
+        if (::chown(folder.c_str(), kNobody, kNobody) != 0)
+            return {};
+        Process shooter = StartAsNobody("sh", {"-c", "cd " + folder.string() + " && weston-screenshooter"},
+                                        {"WAYLAND_DISPLAY=wayland-fendra"});
+        if (shooter.Wait(10s) != 0)
+            return {};
+        for (const auto& entry : fs::directory_iterator(folder))
+            return QImage(QString::fromStdString(entry.path().string())).convertToFormat(QImage::Format_RGB32);
+        return {};
+    }
+
+    Process weston_;
+    int shots_ = 0;
+};
+
+TEST_F(OnWeston, FullScreenToplevelDrawsTheAnimation)
+{
+    Process saver = Start("env", {"-u", "DISPLAY", "-u", "QT_QPA_PLATFORM", "WAYLAND_DISPLAY=wayland-fendra",
+                                  "XDG_RUNTIME_DIR=" + RuntimeDir().string(), ProgramFile().string(), "/s"},
+                          ProgramDir());
+    // 1280 x 1024 shows the frame 960 high with bars above and below.
+    const auto covered = [&](const QImage& shot) {
+        return shot.width() == 1280 && shot.height() == 1024 && Share(shot, 0, 40, 1280, 500, kGreen) > 0.6 &&
+               Share(shot, 0, 0, 1280, 32, kBlack) > 0.99 && Share(shot, 0, 992, 1280, 1024, kBlack) > 0.99;
+    };
+    QImage first;
+    ASSERT_TRUE(WaitUntil([&] { return covered(first = Shot()); }, 10s))
+        << "the saver fills weston's output, with bars above and below; " << saver.Stderr();
+    EXPECT_TRUE(WaitUntil([&] { return Shot() != first; }, 5s)) << "the picture changes";
+    EXPECT_TRUE(saver.Running()) << "the saver runs on";
 }
 
 // The roles that name X windows cannot run in a Wayland session without X: one line, status 1.
