@@ -3,6 +3,9 @@
 // session, an output that comes while it runs, and the roles that need X saying so.
 
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <unistd.h>
 
@@ -167,6 +170,46 @@ TEST_F(OnSway, OutputCreatedWhileItRunsIsCoveredWithinASecond)
     EXPECT_TRUE(WaitUntil([&] { return Covered("HEADLESS-2", {0, 32, 1280, 992}, 1280, 1024); }, 5s))
         << "the new output shows the saver";
     EXPECT_LT(std::chrono::steady_clock::now() - created, 2s) << "within about a second (a screenshot takes a while)";
+}
+
+// The node of sway's tree named `name`, an empty object when there is none.
+QJsonObject NodeNamed(const QJsonObject& node, const QString& name)
+{
+    if (node.value("name").toString() == name)
+        return node;
+    for (const char* children : {"nodes", "floating_nodes"})
+        for (const QJsonValue& child : node.value(children).toArray()) {
+            const QJsonObject found = NodeNamed(child.toObject(), name);
+            if (!found.isEmpty())
+                return found;
+        }
+    return {};
+}
+
+// The settings dialog comes through the toolkit's Wayland platform: a fixed-size window that sway
+// floats, centred on the output, and while it is open a saver start ends at once.
+TEST_F(OnSway, DialogFloatsCentredAndKeepsTheSaverOut)
+{
+    Process dialog = StartFendraOnSway({"/c"});
+    QJsonObject node;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const std::string tree = SessionTool("swaymsg", {"-t", "get_tree"});
+            node = NodeNamed(QJsonDocument::fromJson(QByteArray::fromStdString(tree)).object(), "Fendraの設定");
+            return !node.isEmpty() && node.value("visible").toBool();
+        },
+        10s))
+        << "the dialog's window is on the output; " << dialog.Stderr();
+    EXPECT_EQ(node.value("type").toString(), "floating_con") << "sway floats the fixed-size dialog";
+    const QJsonObject rect = node.value("rect").toObject();
+    const int centreX = rect.value("x").toInt() + rect.value("width").toInt() / 2;
+    const int centreY = rect.value("y").toInt() + rect.value("height").toInt() / 2;
+    EXPECT_NEAR(centreX, 960, 2) << "the dialog is centred across the output";
+    EXPECT_NEAR(centreY, 540, 20) << "the dialog is centred down the output (its title bar above it)";
+    OutputShot("HEADLESS-1").save(QString::fromStdString((WorkDir() / "dialog.png").string()));
+    Process saver = StartFendraOnSway({"/s"});
+    EXPECT_EQ(saver.Wait(3s), 0) << "a saver started while the dialog is open ends at once";
+    EXPECT_TRUE(dialog.Running()) << "the dialog stays";
 }
 
 // swayidle, the idle daemon of sway, starts the saver after the idle time and a key ends it. The daemon
