@@ -111,6 +111,14 @@ QImage SwayTest::OutputShot(const std::string& output)
     return shot.convertToFormat(QImage::Format_RGB32);
 }
 
+Process SwayTest::OpenKeyListener()
+{
+    Process listener = Start("env", {"-u", "DISPLAY", "WAYLAND_DISPLAY=" + waylandDisplay_,
+                                     "XDG_RUNTIME_DIR=" + RuntimeDir().string(), FENDRA_WAYLAND_KEY_LISTENER});
+    EXPECT_EQ(listener.WaitForLine(10s), "ready") << "the listening window opens: " << listener.Stderr();
+    return listener;
+}
+
 void SwayTest::PointerOnSway(const std::vector<std::string>& commands)
 {
     std::vector<std::string> words = {"-u", "DISPLAY", "WAYLAND_DISPLAY=" + waylandDisplay_,

@@ -47,6 +47,9 @@ protected:
     QImage OutputShot(const std::string& output);
     // Types `keys` (wtype's arguments) after wtype's first delay.
     void TypeOnSway(const std::vector<std::string>& keys);
+    // Opens a window of another program that takes the keyboard and writes a line for each key event
+    // it receives ("key pressed", "key released"); returns once it is on the screen.
+    Process OpenKeyListener();
     // Plays pointer commands on a virtual pointer ("move DX DY", "click", "wait MS"; see
     // virtual_pointer_helper.cpp) to their end.
     void PointerOnSway(const std::vector<std::string>& commands);

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "saver_pictures.h"
@@ -137,6 +138,24 @@ TEST_F(OnSway, WithAnEmptyCommandLineOnlyKeysAndButtonsEndIt)
     EXPECT_EQ(saver.Wait(5s), 0) << "a button ends it; " << saver.Stderr();
 }
 
+// The saver has the keyboard to itself over the window that had it: the key that ends it, held a
+// while so that its release comes after the saver has begun to end, reaches no other window.
+TEST_F(OnSway, ReleaseOfTheEndingKeyReachesNoOtherWindow)
+{
+    Process listener = OpenKeyListener();
+    TypeOnSway({"b"});
+    ASSERT_TRUE(WaitUntil([&] { return listener.Stdout() == "ready\nkey pressed\nkey released\n"; }, 5s))
+        << "the window below receives keys typed to it: " << listener.Stdout();
+    Process saver = StartFendraOnSway({"/s"});
+    ASSERT_TRUE(WaitUntil([&] { return Covered("HEADLESS-1", {240, 0, 1680, 1080}, 1920, 1080); }, 10s))
+        << "the saver is on the output; " << saver.Stderr();
+    TypeOnSway({"-P", "a", "-s", "600", "-p", "a"});
+    EXPECT_EQ(saver.Wait(5s), 0) << "the key ends the saver; " << saver.Stderr();
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(listener.Stdout(), "ready\nkey pressed\nkey released\n")
+        << "neither the ending key's press nor its release reached the window below";
+}
+
 TEST_F(OnSway, SecondStartEndsAtOnce)
 {
     Process first = StartFendraOnSway({"/s"});
@@ -170,6 +189,19 @@ TEST_F(OnSway, OutputCreatedWhileItRunsIsCoveredWithinASecond)
     EXPECT_TRUE(WaitUntil([&] { return Covered("HEADLESS-2", {0, 32, 1280, 992}, 1280, 1024); }, 5s))
         << "the new output shows the saver";
     EXPECT_LT(std::chrono::steady_clock::now() - created, 2s) << "within about a second (a screenshot takes a while)";
+}
+
+TEST_F(TwoOutputs, OutputThatGoesLosesItsSurfaceAndOneThatComesBackGetsOne)
+{
+    Process saver = StartFendraOnSway({"/s"});
+    ASSERT_TRUE(WaitUntil([&] { return Covered("HEADLESS-2", {0, 32, 1280, 992}, 1280, 1024); }, 10s))
+        << "the saver is on the second output; " << saver.Stderr();
+    SessionTool("swaymsg", {"output HEADLESS-2 disable"});
+    EXPECT_TRUE(Animated("HEADLESS-1")) << "the first output animates on without the second";
+    EXPECT_TRUE(saver.Running()) << "an output going does not end the saver";
+    SessionTool("swaymsg", {"output HEADLESS-2 enable"});
+    EXPECT_TRUE(WaitUntil([&] { return Covered("HEADLESS-2", {0, 32, 1280, 992}, 1280, 1024); }, 5s))
+        << "the output that came back shows the saver again";
 }
 
 // The node of sway's tree named `name`, an empty object when there is none.
