@@ -73,7 +73,12 @@ std::string UsageText()
            "\n"
            "The slash may also be a dash, and the letter either case (-s, /S). The settings and the\n"
            "pictures chosen live beside the program, or in $XDG_CONFIG_HOME/fendra (~/.config/fendra)\n"
-           "when the program's folder is not writable. Any other command line ends at once.\n";
+           "when the program's folder is not writable. Any other command line ends at once.\n"
+           "\n"
+           "On a Wayland desktop (WAYLAND_DISPLAY set), the saver covers every output itself, through\n"
+           "the layer shell of sway and other wlroots compositors; swayidle starts it after five idle\n"
+           "minutes with:  swayidle -w timeout 300 'fendra /s'\n"
+           "/p, -root and -window-id need an X display there.\n";
 }
 
 } // namespace fendra

@@ -11,7 +11,8 @@ TEST(CommandLine, TheUsageNamesEveryCommandLine)
 {
     const std::string usage = UsageText();
     for (const char* line : {"/s", "/c", "/p ID", "/a ID", "-root", "--root", "-window-id ID", "--window-id ID",
-                             "-h", "--help", "--version", "0x-hex", "~/.config/fendra"})
+                             "-h", "--help", "--version", "0x-hex", "~/.config/fendra", "WAYLAND_DISPLAY",
+                             "swayidle -w timeout 300 'fendra /s'"})
         EXPECT_NE(usage.find(line), std::string::npos) << "the usage names " << line;
     EXPECT_EQ(usage.back(), '\n') << "the usage ends its last line";
 }
