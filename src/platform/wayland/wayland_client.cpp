@@ -3,8 +3,11 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <wayland-cursor.h>
+
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/base/error.h"
@@ -122,12 +125,8 @@ const wl_keyboard_listener kKeyboardListener = {
 };
 
 const wl_pointer_listener kPointerListener = {
-    // Over the saver's surfaces the pointer has no picture when the saver hides it.
-    .enter =
-        [](void* data, wl_pointer* pointer, std::uint32_t serial, wl_surface*, wl_fixed_t, wl_fixed_t) {
-            if (ClientOf(data).hidePointer)
-                wl_pointer_set_cursor(pointer, serial, nullptr, 0, 0);
-        },
+    .enter = [](void* data, wl_pointer*, std::uint32_t serial, wl_surface*, wl_fixed_t,
+                wl_fixed_t) { ClientOf(data).SetPointerPicture(serial); },
     .leave = [](void*, wl_pointer*, std::uint32_t, wl_surface*) {},
     .motion =
         [](void* data, wl_pointer*, std::uint32_t, wl_fixed_t x, wl_fixed_t y) {
@@ -302,6 +301,34 @@ void WaylandClient::SeatCapabilities(std::uint32_t capabilities)
     }
 }
 
+void WaylandClient::SetPointerPicture(std::uint32_t serial)
+{
+    if (hidePointer) {
+        wl_pointer_set_cursor(pointer, serial, nullptr, 0, 0);
+        return;
+    }
+    if (!cursorTheme) {
+        const char* size = std::getenv("XCURSOR_SIZE");
+        const int pixels = size && std::atoi(size) > 0 ? std::atoi(size) : 24;
+        cursorTheme = wl_cursor_theme_load(std::getenv("XCURSOR_THEME"), pixels, shm);
+        cursorSurface = cursorTheme ? wl_compositor_create_surface(compositor) : nullptr;
+    }
+    if (!cursorTheme)
+        return;
+    wl_cursor* arrow = wl_cursor_theme_get_cursor(cursorTheme, "left_ptr");
+    if (!arrow)
+        arrow = wl_cursor_theme_get_cursor(cursorTheme, "default");
+    if (!arrow || arrow->image_count == 0)
+        return;
+    wl_cursor_image* image = arrow->images[0];
+    wl_surface_attach(cursorSurface, wl_cursor_image_get_buffer(image), 0, 0);
+    wl_surface_damage(cursorSurface, 0, 0, static_cast<std::int32_t>(image->width),
+                      static_cast<std::int32_t>(image->height));
+    wl_surface_commit(cursorSurface);
+    wl_pointer_set_cursor(pointer, serial, cursorSurface, static_cast<std::int32_t>(image->hotspot_x),
+                          static_cast<std::int32_t>(image->hotspot_y));
+}
+
 void WaylandClient::Dispatch(int timeoutMs)
 {
     if (!display || lost)
@@ -334,6 +361,12 @@ void WaylandClient::Disconnect()
         wl_keyboard_release(keyboard);
     if (pointer)
         wl_pointer_release(pointer);
+    if (cursorSurface)
+        wl_surface_destroy(cursorSurface);
+    if (cursorTheme)
+        wl_cursor_theme_destroy(cursorTheme);
+    cursorSurface = nullptr;
+    cursorTheme = nullptr;
     if (seat)
         wl_seat_release(seat);
     if (layerShell)

@@ -14,6 +14,7 @@
 #include "platform/display/window_scaler.h"
 #include "platform/wayland/shm_buffers.h"
 
+struct wl_cursor_theme;
 struct zwlr_layer_shell_v1;
 struct zwlr_layer_surface_v1;
 struct xdg_wm_base;
@@ -83,6 +84,9 @@ public:
     void MakeSurface(OutputSurface& o);
     void RemoveOutput(std::uint32_t name);
     void SeatCapabilities(std::uint32_t capabilities);
+    // Gives the pointer its picture over our surfaces: none when the saver hides it, else the arrow
+    // of the desktop's cursor theme.
+    void SetPointerPicture(std::uint32_t serial);
 
     wl_display* display = nullptr;
     wl_registry* registry = nullptr;
@@ -93,6 +97,8 @@ public:
     wl_seat* seat = nullptr;
     wl_keyboard* keyboard = nullptr;
     wl_pointer* pointer = nullptr;
+    wl_cursor_theme* cursorTheme = nullptr;
+    wl_surface* cursorSurface = nullptr;
     std::vector<std::unique_ptr<OutputSurface>> outputs;
 
     std::string title;
