@@ -244,6 +244,26 @@ TEST_F(OnSway, DialogFloatsCentredAndKeepsTheSaverOut)
     EXPECT_TRUE(dialog.Running()) << "the dialog stays";
 }
 
+// Without the prepared pictures the saver asks for the settings dialog in a message box, which comes
+// to sway through the toolkit's Wayland platform; meanwhile the saver's lock keeps a second start out.
+TEST_F(SwayTest, MissingPicturesAskForTheDialogInAMessageBox)
+{
+    Process saver = StartFendraOnSway({"/s"});
+    QJsonObject node;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const std::string tree = SessionTool("swaymsg", {"-t", "get_tree"});
+            node = NodeNamed(QJsonDocument::fromJson(QByteArray::fromStdString(tree)).object(), "Fendra");
+            return !node.isEmpty() && node.value("visible").toBool();
+        },
+        10s))
+        << "the message box is on the output; " << saver.Stderr();
+    Process second = StartFendraOnSway({"/s"});
+    EXPECT_EQ(second.Wait(3s), 0) << "a second start ends at once while the message waits";
+    TypeOnSway({"-k", "Return"});
+    EXPECT_EQ(saver.Wait(5s), 0) << "answering the message ends the program with status 0; " << saver.Stderr();
+}
+
 // swayidle, the idle daemon of sway, starts the saver after the idle time and a key ends it. The daemon
 // runs as sway's user, and so does the saver it starts: that user's settings folder holds the pictures.
 TEST_F(OnSway, SwayidleStartsTheSaverAfterTheIdleTime)
