@@ -60,6 +60,11 @@ struct WaylandSaverWindow::Impl {
             return;
         o.bufferScale = scale;
         wl_surface_set_buffer_scale(o.surface, scale);
+        // Every pixel is opaque: the compositor draws nothing below the saver.
+        wl_region* opaque = wl_compositor_create_region(client.compositor);
+        wl_region_add(opaque, 0, 0, o.width, o.height);
+        wl_surface_set_opaque_region(o.surface, opaque);
+        wl_region_destroy(opaque);
         o.fit = FitRect(width, height, mode.width, mode.height);
         const RECT whole {0, 0, o.fit.right - o.fit.left, o.fit.bottom - o.fit.top};
         o.buffers.Reset(client.shm, width, height, whole);
