@@ -183,12 +183,12 @@ TEST_F(OnSway, OutputCreatedWhileItRunsIsCoveredWithinASecond)
     Process saver = StartFendraOnSway({"/s"});
     ASSERT_TRUE(WaitUntil([&] { return Covered("HEADLESS-1", {240, 0, 1680, 1080}, 1920, 1080); }, 10s))
         << "the saver is on the first output; " << saver.Stderr();
+    const auto created = std::chrono::steady_clock::now();
     SessionTool("swaymsg", {"create_output"});
     SessionTool("swaymsg", {"output HEADLESS-1 position 0 0, output HEADLESS-2 mode 1280x1024 position 1920 0"});
-    const auto created = std::chrono::steady_clock::now();
     EXPECT_TRUE(WaitUntil([&] { return Covered("HEADLESS-2", {0, 32, 1280, 992}, 1280, 1024); }, 5s))
         << "the new output shows the saver";
-    EXPECT_LT(std::chrono::steady_clock::now() - created, 2s) << "within about a second (a screenshot takes a while)";
+    EXPECT_LT(std::chrono::steady_clock::now() - created, 1s) << "within a second";
 }
 
 TEST_F(TwoOutputs, OutputThatGoesLosesItsSurfaceAndOneThatComesBackGetsOne)
