@@ -74,10 +74,12 @@ std::vector<std::string> SwayTest::SessionEnvironment() const
     return env;
 }
 
-Process SwayTest::StartFendraOnSway(const std::vector<std::string>& args)
+Process SwayTest::StartFendraOnSway(const std::vector<std::string>& args, const std::vector<std::string>& env)
 {
     std::vector<std::string> words = {"-u", "DISPLAY", "-u", "QT_QPA_PLATFORM", "WAYLAND_DISPLAY=" + waylandDisplay_,
-                                      "XDG_RUNTIME_DIR=" + RuntimeDir().string(), ProgramFile().string()};
+                                      "XDG_RUNTIME_DIR=" + RuntimeDir().string()};
+    words.insert(words.end(), env.begin(), env.end());
+    words.push_back(ProgramFile().string());
     words.insert(words.end(), args.begin(), args.end());
     return Start("env", words, ProgramDir());
 }

@@ -36,8 +36,8 @@ protected:
     const std::string& WaylandDisplay() const { return waylandDisplay_; }
     std::filesystem::path RuntimeDir() const { return WorkDir() / "nobody-runtime"; }
 
-    // The program copy, started on sway as root, with no X display.
-    Process StartFendraOnSway(const std::vector<std::string>& args);
+    // The program copy, started on sway as root, with no X display (and `env`, "NAME=value", set).
+    Process StartFendraOnSway(const std::vector<std::string>& args, const std::vector<std::string>& env = {});
     // A tool of the session, run as sway's user with its WAYLAND_DISPLAY and SWAYSOCK, to its end
     // (at most 20 s); its standard output. Fails the test when it fails.
     std::string SessionTool(const std::string& program, const std::vector<std::string>& args);

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -155,6 +156,36 @@ TEST_F(OnSway, ReleaseOfTheEndingKeyReachesNoOtherWindow)
     EXPECT_EQ(listener.Stdout(), "ready\nkey pressed\nkey released\n")
         << "neither the ending key's press nor its release reached the window below";
 }
+
+// Over the saver the pointer has no picture for /s and keeps an arrow for the empty command line. grim
+// draws no pointer here, so the test reads what the program asks of the compositor (libwayland's
+// trace of its requests).
+struct PointerCase {
+    const char* name;
+    std::vector<std::string> args;
+    const char* request;
+};
+
+class PointerOverTheSaver : public OnSway, public ::testing::WithParamInterface<PointerCase> {};
+
+TEST_P(PointerOverTheSaver, HasThePictureOfItsStart)
+{
+    Process saver = StartFendraOnSway(GetParam().args, {"WAYLAND_DEBUG=1"});
+    ASSERT_TRUE(WaitUntil([&] { return Covered("HEADLESS-1", {240, 0, 1680, 1080}, 1920, 1080); }, 10s))
+        << "the saver is on the output";
+    // One movement, which only latches: the pointer enters the saver's surface.
+    PointerOnSway({"move", "30", "20"});
+    const std::regex request(GetParam().request);
+    EXPECT_TRUE(WaitUntil([&] { return std::regex_search(saver.Stderr(), request); }, 5s))
+        << "the saver sets the pointer's picture: " << GetParam().request;
+    EXPECT_TRUE(saver.Running()) << "a single movement leaves the saver running";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Starts, PointerOverTheSaver,
+    ::testing::Values(PointerCase{"SystemStart", {"/s"}, R"(wl_pointer@\d+\.set_cursor\(\d+, nil, 0, 0\))"},
+                      PointerCase{"EmptyCommandLine", {}, R"(wl_pointer@\d+\.set_cursor\(\d+, wl_surface@\d+, \d+, \d+\))"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(OnSway, SecondStartEndsAtOnce)
 {
