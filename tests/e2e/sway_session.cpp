@@ -31,8 +31,8 @@ void SwayTest::SetUp()
         const std::vector<SwayOutput> outputs = SwayOutputs();
         for (std::size_t i = 0; i < outputs.size(); ++i) {
             out << "output HEADLESS-" << i + 1 << " mode " << outputs[i].width << "x" << outputs[i].height
-                << " position " << x << " 0\n";
-            x += outputs[i].width;
+                << " scale " << outputs[i].scale << " position " << x << " 0\n";
+            x += outputs[i].width / outputs[i].scale;
         }
         // Nothing of sway's own on the outputs: no bar, no wallpaper.
         out << "output * bg #202020 solid_color\n";

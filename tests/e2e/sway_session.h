@@ -22,6 +22,8 @@ namespace fendra::e2e {
 struct SwayOutput {
     int width = 1920;
     int height = 1080;
+    // The output's scale factor: its logical size is its mode's divided by it.
+    int scale = 1;
 };
 
 class SwayTest : public E2eTest {

@@ -93,6 +93,25 @@ TEST_F(TwoOutputs, CoversAndAnimatesEveryOutputWithBlackBars)
     EXPECT_TRUE(saver.Running()) << "the saver runs on until input comes";
 }
 
+// On an output of scale factor 2 the saver's buffers have the output's own pixels, not its logical
+// ones, and say so: the frame is scaled once, by the saver, to the real size.
+class ScaledOutput : public OnSway {
+protected:
+    std::vector<SwayOutput> SwayOutputs() const override { return {{1920, 1080, 2}}; }
+};
+
+TEST_F(ScaledOutput, BuffersHaveTheOutputsPixels)
+{
+    Process saver = StartFendraOnSway({"/s"}, {"WAYLAND_DEBUG=1"});
+    EXPECT_TRUE(WaitUntil([&] { return Covered("HEADLESS-1", {240, 0, 1680, 1080}, 1920, 1080); }, 10s))
+        << "the output shows the saver with bars at the sides";
+    const std::string requests = saver.Stderr();
+    EXPECT_TRUE(std::regex_search(requests, std::regex(R"(wl_surface@\d+\.set_buffer_scale\(2\))")))
+        << "the surface's buffers are of scale 2";
+    EXPECT_TRUE(std::regex_search(requests, std::regex(R"(create_buffer\(new id wl_buffer@\d+, 0, 1920, 1080, 7680, 1\))")))
+        << "the buffers are 1920 x 1080 XRGB8888, the output's own pixels";
+}
+
 TEST_F(OnSway, TypedKeyEndsTheSaver)
 {
     Process saver = StartFendraOnSway({"/s"});
