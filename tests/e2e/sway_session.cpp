@@ -113,6 +113,11 @@ QImage SwayTest::OutputShot(const std::string& output)
     return shot.convertToFormat(QImage::Format_RGB32);
 }
 
+void SwayTest::StopSway()
+{
+    EXPECT_TRUE(sway_.Kill(SIGTERM).has_value()) << "sway ends";
+}
+
 Process SwayTest::OpenKeyListener()
 {
     Process listener = Start("env", {"-u", "DISPLAY", "WAYLAND_DISPLAY=" + waylandDisplay_,

@@ -47,6 +47,8 @@ protected:
     Process StartSessionTool(const std::string& program, const std::vector<std::string>& args);
     // One output's picture (grim -o NAME), a null image when it could not be taken.
     QImage OutputShot(const std::string& output);
+    // Ends sway (SIGTERM) and waits for its end.
+    void StopSway();
     // Types `keys` (wtype's arguments) after wtype's first delay.
     void TypeOnSway(const std::vector<std::string>& keys);
     // Opens a window of another program that takes the keyboard and writes a line for each key event

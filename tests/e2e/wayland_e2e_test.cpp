@@ -206,6 +206,19 @@ INSTANTIATE_TEST_SUITE_P(
                       PointerCase{"EmptyCommandLine", {}, R"(wl_pointer@\d+\.set_cursor\(\d+, wl_surface@\d+, \d+, \d+\))"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(OnSway, CompositorGoingAwayEndsTheSaver)
+{
+    Process saver = StartFendraOnSway({"/s"});
+    ASSERT_TRUE(WaitUntil([&] { return Covered("HEADLESS-1", {240, 0, 1680, 1080}, 1920, 1080); }, 10s))
+        << "the saver is on the output; " << saver.Stderr();
+    StopSway();
+    // The toolkit's own Wayland connection breaks too, and the toolkit ends the process with status 1
+    // before the saver's frame loop sees its compositor gone: either way it ends at once, by itself.
+    const auto status = saver.Wait(5s);
+    ASSERT_TRUE(status.has_value()) << "the saver ends when its compositor goes; " << saver.Stderr();
+    EXPECT_TRUE(*status == 0 || *status == 1) << "by its own exit, not a signal: " << *status;
+}
+
 TEST_F(OnSway, SecondStartEndsAtOnce)
 {
     Process first = StartFendraOnSway({"/s"});
