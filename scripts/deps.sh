@@ -31,9 +31,20 @@ test_packages=(
   dpkg-dev file lintian desktop-file-utils man-db
 )
 
-packages=("${build_packages[@]}")
+# The Wayland home: the client library and wayland-scanner, the protocol files the build generates its
+# code from (xdg-shell; the layer shell and the virtual pointer, which Debian 12 ships only inside the
+# Rust crate's package), Qt's Wayland platform for the dialog; and for the tests a headless sway with
+# its idle daemon, screenshots and typed keys, and weston for the xdg-shell fallback.
+wayland_build_packages=(
+  libwayland-dev libwayland-bin wayland-protocols librust-wayland-protocols-dev qt6-wayland
+)
+wayland_test_packages=(
+  sway swayidle grim wtype weston
+)
+
+packages=("${build_packages[@]}" "${wayland_build_packages[@]}")
 case "${1:-}" in
-  --tests) packages+=("${test_packages[@]}") ;;
+  --tests) packages+=("${test_packages[@]}" "${wayland_test_packages[@]}") ;;
   "") ;;
   *) echo "deps: unknown argument $1 (none, or --tests)" >&2; exit 2 ;;
 esac

@@ -13,8 +13,11 @@
 # event step, the calls that set up each sprite, telling the X server, and the X server waking to
 # draw. What the saver costs beyond it is what drawing, comparing and sending the pixels cost:
 #   floor cpu_pct_1080p=<n> cpu_pct_480p=<n>
+# The saver as a Wayland client is measured under a headless sway at 1920 x 1080 (sway, which refuses
+# root, runs as uid 65534 when the script runs as root): CPU is the program plus the compositor, which
+# copies the damaged rectangles as the X server does. It is left out (0) when sway is not installed.
 # Ends with one line of figures:
-#   saver cpu_pct_1080p=<n> cpu_pct_480p=<n> fps_1080p=<n> first_frame_ms=<n> rss_mb=<n> peer_fuzzyflakes_1080p=<n>
+#   saver cpu_pct_1080p=<n> cpu_pct_480p=<n> fps_1080p=<n> first_frame_ms=<n> rss_mb=<n> peer_fuzzyflakes_1080p=<n> wayland_cpu_pct_1080p=<n>
 # Targets: at most 3 % at 1080p, 2 % at 640 x 480, the screen's refresh rate (60 on Xvfb), the first
 # frame within 200 ms, RSS at most 30 MB.
 #   scripts/measure_saver.sh [build folder] [seconds per run]
@@ -29,9 +32,11 @@ peer=/usr/libexec/xscreensaver/fuzzyflakes
 work=$(mktemp -d)
 xvfb=0
 saver=0
+compositor=0
 cleanup() {
   [[ $saver -ne 0 ]] && kill "$saver" 2>/dev/null || true
   [[ $xvfb -ne 0 ]] && kill "$xvfb" 2>/dev/null || true
+  [[ $compositor -ne 0 ]] && kill "$compositor" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -145,6 +150,63 @@ measure_peer() {
     'BEGIN { printf "%.1f\n", (s + x) * 100 / t / (ms / 1000) }' >"$work/result"
 }
 
+# Runs the saver under a headless sway of its own at 1920 x 1080; writes its CPU plus the compositor's
+# to $work/result (0 without sway).
+measure_wayland() {
+  if ! command -v sway >/dev/null; then
+    echo 0 >"$work/result"
+    return
+  fi
+  local runtime="$work/wayland-runtime" as=()
+  mkdir -p "$runtime"
+  chmod 700 "$runtime"
+  if [[ $(id -u) -eq 0 ]]; then
+    chmod 755 "$work"
+    chown 65534:65534 "$runtime"
+    as=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+  fi
+  printf 'output HEADLESS-1 mode 1920x1080 position 0 0\n' >"$work/sway.config"
+  "${as[@]}" env -u DISPLAY HOME="$work" XDG_RUNTIME_DIR="$runtime" WLR_BACKENDS=headless WLR_RENDERER=pixman \
+    WLR_LIBINPUT_NO_DEVICES=1 sway -c "$work/sway.config" >/dev/null 2>"$work/sway_stderr" &
+  compositor=$!
+  local socket=""
+  # sway is up once it has made its IPC socket too, after the display's.
+  for _ in $(seq 100); do
+    socket=$(find "$runtime" -mindepth 1 -maxdepth 1 -type s -name 'wayland-*' -printf '%f\n' 2>/dev/null | head -1)
+    [[ -n "$socket" && -n $(find "$runtime" -mindepth 1 -maxdepth 1 -type s -name 'sway-ipc.*') ]] && break
+    socket=""
+    sleep 0.05
+  done
+  [[ -n "$socket" ]] || { echo "measure_saver: headless sway did not start" >&2; exit 1; }
+  # The compositor's own process: setpriv execs env, which execs sway, so the pid stays.
+  sleep 0.3
+  local c0 start
+  c0=$(cpu_ticks "$compositor")
+  start=$(now_ms)
+  env -u DISPLAY WAYLAND_DISPLAY="$socket" XDG_RUNTIME_DIR="$runtime" "$work/Fendra" /s 2>"$work/stderr" &
+  saver=$!
+  sleep "$seconds"
+  local s1 c1 end
+  [[ -e /proc/$compositor/stat ]] || { echo "measure_saver: headless sway ended:" >&2; cat "$work/sway_stderr" >&2; exit 1; }
+  s1=$(cpu_ticks "$saver")
+  c1=$(cpu_ticks "$compositor")
+  end=$(now_ms)
+  kill -TERM "$saver"
+  local status=0
+  wait "$saver" || status=$?
+  saver=0
+  kill "$compositor" 2>/dev/null || true
+  wait "$compositor" 2>/dev/null || true
+  compositor=0
+  if [[ $status -ne 0 ]]; then
+    echo "measure_saver: the saver ended with status $status under sway:" >&2
+    cat "$work/stderr" >&2
+    exit 1
+  fi
+  awk -v s="$s1" -v c="$((c1 - c0))" -v t="$ticks" -v ms="$((end - start))" \
+    'BEGIN { printf "%.1f\n", (s + c) * 100 / t / (ms / 1000) }' >"$work/result"
+}
+
 measure 1920x1080x24
 read -r cpu1080 first1080 kb1080 fps1080 <"$work/result"
 echo "1920 x 1080 x 24: cpu ${cpu1080} % (saver + X server), ${fps1080} frames/s, first frame ${first1080} ms, peak RSS $((kb1080 / 1024)) MB"
@@ -168,7 +230,11 @@ read -r floor480 _ _ floorfps480 <"$work/result"
 echo "floor at 640 x 480 x 16:   cpu ${floor480} % (saver with 2 x 2 sprites + X server), ${floorfps480} frames/s"
 echo "floor cpu_pct_1080p=${floor1080} cpu_pct_480p=${floor480}"
 
+measure_wayland
+read -r wayland1080 <"$work/result"
+echo "Wayland, headless sway at 1920 x 1080: cpu ${wayland1080} % (saver + compositor)"
+
 first=$(( first1080 > first480 ? first1080 : first480 ))
 kb=$(( kb1080 > kb480 ? kb1080 : kb480 ))
 rss=$(awk -v kb="$kb" 'BEGIN { printf "%.1f", kb / 1024 }')
-echo "saver cpu_pct_1080p=${cpu1080} cpu_pct_480p=${cpu480} fps_1080p=${fps1080} first_frame_ms=${first} rss_mb=${rss} peer_fuzzyflakes_1080p=${peer1080}"
+echo "saver cpu_pct_1080p=${cpu1080} cpu_pct_480p=${cpu480} fps_1080p=${fps1080} first_frame_ms=${first} rss_mb=${rss} peer_fuzzyflakes_1080p=${peer1080} wayland_cpu_pct_1080p=${wayland1080}"

@@ -1,16 +1,20 @@
 // Fendra: one program file for the saver, its settings dialog, its preview and the password change.
 
 #include "dialog/settings_dialog.h"
+#include "platform/base/session_lock.h"
 #include "platform/base/x11_connection.h"
 #include "platform/display/display_fault.h"
 #include "platform/display/stop_signals.h"
 #include "platform/system/linux_system.h"
 #include "platform/toolkit/message_bus.h"
 #include "platform/toolkit/window_toolkit.h"
+#include "platform/wayland/wayland_session.h"
 #include "preview/preview.h"
+#include "process/captions.h"
 #include "process/command_line.h"
 #include "process/context.h"
 #include "saver/saver_window.h"
+#include "saver/wayland_saver.h"
 #include "startup/main_dispatch.h"
 
 namespace {
@@ -33,13 +37,19 @@ public:
     {
         toolkit_.StartUp();
         fendra::UseMessageBus(fendra::MessageBusUse::OnlyExisting);
+        // In a Wayland session the dialog's lock of the session stands for its window.
+        const fendra::SessionLock lock(fendra::kDialogCaption);
         fendra::ShowSettingsDialog(ctx_);
     }
+    // In a Wayland session the saver draws on the compositor's outputs itself, with no X server.
     void LoadSaverWindow() override
     {
         toolkit_.StartUp();
         fendra::UseMessageBus(fendra::MessageBusUse::None);
-        fendra::LoadSaverWindow(ctx_);
+        if (fendra::WaylandCompositorAnswers())
+            fendra::LoadWaylandSaverWindow(ctx_);
+        else
+            fendra::LoadSaverWindow(ctx_);
     }
     void RunHack(std::optional<fendra::Hwnd> window, bool showFrameRate,
                  const fendra::HackPictureFiles& pictures) override
@@ -60,9 +70,17 @@ int main(int argc, char** argv)
 {
     const std::unique_ptr<fendra::WindowToolkit> host = fendra::MakeWindowToolkit(argc, argv);
     fendra::WindowToolkit& toolkit = *host;
+    // The saver and the dialog are at home on a Wayland desktop too; the preview and the hack name X
+    // windows. The toolkit's platform is chosen before anything brings it up (the single-instance
+    // test does).
+    const std::string commandLine = toolkit.CommandLine();
+    const std::string switchCharacter = fendra::SwitchCharacter(commandLine);
+    if (!fendra::ParseHackCommand(commandLine) &&
+        (commandLine.empty() || switchCharacter == "S" || switchCharacter == "C"))
+        fendra::ChooseToolkitPlatformForWayland();
     // The daemon may stop its hack at any moment, also during the single-instance test, which brings
     // the toolkit up: a stop noted from the start still ends the hack, by that same signal.
-    if (const auto hack = fendra::ParseHackCommand(toolkit.CommandLine())) {
+    if (const auto hack = fendra::ParseHackCommand(commandLine)) {
         fendra::InstallStopSignals();
         // A hack's -display names the X display it draws on, before anything connects to one.
         if (hack->display)

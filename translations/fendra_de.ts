@@ -139,6 +139,11 @@ the settings and the pictures chosen in $XDG_CONFIG_HOME/fendra (~/.config/fendr
 user, reading those placed beside it as defaults; one run from its own folder keeps them
 beside itself, or in that folder when its own is not writable. Any other command line ends
 at once.
+
+On a Wayland desktop (WAYLAND_DISPLAY set), the saver covers every output itself, through
+the layer shell of sway and other wlroots compositors; swayidle starts it after five idle
+minutes with:  swayidle -w timeout 300 &apos;fendra /s&apos;
+/p, -root and -window-id need an X display there.
 </source>
         <translation>Aufruf: fendra [BEFEHL]
 Ein Bildschirmschoner mit treibenden, sich drehenden Figuren über einem Hintergrundbild.
@@ -172,6 +177,11 @@ installiertes Programm hält die Einstellungen und die gewählten Bilder für je
 $XDG_CONFIG_HOME/fendra (~/.config/fendra) und liest die neben ihm abgelegten als Vorgaben; eines,
 das aus seinem eigenen Ordner läuft, hält sie neben sich, oder dort, wenn sein Ordner nicht
 beschreibbar ist. Jeder andere Aufruf endet sofort.
+
+Auf einem Wayland-Desktop (WAYLAND_DISPLAY gesetzt) deckt der Schoner jeden Bildschirm selbst ab,
+über die Layer-Shell von sway und anderen wlroots-Compositoren; swayidle startet ihn nach fünf
+untätigen Minuten mit:  swayidle -w timeout 300 &apos;fendra /s&apos;
+/p, -root und -window-id brauchen dort ein X-Display.
 </translation>
     </message>
 </context>

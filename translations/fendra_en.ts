@@ -139,6 +139,11 @@ the settings and the pictures chosen in $XDG_CONFIG_HOME/fendra (~/.config/fendr
 user, reading those placed beside it as defaults; one run from its own folder keeps them
 beside itself, or in that folder when its own is not writable. Any other command line ends
 at once.
+
+On a Wayland desktop (WAYLAND_DISPLAY set), the saver covers every output itself, through
+the layer shell of sway and other wlroots compositors; swayidle starts it after five idle
+minutes with:  swayidle -w timeout 300 &apos;fendra /s&apos;
+/p, -root and -window-id need an X display there.
 </source>
         <translation>Usage: fendra [COMMAND]
 A screen saver of drifting, spinning sprites over a background picture.
@@ -172,6 +177,11 @@ the settings and the pictures chosen in $XDG_CONFIG_HOME/fendra (~/.config/fendr
 user, reading those placed beside it as defaults; one run from its own folder keeps them
 beside itself, or in that folder when its own is not writable. Any other command line ends
 at once.
+
+On a Wayland desktop (WAYLAND_DISPLAY set), the saver covers every output itself, through
+the layer shell of sway and other wlroots compositors; swayidle starts it after five idle
+minutes with:  swayidle -w timeout 300 &apos;fendra /s&apos;
+/p, -root and -window-id need an X display there.
 </translation>
     </message>
 </context>

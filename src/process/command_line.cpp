@@ -166,7 +166,12 @@ std::string UsageText(Toolkit& toolkit)
            "the settings and the pictures chosen in $XDG_CONFIG_HOME/fendra (~/.config/fendra) for every\n"
            "user, reading those placed beside it as defaults; one run from its own folder keeps them\n"
            "beside itself, or in that folder when its own is not writable. Any other command line ends\n"
-           "at once.\n");
+           "at once.\n"
+           "\n"
+           "On a Wayland desktop (WAYLAND_DISPLAY set), the saver covers every output itself, through\n"
+           "the layer shell of sway and other wlroots compositors; swayidle starts it after five idle\n"
+           "minutes with:  swayidle -w timeout 300 'fendra /s'\n"
+           "/p, -root and -window-id need an X display there.\n");
 }
 
 } // namespace fendra

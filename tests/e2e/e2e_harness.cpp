@@ -33,8 +33,9 @@ std::vector<std::string> ChildEnvironment(const std::string& display, const std:
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
+        // A Wayland session of whoever runs the tests is none of theirs: the saver would draw there.
         if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("QT_QPA_PLATFORM=", 0) != 0 &&
-            entry.rfind("XDG_RUNTIME_DIR=", 0) != 0)
+            entry.rfind("XDG_RUNTIME_DIR=", 0) != 0 && entry.rfind("WAYLAND_DISPLAY=", 0) != 0)
             env.push_back(entry);
     }
     env.push_back("DISPLAY=" + display);

@@ -18,7 +18,7 @@ TEST(CommandLine, TheUsageNamesEveryCommandLine)
                              "-mono", "-sync", "-pair",
                              "-object FILE", "-background FILE",
                              "-h", "--help", "--version", "0x-hex", "~/.config/fendra",
-                             "when the computer is idle"})
+                             "when the computer is idle", "WAYLAND_DISPLAY", "swayidle -w timeout 300 'fendra /s'"})
         EXPECT_NE(usage.find(line), std::string::npos) << "the usage names " << line;
     EXPECT_EQ(usage.back(), '\n') << "the usage ends its last line";
 }

@@ -1,4 +1,5 @@
 #include "platform/system/linux_system.h"
+#include "platform/base/session_lock.h"
 #include "platform/base/x11_connection.h"
 #include "platform/system/x_text.h"
 
@@ -150,9 +151,13 @@ struct Searcher {
 } // namespace
 
 // Finds a top-level window by its title (and, when given, its class) on the X display. Without a
-// display there are no windows, so nothing is found.
+// display there are no windows, so nothing is found. A Wayland session lists no client's windows: the
+// program's own windows there hold a lock of the session named for their title, which stands for
+// them (and has no window id: the handle found is kSessionWindow).
 Hwnd LinuxSystem::FindWindowA(const char* className, const char* windowName)
 {
+    if (!className && windowName && SessionLock::Taken(windowName))
+        return kSessionWindow;
     xcb_connection_t* c = Connection();
     if (!c)
         return 0;

@@ -23,6 +23,7 @@
 
 #include "platform/base/error.h"
 #include "platform/base/process_end.h"
+#include "platform/base/session_lock.h"
 #include "platform/base/x11_connection.h"
 #include "platform/toolkit/fixed_frame.h"
 #include "platform/toolkit/settings_folder.h"
@@ -409,8 +410,12 @@ QApplication& QtToolkit::Application()
     BringUp();
     if (!onDisplay_) {
         const char* display = std::getenv("DISPLAY");
-        WriteStandardError(std::string("fendra: cannot open the X display \"") + (display ? display : "") +
-                           "\"; a window needs one.\n");
+        if (WaylandDisplayNamed() && !(display && *display))
+            WriteStandardError("fendra: this needs an X11 window, and this Wayland session has no X display "
+                               "(DISPLAY is not set).\n");
+        else
+            WriteStandardError(std::string("fendra: cannot open the X display \"") + (display ? display : "") +
+                               "\"; a window needs one.\n");
         End(1);
     }
     return *app_;

@@ -1,0 +1,440 @@
+// The saver as a native Wayland client under a headless sway: one layer-shell surface on every output,
+// the animation scaled on each with black bars, its end by a typed key, the single-instance rule of the
+// session, an output that comes while it runs, and the roles that need X saying so.
+
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "saver_pictures.h"
+#include "sway_session.h"
+
+namespace fendra::e2e {
+namespace {
+
+using namespace pictures;
+
+// Where the 640 x 480 frame lands on an output, aspect kept: {left, top, right, bottom}.
+struct Area {
+    int left, top, right, bottom;
+};
+
+class OnSway : public SwayTest {
+protected:
+    void SetUp() override
+    {
+        SwayTest::SetUp();
+        if (IsSkipped())
+            return;
+        WriteProgramFile("Fendra_Obj.bmp", ObjectPicture());
+        WriteProgramFile("Fendra_Back.bmp", BackgroundPicture());
+    }
+
+    // The saver's picture is on `output`: the background's green fills the upper half of `frame` and
+    // every bar is black.
+    bool Covered(const std::string& output, const Area& frame, int width, int height)
+    {
+        const QImage shot = OutputShot(output);
+        if (shot.width() != width || shot.height() != height)
+            return false;
+        const int middle = (frame.top + frame.bottom) / 2;
+        if (Share(shot, frame.left, frame.top + 8, frame.right, middle - 8, kGreen) < 0.6)
+            return false;
+        if (frame.left > 0 && Share(shot, 0, 0, frame.left, height, kBlack) < 0.99)
+            return false;
+        if (frame.top > 0 && Share(shot, 0, 0, width, frame.top, kBlack) < 0.99)
+            return false;
+        return true;
+    }
+
+    // Two pictures of `output` a while apart differ inside the frame: the sprites move.
+    bool Animated(const std::string& output)
+    {
+        const QImage first = OutputShot(output);
+        return WaitUntil([&] { return OutputShot(output) != first; }, 5s);
+    }
+};
+
+class TwoOutputs : public OnSway {
+protected:
+    std::vector<SwayOutput> SwayOutputs() const override { return {{1920, 1080}, {1280, 1024}}; }
+};
+
+TEST_F(TwoOutputs, CoversAndAnimatesEveryOutputWithBlackBars)
+{
+    Process saver = StartFendraOnSway({"/s"});
+    // 1920 x 1080 shows the frame 1440 wide with bars left and right; 1280 x 1024 shows it 960 high
+    // with bars above and below.
+    EXPECT_TRUE(WaitUntil([&] { return Covered("HEADLESS-1", {240, 0, 1680, 1080}, 1920, 1080); }, 10s))
+        << "the first output shows the saver with bars at the sides; " << saver.Stderr();
+    EXPECT_TRUE(WaitUntil([&] { return Covered("HEADLESS-2", {0, 32, 1280, 992}, 1280, 1024); }, 10s))
+        << "the second output shows the saver with bars above and below";
+    EXPECT_TRUE(Animated("HEADLESS-1")) << "the first output's picture changes";
+    EXPECT_TRUE(Animated("HEADLESS-2")) << "the second output's picture changes";
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            const QImage shot = OutputShot("HEADLESS-1");
+            return !shot.isNull() && SpritePixels(shot, 240, 0, 1680, 1080) > 0;
+        },
+        15s))
+        << "sprites are drawn over the background";
+    EXPECT_TRUE(saver.Running()) << "the saver runs on until input comes";
+}
+
+// On an output of scale factor 2 the saver's buffers have the output's own pixels, not its logical
+// ones, and say so: the frame is scaled once, by the saver, to the real size.
+class ScaledOutput : public OnSway {
+protected:
+    std::vector<SwayOutput> SwayOutputs() const override { return {{1920, 1080, 2}}; }
+};
+
+TEST_F(ScaledOutput, BuffersHaveTheOutputsPixels)
+{
+    Process saver = StartFendraOnSway({"/s"}, {"WAYLAND_DEBUG=1"});
+    EXPECT_TRUE(WaitUntil([&] { return Covered("HEADLESS-1", {240, 0, 1680, 1080}, 1920, 1080); }, 10s))
+        << "the output shows the saver with bars at the sides";
+    const std::string requests = saver.Stderr();
+    EXPECT_TRUE(std::regex_search(requests, std::regex(R"(wl_surface@\d+\.set_buffer_scale\(2\))")))
+        << "the surface's buffers are of scale 2";
+    EXPECT_TRUE(std::regex_search(requests, std::regex(R"(create_buffer\(new id wl_buffer@\d+, 0, 1920, 1080, 7680, 1\))")))
+        << "the buffers are 1920 x 1080 XRGB8888, the output's own pixels";
+}
+
+TEST_F(OnSway, TypedKeyEndsTheSaver)
+{
+    Process saver = StartFendraOnSway({"/s"});
+    ASSERT_TRUE(WaitUntil([&] { return Covered("HEADLESS-1", {240, 0, 1680, 1080}, 1920, 1080); }, 10s))
+        << "the saver is on the output; " << saver.Stderr();
+    TypeOnSway({"a"});
+    EXPECT_EQ(saver.Wait(5s), 0) << "a typed key ends the saver with status 0; " << saver.Stderr();
+    EXPECT_TRUE(WaitUntil([&] { return !Covered("HEADLESS-1", {240, 0, 1680, 1080}, 1920, 1080); }, 5s))
+        << "the output no longer shows the saver";
+}
+
+TEST_F(OnSway, FirstDiagonalMovementLatchesAndTheNextEndsTheSaver)
+{
+    Process saver = StartFendraOnSway({"/s"});
+    ASSERT_TRUE(WaitUntil([&] { return Covered("HEADLESS-1", {240, 0, 1680, 1080}, 1920, 1080); }, 10s))
+        << "the saver is on the output; " << saver.Stderr();
+    PointerOnSway({"move", "30", "20"});
+    EXPECT_FALSE(saver.Wait(1s).has_value()) << "the first movement only latches the position";
+    PointerOnSway({"move", "30", "20"});
+    EXPECT_EQ(saver.Wait(5s), 0) << "a movement that changes both coordinates ends the saver; " << saver.Stderr();
+}
+
+TEST_F(OnSway, HorizontalMovementsNeverEndTheSaver)
+{
+    Process saver = StartFendraOnSway({"/s"});
+    ASSERT_TRUE(WaitUntil([&] { return Covered("HEADLESS-1", {240, 0, 1680, 1080}, 1920, 1080); }, 10s))
+        << "the saver is on the output; " << saver.Stderr();
+    // Each keeps the row of the latched position, however far it goes.
+    PointerOnSway({"move", "40", "0", "wait", "100", "move", "40", "0", "wait", "100", "move", "-200", "0", "wait", "100",
+                   "move", "400", "0"});
+    EXPECT_FALSE(saver.Wait(1s).has_value()) << "horizontal movements leave the saver running";
+    PointerOnSway({"click"});
+    EXPECT_EQ(saver.Wait(5s), 0) << "a button ends the saver; " << saver.Stderr();
+}
+
+TEST_F(OnSway, WithAnEmptyCommandLineOnlyKeysAndButtonsEndIt)
+{
+    Process saver = StartFendraOnSway({});
+    ASSERT_TRUE(WaitUntil([&] { return Covered("HEADLESS-1", {240, 0, 1680, 1080}, 1920, 1080); }, 10s))
+        << "the saver is on the output; " << saver.Stderr();
+    PointerOnSway({"move", "30", "20", "wait", "100", "move", "30", "20", "wait", "100", "move", "30", "20"});
+    EXPECT_FALSE(saver.Wait(1s).has_value()) << "no movement ends a saver started without a switch";
+    PointerOnSway({"click"});
+    EXPECT_EQ(saver.Wait(5s), 0) << "a button ends it; " << saver.Stderr();
+}
+
+// The saver has the keyboard to itself over the window that had it: the key that ends it, held a
+// while so that its release comes after the saver has begun to end, reaches no other window.
+TEST_F(OnSway, ReleaseOfTheEndingKeyReachesNoOtherWindow)
+{
+    Process listener = OpenKeyListener();
+    TypeOnSway({"b"});
+    ASSERT_TRUE(WaitUntil([&] { return listener.Stdout() == "ready\nkey pressed\nkey released\n"; }, 5s))
+        << "the window below receives keys typed to it: " << listener.Stdout();
+    Process saver = StartFendraOnSway({"/s"});
+    ASSERT_TRUE(WaitUntil([&] { return Covered("HEADLESS-1", {240, 0, 1680, 1080}, 1920, 1080); }, 10s))
+        << "the saver is on the output; " << saver.Stderr();
+    TypeOnSway({"-P", "a", "-s", "600", "-p", "a"});
+    EXPECT_EQ(saver.Wait(5s), 0) << "the key ends the saver; " << saver.Stderr();
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(listener.Stdout(), "ready\nkey pressed\nkey released\n")
+        << "neither the ending key's press nor its release reached the window below";
+}
+
+// Over the saver the pointer has no picture for /s and keeps an arrow for the empty command line. grim
+// draws no pointer here, so the test reads what the program asks of the compositor (libwayland's
+// trace of its requests).
+struct PointerCase {
+    const char* name;
+    std::vector<std::string> args;
+    const char* request;
+};
+
+class PointerOverTheSaver : public OnSway, public ::testing::WithParamInterface<PointerCase> {};
+
+TEST_P(PointerOverTheSaver, HasThePictureOfItsStart)
+{
+    Process saver = StartFendraOnSway(GetParam().args, {"WAYLAND_DEBUG=1"});
+    ASSERT_TRUE(WaitUntil([&] { return Covered("HEADLESS-1", {240, 0, 1680, 1080}, 1920, 1080); }, 10s))
+        << "the saver is on the output";
+    // One movement, which only latches: the pointer enters the saver's surface.
+    PointerOnSway({"move", "30", "20"});
+    const std::regex request(GetParam().request);
+    EXPECT_TRUE(WaitUntil([&] { return std::regex_search(saver.Stderr(), request); }, 5s))
+        << "the saver sets the pointer's picture: " << GetParam().request;
+    EXPECT_TRUE(saver.Running()) << "a single movement leaves the saver running";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Starts, PointerOverTheSaver,
+    ::testing::Values(PointerCase{"SystemStart", {"/s"}, R"(wl_pointer@\d+\.set_cursor\(\d+, nil, 0, 0\))"},
+                      PointerCase{"EmptyCommandLine", {}, R"(wl_pointer@\d+\.set_cursor\(\d+, wl_surface@\d+, \d+, \d+\))"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(OnSway, CompositorGoingAwayEndsTheSaver)
+{
+    Process saver = StartFendraOnSway({"/s"});
+    ASSERT_TRUE(WaitUntil([&] { return Covered("HEADLESS-1", {240, 0, 1680, 1080}, 1920, 1080); }, 10s))
+        << "the saver is on the output; " << saver.Stderr();
+    StopSway();
+    // The toolkit's own Wayland connection breaks too, and the toolkit ends the process with status 1
+    // before the saver's frame loop sees its compositor gone: either way it ends at once, by itself.
+    const auto status = saver.Wait(5s);
+    ASSERT_TRUE(status.has_value()) << "the saver ends when its compositor goes; " << saver.Stderr();
+    EXPECT_TRUE(*status == 0 || *status == 1) << "by its own exit, not a signal: " << *status;
+}
+
+TEST_F(OnSway, SecondStartEndsAtOnce)
+{
+    Process first = StartFendraOnSway({"/s"});
+    ASSERT_TRUE(WaitUntil([&] { return Covered("HEADLESS-1", {240, 0, 1680, 1080}, 1920, 1080); }, 10s))
+        << "the first saver is on the output; " << first.Stderr();
+    Process second = StartFendraOnSway({"/s"});
+    EXPECT_EQ(second.Wait(3s), 0) << "a second saver in the same session ends at once with status 0";
+    EXPECT_TRUE(first.Running()) << "the first saver runs on";
+}
+
+TEST_F(OnSway, SaverEndedByACrashLeavesNoLockBehind)
+{
+    Process first = StartFendraOnSway({"/s"});
+    ASSERT_TRUE(WaitUntil([&] { return Covered("HEADLESS-1", {240, 0, 1680, 1080}, 1920, 1080); }, 10s))
+        << "the first saver is on the output; " << first.Stderr();
+    first.Kill(9);
+    Process second = StartFendraOnSway({"/s"});
+    EXPECT_TRUE(WaitUntil([&] { return Covered("HEADLESS-1", {240, 0, 1680, 1080}, 1920, 1080); }, 10s))
+        << "a saver started after one was killed runs; " << second.Stderr();
+    EXPECT_TRUE(second.Running()) << "the new saver runs on";
+}
+
+TEST_F(OnSway, OutputCreatedWhileItRunsIsCoveredWithinASecond)
+{
+    Process saver = StartFendraOnSway({"/s"});
+    ASSERT_TRUE(WaitUntil([&] { return Covered("HEADLESS-1", {240, 0, 1680, 1080}, 1920, 1080); }, 10s))
+        << "the saver is on the first output; " << saver.Stderr();
+    const auto created = std::chrono::steady_clock::now();
+    SessionTool("swaymsg", {"create_output"});
+    SessionTool("swaymsg", {"output HEADLESS-1 position 0 0, output HEADLESS-2 mode 1280x1024 position 1920 0"});
+    EXPECT_TRUE(WaitUntil([&] { return Covered("HEADLESS-2", {0, 32, 1280, 992}, 1280, 1024); }, 5s))
+        << "the new output shows the saver";
+    EXPECT_LT(std::chrono::steady_clock::now() - created, 1s) << "within a second";
+}
+
+TEST_F(TwoOutputs, OutputThatGoesLosesItsSurfaceAndOneThatComesBackGetsOne)
+{
+    Process saver = StartFendraOnSway({"/s"});
+    ASSERT_TRUE(WaitUntil([&] { return Covered("HEADLESS-2", {0, 32, 1280, 992}, 1280, 1024); }, 10s))
+        << "the saver is on the second output; " << saver.Stderr();
+    SessionTool("swaymsg", {"output HEADLESS-2 disable"});
+    EXPECT_TRUE(Animated("HEADLESS-1")) << "the first output animates on without the second";
+    EXPECT_TRUE(saver.Running()) << "an output going does not end the saver";
+    SessionTool("swaymsg", {"output HEADLESS-2 enable"});
+    EXPECT_TRUE(WaitUntil([&] { return Covered("HEADLESS-2", {0, 32, 1280, 992}, 1280, 1024); }, 5s))
+        << "the output that came back shows the saver again";
+}
+
+// The node of sway's tree named `name`, an empty object when there is none.
+QJsonObject NodeNamed(const QJsonObject& node, const QString& name)
+{
+    if (node.value("name").toString() == name)
+        return node;
+    for (const char* children : {"nodes", "floating_nodes"})
+        for (const QJsonValue& child : node.value(children).toArray()) {
+            const QJsonObject found = NodeNamed(child.toObject(), name);
+            if (!found.isEmpty())
+                return found;
+        }
+    return {};
+}
+
+// The settings dialog comes through the toolkit's Wayland platform: a fixed-size window that sway
+// floats, centred on the output, and while it is open a saver start ends at once.
+TEST_F(OnSway, DialogFloatsCentredAndKeepsTheSaverOut)
+{
+    Process dialog = StartFendraOnSway({"/c"});
+    QJsonObject node;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const std::string tree = SessionTool("swaymsg", {"-t", "get_tree"});
+            node = NodeNamed(QJsonDocument::fromJson(QByteArray::fromStdString(tree)).object(), "Fendraの設定");
+            return !node.isEmpty() && node.value("visible").toBool();
+        },
+        10s))
+        << "the dialog's window is on the output; " << dialog.Stderr();
+    EXPECT_EQ(node.value("type").toString(), "floating_con") << "sway floats the fixed-size dialog";
+    const QJsonObject rect = node.value("rect").toObject();
+    const int centreX = rect.value("x").toInt() + rect.value("width").toInt() / 2;
+    const int centreY = rect.value("y").toInt() + rect.value("height").toInt() / 2;
+    EXPECT_NEAR(centreX, 960, 2) << "the dialog is centred across the output";
+    EXPECT_NEAR(centreY, 540, 20) << "the dialog is centred down the output (its title bar above it)";
+    OutputShot("HEADLESS-1").save(QString::fromStdString((WorkDir() / "dialog.png").string()));
+    Process saver = StartFendraOnSway({"/s"});
+    EXPECT_EQ(saver.Wait(3s), 0) << "a saver started while the dialog is open ends at once";
+    EXPECT_TRUE(dialog.Running()) << "the dialog stays";
+}
+
+// Without the prepared pictures the saver asks for the settings dialog in a message box, which comes
+// to sway through the toolkit's Wayland platform; meanwhile the saver's lock keeps a second start out.
+TEST_F(SwayTest, MissingPicturesAskForTheDialogInAMessageBox)
+{
+    Process saver = StartFendraOnSway({"/s"});
+    QJsonObject node;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const std::string tree = SessionTool("swaymsg", {"-t", "get_tree"});
+            node = NodeNamed(QJsonDocument::fromJson(QByteArray::fromStdString(tree)).object(), "Fendra");
+            return !node.isEmpty() && node.value("visible").toBool();
+        },
+        10s))
+        << "the message box is on the output; " << saver.Stderr();
+    Process second = StartFendraOnSway({"/s"});
+    EXPECT_EQ(second.Wait(3s), 0) << "a second start ends at once while the message waits";
+    TypeOnSway({"-k", "Return"});
+    EXPECT_EQ(saver.Wait(5s), 0) << "answering the message ends the program with status 0; " << saver.Stderr();
+}
+
+// swayidle, the idle daemon of sway, starts the saver after the idle time and a key ends it. The daemon
+// runs as sway's user, and so does the saver it starts: that user's settings folder holds the pictures.
+TEST_F(OnSway, SwayidleStartsTheSaverAfterTheIdleTime)
+{
+    const std::filesystem::path settings = NobodysHome() / ".config" / "fendra";
+    std::filesystem::create_directories(settings);
+    std::ofstream(settings / "Fendra_Obj.bmp", std::ios::binary) << ObjectPicture();
+    std::ofstream(settings / "Fendra_Back.bmp", std::ios::binary) << BackgroundPicture();
+    for (const auto& path : {NobodysHome() / ".config", settings, settings / "Fendra_Obj.bmp", settings / "Fendra_Back.bmp"})
+        ASSERT_EQ(::chown(path.c_str(), kNobody, kNobody), 0) << "the user owns " << path;
+    Process idle = StartSessionTool("swayidle", {"-w", "timeout", "2", ProgramFile().string() + " /s"});
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(WaitUntil([&] { return Covered("HEADLESS-1", {240, 0, 1680, 1080}, 1920, 1080); }, 6s))
+        << "the saver comes after two idle seconds; " << idle.Stderr();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 4s) << "within 3 s of no input (and a screenshot)";
+    TypeOnSway({"a"});
+    EXPECT_TRUE(WaitUntil([&] { return !Covered("HEADLESS-1", {240, 0, 1680, 1080}, 1920, 1080); }, 5s))
+        << "a key ends the saver";
+    EXPECT_TRUE(idle.Running()) << "the daemon goes on waiting for the next idle time";
+}
+
+// Without the layer shell (weston has none), the saver is a full-screen xdg toplevel on each output.
+// Weston's headless back end has no seat: this test looks at the drawing alone.
+class OnWeston : public E2eTest {
+protected:
+    void SetUp() override
+    {
+        E2eTest::SetUp();
+        if (std::system("command -v weston >/dev/null 2>&1 && command -v weston-screenshooter >/dev/null 2>&1") != 0)
+            GTEST_SKIP() << "weston is not installed (Debian package weston)";
+        WriteProgramFile("Fendra_Obj.bmp", ObjectPicture());
+        WriteProgramFile("Fendra_Back.bmp", BackgroundPicture());
+        NobodysHome();
+        // --debug offers the screenshooter.
+        weston_ = StartAsNobody("weston", {"--backend=headless-backend.so", "--use-pixman", "--width=1280",
+                                           "--height=1024", "--socket=wayland-fendra", "--debug", "--idle-time=0"});
+        ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(RuntimeDir() / "wayland-fendra"); }, 10s))
+            << "weston starts: " << weston_.Stderr();
+    }
+    void TearDown() override
+    {
+        if (weston_.Running())
+            weston_.Kill(SIGTERM);
+        E2eTest::TearDown();
+    }
+
+    std::filesystem::path RuntimeDir() const { return WorkDir() / "nobody-runtime"; }
+
+    // The output's picture through weston's screenshooter, which writes it into the current folder.
+    QImage Shot()
+    {
+        namespace fs = std::filesystem;
+        const fs::path folder = NobodysHome() / ("shot-" + std::to_string(++shots_));
+        fs::create_directories(folder);
+        if (::chown(folder.c_str(), kNobody, kNobody) != 0)
+            return {};
+        Process shooter = StartAsNobody("sh", {"-c", "cd " + folder.string() + " && weston-screenshooter"},
+                                        {"WAYLAND_DISPLAY=wayland-fendra"});
+        if (shooter.Wait(10s) != 0)
+            return {};
+        for (const auto& entry : fs::directory_iterator(folder))
+            return QImage(QString::fromStdString(entry.path().string())).convertToFormat(QImage::Format_RGB32);
+        return {};
+    }
+
+    Process weston_;
+    int shots_ = 0;
+};
+
+TEST_F(OnWeston, FullScreenToplevelDrawsTheAnimation)
+{
+    Process saver = Start("env", {"-u", "DISPLAY", "-u", "QT_QPA_PLATFORM", "WAYLAND_DISPLAY=wayland-fendra",
+                                  "XDG_RUNTIME_DIR=" + RuntimeDir().string(), ProgramFile().string(), "/s"},
+                          ProgramDir());
+    // 1280 x 1024 shows the frame 960 high with bars above and below.
+    const auto covered = [&](const QImage& shot) {
+        return shot.width() == 1280 && shot.height() == 1024 && Share(shot, 0, 40, 1280, 500, kGreen) > 0.6 &&
+               Share(shot, 0, 0, 1280, 32, kBlack) > 0.99 && Share(shot, 0, 992, 1280, 1024, kBlack) > 0.99;
+    };
+    QImage first;
+    ASSERT_TRUE(WaitUntil([&] { return covered(first = Shot()); }, 10s))
+        << "the saver fills weston's output, with bars above and below; " << saver.Stderr();
+    EXPECT_TRUE(WaitUntil([&] { return Shot() != first; }, 5s)) << "the picture changes";
+    EXPECT_TRUE(saver.Running()) << "the saver runs on";
+}
+
+// The roles that name X windows cannot run in a Wayland session without X: one line, status 1.
+struct XOnlyCase {
+    const char* name;
+    std::vector<std::string> args;
+};
+
+class XOnlyRoles : public OnSway, public ::testing::WithParamInterface<XOnlyCase> {};
+
+TEST_P(XOnlyRoles, SayOneLineAndEndWithStatusOne)
+{
+    Process fendra = StartFendraOnSway(GetParam().args);
+    EXPECT_EQ(fendra.Wait(10s), 1) << "the role ends with status 1";
+    const std::string err = fendra.Stderr();
+    EXPECT_NE(err.find("fendra: this needs an X11 window, and this Wayland session has no X display"),
+              std::string::npos)
+        << "it says why: " << err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Roles, XOnlyRoles,
+                         ::testing::Values(XOnlyCase{"Preview", {"/p", "1234"}}, XOnlyCase{"Root", {"-root"}},
+                                           XOnlyCase{"WindowId", {"-window-id", "0x400001"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace fendra::e2e
