@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   g++ clang libclang-rt-14-dev cmake ninja-build pkg-config
-  qt6-base-dev qt6-image-formats-plugins qt6-translations-l10n libxcb1-dev libxcb-shm0-dev libxcb-xfixes0-dev libx11-xcb-dev libx11-dev
+  qt6-base-dev qt6-image-formats-plugins qt6-translations-l10n libxcb1-dev libxcb-shm0-dev libxcb-xfixes0-dev libxcb-xinerama0-dev libx11-xcb-dev libx11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xserver-xephyr xdotool x11-utils x11-apps imagemagick fonts-ipafont-gothic openbox
   libjpeg-dev zlib1g-dev libpixman-1-dev libsdl2-dev valgrind

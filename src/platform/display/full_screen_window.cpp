@@ -16,9 +16,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
+#include <vector>
 #include <xcb/xcb.h>
 
 #include "platform/base/error.h"
+#include "platform/display/monitors.h"
 #include "platform/display/refresh_pacer.h"
 #include "platform/display/stop_signals.h"
 #include "platform/display/window_scaler.h"
@@ -77,11 +80,15 @@ protected:
 } // namespace
 
 // The saver's window. It draws itself straight into its X window (the frame through XPresenter, the
-// bars in black), so no toolkit backing store copies every frame once more.
+// bars in black), so no toolkit backing store copies every frame once more. The window of the first
+// monitor is the window manager's full-screen window; each other monitor's keeps out of the window
+// manager's hands (a tiling one would fit it into its layout), placed and sized by the saver itself.
 class SaverWidget : public QWidget {
 public:
-    SaverWidget(const QString& title, FullScreenWindow::Input input)
-        : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), input_(std::move(input))
+    SaverWidget(const QString& title, FullScreenWindow::Input input, bool managed = true)
+        : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                               (managed ? Qt::WindowFlags() : Qt::X11BypassWindowManagerHint)),
+          input_(std::move(input))
     {
         setWindowTitle(title);
         setAttribute(Qt::WA_NativeWindow);
@@ -95,6 +102,9 @@ public:
     QPaintEngine* paintEngine() const override { return nullptr; }
 
     bool closeRequested = false;
+    // The first monitor's window, in whose pixels every monitor's window reports the pointer's
+    // positions; none in the first monitor's window itself.
+    const QWidget* firstMonitor = nullptr;
     XPresenter presenter;
     WindowScaler scaler;
     QRect frameRect;
@@ -132,7 +142,10 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override
     {
         if (input_.mouseMove) {
-            const QPointF at = event->position();
+            // Taken from the position on the screen, which the X server reports also while the
+            // pointer is on another screen of the display, where the window's own position is 0, 0.
+            const QWidget* first = firstMonitor ? firstMonitor : this;
+            const QPointF at = event->globalPosition() - QPointF(first->mapToGlobal(QPoint(0, 0)));
             input_.mouseMove(static_cast<float>(at.x()), static_cast<float>(at.y()));
         }
     }
@@ -150,7 +163,12 @@ private:
 
 struct FullScreenWindow::Impl {
     std::unique_ptr<SaverWidget> widget;
+    // The windows of the other monitors, each showing the same frames at its own size; made when the
+    // saver goes full screen, closed when it leaves.
+    std::vector<std::unique_ptr<SaverWidget>> others;
     std::unique_ptr<BlackWindow> backdrop;
+    QString title;
+    Input input;
     DisplayMode mode;
     bool fullScreen = false;
     bool shownFirstFrame = false;
@@ -162,20 +180,38 @@ struct FullScreenWindow::Impl {
     std::chrono::steady_clock::time_point firstFrame;
     std::chrono::steady_clock::time_point lastFrame;
 
-    void Layout()
+    QScreen* MainScreen() const { return widget->screen() ? widget->screen() : QGuiApplication::primaryScreen(); }
+
+    // Puts `w` over `area` with the frame fitted in it, and readies its presenter and scaler.
+    void LayOut(SaverWidget& w, const QRect& area)
     {
-        QScreen* screen = widget->screen() ? widget->screen() : QGuiApplication::primaryScreen();
-        const QRect area = screen ? screen->geometry() : QRect(0, 0, mode.width, mode.height);
-        widget->setGeometry(area);
+        w.setGeometry(area);
         const RECT fit = FitRect(area.width(), area.height(), mode.width, mode.height);
-        widget->frameRect = ToQRect(fit);
+        w.frameRect = ToQRect(fit);
         const int width = fit.right - fit.left;
         const int height = fit.bottom - fit.top;
-        XPresenter& p = widget->presenter;
-        if (!p.Open(ToolkitXConnection(), static_cast<xcb_window_t>(widget->winId()), width, height))
+        XPresenter& p = w.presenter;
+        if (!p.Open(ToolkitXConnection(), static_cast<xcb_window_t>(w.winId()), width, height))
             Fail("SetDisplayMode", "the screen's pixel format is neither 16-bit 565 nor 24-bit true colour");
-        widget->scaler.Configure(mode.width, mode.height, width, height, p.Format(), nullptr, 0);
+        w.scaler.Configure(mode.width, mode.height, width, height, p.Format(), nullptr, 0);
+    }
+
+    // The frames are paced by the first monitor's refresh: one frame is drawn for all of them.
+    void Layout()
+    {
+        QScreen* screen = MainScreen();
+        LayOut(*widget, screen ? screen->geometry() : QRect(0, 0, mode.width, mode.height));
         pacer.Start(screen ? screen->refreshRate() : 60.0);
+    }
+
+    // Takes the frame into every window's scaler and puts what changed on screen.
+    void ShowFrame(SaverWidget& w, const std::uint16_t* pixels, int pitch, const std::vector<RECT>* changed)
+    {
+        if (!w.presenter.IsOpen())
+            return;
+        for (const RECT& r : w.scaler.Update(pixels, pitch, changed))
+            w.PutFrame(r);
+        w.presenter.Flush();
     }
 
     // The saver takes all keys and pointer events while it runs, wherever the pointer is. A window
@@ -206,24 +242,64 @@ struct FullScreenWindow::Impl {
         keyboardGrabbed = mouseGrabbed = false;
     }
 
-    // The other screens go black: one black window behind the saver's covers the whole desktop,
+    // Every other monitor (another head of the same desktop, or a screen of its own on the same X
+    // display) gets a saver window of its own, which shows the same frames scaled to it. Whatever of
+    // the desktop no monitor shows goes black: one black window behind them covers the whole desktop,
     // also where the toolkit does not know the screens (the X server's root is the whole desktop).
     void CoverOtherScreens()
     {
+        others.clear();
         backdrop.reset();
-        QRect desktop;
-        for (QScreen* screen : QGuiApplication::screens())
-            desktop |= screen->geometry();
-        if (xcb_connection_t* c = ToolkitXConnection()) {
+        QScreen* mainScreen = MainScreen();
+        const QRect mainArea = widget->geometry();
+        const QList<QScreen*> siblings = mainScreen ? mainScreen->virtualSiblings() : QList<QScreen*>();
+        xcb_connection_t* c = ToolkitXConnection();
+        // Where each other monitor's window goes: the screen it belongs to and its part of that desktop.
+        std::vector<std::pair<QScreen*, QRect>> monitors;
+        std::vector<RECT> randr;
+        for (QScreen* screen : siblings)
+            randr.push_back(ToRect(screen->geometry()));
+        QRect desktop = mainArea;
+        QRegion shown(mainArea);
+        for (const RECT& r : DesktopMonitors(randr, XineramaHeads(c))) {
+            const QRect area = ToQRect(r);
+            desktop |= area;
+            shown += area;
+            if (!mainArea.contains(area))
+                monitors.emplace_back(mainScreen, area);
+        }
+        QList<QScreen*> counted = siblings;
+        for (QScreen* screen : QGuiApplication::screens()) {
+            if (counted.contains(screen))
+                continue;
+            std::vector<RECT> theirs;
+            for (QScreen* sibling : screen->virtualSiblings()) {
+                theirs.push_back(ToRect(sibling->geometry()));
+                counted.push_back(sibling);
+            }
+            for (const RECT& r : DesktopMonitors(theirs, {}))
+                monitors.emplace_back(screen, ToQRect(r));
+        }
+        if (c) {
             const xcb_screen_t* root = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
             if (root)
                 desktop |= QRect(0, 0, root->width_in_pixels, root->height_in_pixels);
         }
-        if (desktop.isEmpty() || desktop == widget->geometry())
-            return;
-        backdrop = std::make_unique<BlackWindow>(desktop);
-        SkipTaskBar(backdrop->winId());
-        backdrop->show();
+        if (!QRegion(desktop).subtracted(shown).isEmpty()) {
+            backdrop = std::make_unique<BlackWindow>(desktop);
+            SkipTaskBar(backdrop->winId());
+            backdrop->show();
+        }
+        for (const auto& [screen, area] : monitors) {
+            auto w = std::make_unique<SaverWidget>(title, input, false);
+            if (screen)
+                w->setScreen(screen);
+            w->firstMonitor = widget.get();
+            SkipTaskBar(w->winId());
+            LayOut(*w, area);
+            w->show();
+            others.push_back(std::move(w));
+        }
     }
 };
 
@@ -231,7 +307,9 @@ FullScreenWindow::FullScreenWindow(const std::string& title, const DisplayMode& 
     : impl_(std::make_unique<Impl>())
 {
     impl_->mode = mode;
-    impl_->widget = std::make_unique<SaverWidget>(QString::fromStdString(title), std::move(input));
+    impl_->title = QString::fromStdString(title);
+    impl_->input = input;
+    impl_->widget = std::make_unique<SaverWidget>(impl_->title, std::move(input));
 }
 
 FullScreenWindow::~FullScreenWindow() = default;
@@ -296,6 +374,7 @@ void FullScreenWindow::LeaveFullScreen()
     if (!impl_->fullScreen)
         return;
     impl_->fullScreen = false;
+    impl_->others.clear();
     impl_->backdrop.reset();
     impl_->widget->showNormal();
     impl_->widget->hide();
@@ -314,9 +393,9 @@ void FullScreenWindow::Present(const std::uint16_t* pixels, int width, int heigh
     SaverWidget& w = *impl_->widget;
     if (!w.presenter.IsOpen())
         return;
-    for (const RECT& r : w.scaler.Update(pixels, pitch, changed))
-        w.PutFrame(r);
-    w.presenter.Flush();
+    impl_->ShowFrame(w, pixels, pitch, changed);
+    for (const auto& other : impl_->others)
+        impl_->ShowFrame(*other, pixels, pitch, changed);
     if (!impl_->keyboardGrabbed || !impl_->mouseGrabbed)
         impl_->TakeInput();
     if (w.isVisible()) {
