@@ -1,0 +1,229 @@
+// The saver on a display of several monitors: two Xinerama heads of one desktop, and two X screens of
+// one display. Every monitor shows the animation, the same frames scaled to it with black bars where
+// its aspect differs, and input on any of them ends the saver.
+
+#include "e2e_harness.h"
+#include "saver_pictures.h"
+
+#include <QImage>
+
+#include <algorithm>
+#include <functional>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fendra::e2e {
+namespace {
+
+using namespace pictures;
+
+// Where the picture and its bars lie on one monitor: the picture's columns [left, right) of the
+// whole height, the bars either side.
+struct Layout {
+    int width, height;
+    int left, right;
+};
+
+// What one monitor of a screenshot shows, read where the picture and the bars lie (a margin of 4
+// pixels keeps off the edges where the scaling rounds).
+void ExpectAnimationOn(const QImage& shot, int x0, const Layout& l, const std::string& monitor)
+{
+    ASSERT_GE(shot.width(), x0 + l.width) << "the screenshot holds " << monitor;
+    const int mid = x0 + (l.left + l.right) / 2;
+    if (l.left > 0) {
+        EXPECT_GT(Share(shot, x0, 0, x0 + l.left - 4, l.height, kBlack), 0.999) << monitor << ": the left bar is black";
+        EXPECT_GT(Share(shot, x0 + l.right + 4, 0, x0 + l.width, l.height, kBlack), 0.999)
+            << monitor << ": the right bar is black";
+        EXPECT_EQ(SpritePixels(shot, x0, 0, x0 + l.left - 4, l.height) +
+                      SpritePixels(shot, x0 + l.right + 4, 0, x0 + l.width, l.height),
+                  0)
+            << monitor << ": nothing is drawn on the bars";
+    }
+    EXPECT_GT(Share(shot, x0 + l.left + 4, 0, x0 + l.right - 4, l.height / 2 - 4, kGreen), 0.5)
+        << monitor << ": the background's top half fills the picture";
+    EXPECT_GT(Share(shot, x0 + l.left + 4, l.height / 2 + 4, mid - 4, l.height, kBlue), 0.5)
+        << monitor << ": its bottom left";
+    EXPECT_GT(SpritePixels(shot, x0 + l.left, 0, x0 + l.right, l.height), 50) << monitor << ": the sprites are drawn";
+}
+
+// What the user does on a monitor to end the saver.
+enum class Act { Key, Button, Movement };
+
+class Monitors : public E2eTest {
+protected:
+    // Starts the saver with both pictures and waits until `shows` finds the background on every
+    // monitor.
+    Process StartSaver(const std::function<bool()>& shows, const std::vector<std::string>& args = {"/s"})
+    {
+        WriteProgramFile("Fendra_Obj.bmp", ObjectPicture());
+        WriteProgramFile("Fendra_Back.bmp", BackgroundPicture());
+        Process fendra = StartFendra(args);
+        EXPECT_NE(WaitForViewableWindow("Fendra_Main"), 0u) << "the saver's window appears: " << fendra.Stderr();
+        EXPECT_TRUE(WaitUntil(shows, 10s)) << "every monitor shows the background: " << fendra.Stderr();
+        return fendra;
+    }
+
+    // A screenshot by `take` whose monitors at `origins` all show sprites (a fading sprite can be all
+    // but invisible for a moment); the last one taken when none does within two seconds.
+    QImage ShotWithSprites(const std::function<QImage()>& take, const std::vector<int>& origins, const Layout& l)
+    {
+        QImage shot;
+        for (int i = 0; i < 10; ++i) {
+            shot = take();
+            const bool all = !shot.isNull() && std::all_of(origins.begin(), origins.end(), [&](int x0) {
+                return SpritePixels(shot, x0 + l.left, 0, x0 + l.right, l.height) > 50;
+            });
+            if (all)
+                break;
+            std::this_thread::sleep_for(200ms);
+        }
+        return shot;
+    }
+
+    // Movements that arrive within one frame reach the window as one; a pause lets each arrive alone.
+    static void SettleMovement() { std::this_thread::sleep_for(150ms); }
+
+    // Moves the pointer onto the second monitor with `moveTo` (which takes the monitor's own
+    // coordinates), which only notes the position, and then does what `act` says there.
+    void ActOnTheSecondMonitor(Process& fendra, Act act, const std::function<void(int, int)>& moveTo)
+    {
+        moveTo(200, 250);
+        SettleMovement();
+        ASSERT_TRUE(fendra.Running()) << "the first movement does not end the saver";
+        switch (act) {
+        case Act::Key: Key("a"); break;
+        case Act::Button: Click(1); break;
+        case Act::Movement: moveTo(300, 350); break;
+        }
+    }
+};
+
+// ---- Two heads of one desktop ----------------------------------------------------------------------
+
+// Heads of 800 x 480: the picture is 640 x 480 in the middle of each, bars of 80 either side.
+constexpr Layout kHead{800, 480, 80, 720};
+
+class TwoHeads : public Monitors {
+protected:
+    ScreenSize Screen() const override { return {800, 480, 16}; }
+    int Heads() const override { return 2; }
+
+    Process StartOnBothHeads(const std::vector<std::string>& args = {"/s"})
+    {
+        return StartSaver([&] {
+            const QImage shot = Screenshot();
+            return !shot.isNull() && Share(shot, 84, 0, 716, 236, kGreen) > 0.3 &&
+                   Share(shot, 884, 0, 1516, 236, kGreen) > 0.3;
+        }, args);
+    }
+};
+
+TEST_F(TwoHeads, EveryHeadShowsTheSameFramesScaledWithBars)
+{
+    // Another program's white window on the second head, which the saver covers.
+    HelperWindow other = OpenWindow("Another program", 400, 300, 0, {"--position", "1000x90"});
+    auto fendra = StartOnBothHeads();
+    std::set<std::vector<int>> areas;
+    for (std::uint32_t w : WindowsTitled("Fendra_Main"))
+        if (Viewable(w))
+            areas.insert(WindowGeometry(w));
+    EXPECT_EQ(areas, (std::set<std::vector<int>>{{0, 0, 800, 480}, {800, 0, 800, 480}}))
+        << "a saver window covers each head";
+    const auto take = [&] { return Screenshot(); };
+    const QImage first = ShotWithSprites(take, {0, 800}, kHead);
+    ASSERT_EQ(first.size(), QSize(1600, 480)) << "a screenshot of the whole desktop";
+    ExpectAnimationOn(first, 0, kHead, "the first head");
+    ExpectAnimationOn(first, 800, kHead, "the second head");
+    std::this_thread::sleep_for(200ms);
+    const QImage later = Screenshot();
+    EXPECT_GT(LargestDifference(first.copy(0, 0, 800, 480), later.copy(0, 0, 800, 480)), 0) << "the first head animates";
+    EXPECT_GT(LargestDifference(first.copy(800, 0, 800, 480), later.copy(800, 0, 800, 480)), 0)
+        << "the second head animates";
+    // The two heads put the frame on screen one after the other, so a screenshot may fall between.
+    EXPECT_TRUE(WaitUntil([&] {
+        const QImage shot = Screenshot();
+        return !shot.isNull() && LargestDifference(shot.copy(0, 0, 800, 480), shot.copy(800, 0, 800, 480)) == 0;
+    })) << "both heads show the same frame: one population";
+    EXPECT_EQ(fendra.Kill(15), 0) << "ends cleanly";
+}
+
+struct InputCase {
+    const char* name;
+    std::vector<std::string> args;
+    // What the user does on the second monitor, the pointer already there.
+    Act act;
+};
+
+void PrintTo(const InputCase& c, std::ostream* os) { *os << c.name; }
+
+const InputCase kInputCases[] = {
+    {"Key", {"/s"}, Act::Key},
+    {"Button", {"/s"}, Act::Button},
+    {"ButtonWithoutArguments", {}, Act::Button},
+    {"Movement", {"/s"}, Act::Movement},
+};
+
+class InputOnTheSecondHead : public TwoHeads, public ::testing::WithParamInterface<InputCase> {};
+
+TEST_P(InputOnTheSecondHead, EndsTheSaver)
+{
+    auto fendra = StartOnBothHeads(GetParam().args);
+    ActOnTheSecondMonitor(fendra, GetParam().act, [&](int x, int y) { MouseMove(800 + x, y); });
+    EXPECT_EQ(fendra.Wait(5s), 0) << "input on the second head ends the saver";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, InputOnTheSecondHead, ::testing::ValuesIn(kInputCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Two X screens of one display -------------------------------------------------------------------
+
+// The second screen, 1024 x 600: the picture is 800 x 600 in its middle, bars of 112 either side.
+constexpr Layout kFirstScreen{640, 480, 0, 640};
+constexpr Layout kSecondScreen{1024, 600, 112, 912};
+
+class TwoXScreens : public Monitors {
+protected:
+    std::vector<ScreenSize> MoreScreens() const override { return {{1024, 600, 24}}; }
+
+    Process StartOnBothScreens(const std::vector<std::string>& args = {"/s"})
+    {
+        return StartSaver([&] {
+            const QImage first = ScreenshotOf(0);
+            const QImage second = ScreenshotOf(1);
+            return !first.isNull() && !second.isNull() && Share(first, 0, 0, 640, 236, kGreen) > 0.3 &&
+                   Share(second, 116, 0, 908, 296, kGreen) > 0.3;
+        }, args);
+    }
+};
+
+TEST_F(TwoXScreens, EveryScreenShowsTheAnimationScaledWithBars)
+{
+    auto fendra = StartOnBothScreens();
+    const QImage first = ShotWithSprites([&] { return ScreenshotOf(0); }, {0}, kFirstScreen);
+    ASSERT_EQ(first.size(), QSize(640, 480)) << "a screenshot of the first screen";
+    ExpectAnimationOn(first, 0, kFirstScreen, "the first screen");
+    const QImage second = ShotWithSprites([&] { return ScreenshotOf(1); }, {0}, kSecondScreen);
+    ASSERT_EQ(second.size(), QSize(1024, 600)) << "a screenshot of the second screen";
+    ExpectAnimationOn(second, 0, kSecondScreen, "the second screen");
+    std::this_thread::sleep_for(200ms);
+    EXPECT_GT(LargestDifference(first, ScreenshotOf(0)), 0) << "the first screen animates";
+    EXPECT_GT(LargestDifference(second, ScreenshotOf(1)), 0) << "the second screen animates";
+    EXPECT_EQ(fendra.Kill(15), 0) << "ends cleanly";
+}
+
+class InputOnTheSecondScreen : public TwoXScreens, public ::testing::WithParamInterface<InputCase> {};
+
+TEST_P(InputOnTheSecondScreen, EndsTheSaver)
+{
+    auto fendra = StartOnBothScreens(GetParam().args);
+    ActOnTheSecondMonitor(fendra, GetParam().act, [&](int x, int y) { MouseMoveOn(1, x, y); });
+    EXPECT_EQ(fendra.Wait(5s), 0) << "input on the second screen ends the saver";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, InputOnTheSecondScreen, ::testing::ValuesIn(kInputCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace fendra::e2e
