@@ -167,6 +167,9 @@ struct FullScreenWindow::Impl {
     // saver goes full screen, closed when it leaves.
     std::vector<std::unique_ptr<SaverWidget>> others;
     std::unique_ptr<BlackWindow> backdrop;
+    // Every monitor of the display, and where the first window was last laid out.
+    std::vector<Monitor> monitors;
+    QRect laidOut;
     QString title;
     Input input;
     DisplayMode mode;
@@ -250,37 +253,16 @@ struct FullScreenWindow::Impl {
     {
         others.clear();
         backdrop.reset();
-        QScreen* mainScreen = MainScreen();
-        const QRect mainArea = widget->geometry();
-        const QList<QScreen*> siblings = mainScreen ? mainScreen->virtualSiblings() : QList<QScreen*>();
-        xcb_connection_t* c = ToolkitXConnection();
-        // Where each other monitor's window goes: the screen it belongs to and its part of that desktop.
-        std::vector<std::pair<QScreen*, QRect>> monitors;
-        std::vector<RECT> randr;
-        for (QScreen* screen : siblings)
-            randr.push_back(ToRect(screen->geometry()));
-        QRect desktop = mainArea;
-        QRegion shown(mainArea);
-        for (const RECT& r : DesktopMonitors(randr, XineramaHeads(c))) {
-            const QRect area = ToQRect(r);
-            desktop |= area;
-            shown += area;
-            if (!mainArea.contains(area))
-                monitors.emplace_back(mainScreen, area);
-        }
-        QList<QScreen*> counted = siblings;
-        for (QScreen* screen : QGuiApplication::screens()) {
-            if (counted.contains(screen))
-                continue;
-            std::vector<RECT> theirs;
-            for (QScreen* sibling : screen->virtualSiblings()) {
-                theirs.push_back(ToRect(sibling->geometry()));
-                counted.push_back(sibling);
+        monitors = DisplayMonitors(MainScreen(), ToolkitXConnection());
+        QRect desktop = widget->geometry();
+        QRegion shown(desktop);
+        for (const Monitor& m : monitors) {
+            if (m.onFirstDesktop) {
+                desktop |= ToQRect(m.area);
+                shown += ToQRect(m.area);
             }
-            for (const RECT& r : DesktopMonitors(theirs, {}))
-                monitors.emplace_back(screen, ToQRect(r));
         }
-        if (c) {
+        if (xcb_connection_t* c = ToolkitXConnection()) {
             const xcb_screen_t* root = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
             if (root)
                 desktop |= QRect(0, 0, root->width_in_pixels, root->height_in_pixels);
@@ -290,16 +272,39 @@ struct FullScreenWindow::Impl {
             SkipTaskBar(backdrop->winId());
             backdrop->show();
         }
-        for (const auto& [screen, area] : monitors) {
+        CoverMonitorsBesideTheFirst();
+    }
+
+    // A window for every monitor but the one the first window shows on.
+    void CoverMonitorsBesideTheFirst()
+    {
+        others.clear();
+        laidOut = widget->geometry();
+        for (const Monitor& m : monitors) {
+            const QRect area = ToQRect(m.area);
+            if (m.onFirstDesktop && (laidOut.contains(area) || area.contains(laidOut.center())))
+                continue;
             auto w = std::make_unique<SaverWidget>(title, input, false);
-            if (screen)
-                w->setScreen(screen);
+            if (m.screen)
+                w->setScreen(m.screen);
             w->firstMonitor = widget.get();
             SkipTaskBar(w->winId());
             LayOut(*w, area);
             w->show();
             others.push_back(std::move(w));
         }
+    }
+
+    // A window manager may put the first window full screen on another monitor than the one it was
+    // laid out for (a tiling one puts it where the focus is): it is laid out again where it went, and
+    // the other windows cover the rest.
+    void FollowTheFirstWindow()
+    {
+        if (others.empty() || widget->geometry() == laidOut || widget->geometry().isEmpty())
+            return;
+        LayOut(*widget, widget->geometry());
+        CoverMonitorsBesideTheFirst();
+        widget->update();
     }
 };
 
@@ -393,6 +398,7 @@ void FullScreenWindow::Present(const std::uint16_t* pixels, int width, int heigh
     SaverWidget& w = *impl_->widget;
     if (!w.presenter.IsOpen())
         return;
+    impl_->FollowTheFirstWindow();
     impl_->ShowFrame(w, pixels, pitch, changed);
     for (const auto& other : impl_->others)
         impl_->ShowFrame(*other, pixels, pitch, changed);

@@ -1,5 +1,8 @@
 #include "platform/display/monitors.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include <cstdlib>
 #include <memory>
 #include <xcb/xinerama.h>
@@ -12,6 +15,8 @@ bool Within(const RECT& inner, const RECT& outer)
 {
     return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right && inner.bottom <= outer.bottom;
 }
+
+RECT ToRect(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
 
 bool Empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
@@ -63,6 +68,29 @@ std::vector<RECT> DesktopMonitors(const std::vector<RECT>& randr, const std::vec
     std::vector<RECT> fromRandr = Distinct(randr);
     std::vector<RECT> fromXinerama = Distinct(xinerama);
     return fromXinerama.size() > fromRandr.size() ? fromXinerama : fromRandr;
+}
+
+std::vector<Monitor> DisplayMonitors(QScreen* first, xcb_connection_t* connection)
+{
+    std::vector<Monitor> monitors;
+    QList<QScreen*> counted = first ? first->virtualSiblings() : QList<QScreen*>();
+    std::vector<RECT> randr;
+    for (QScreen* screen : counted)
+        randr.push_back(ToRect(screen->geometry()));
+    for (const RECT& r : DesktopMonitors(randr, XineramaHeads(connection)))
+        monitors.push_back({first, r, true});
+    for (QScreen* screen : QGuiApplication::screens()) {
+        if (counted.contains(screen))
+            continue;
+        std::vector<RECT> theirs;
+        for (QScreen* sibling : screen->virtualSiblings()) {
+            theirs.push_back(ToRect(sibling->geometry()));
+            counted.push_back(sibling);
+        }
+        for (const RECT& r : DesktopMonitors(theirs, {}))
+            monitors.push_back({screen, r, false});
+    }
+    return monitors;
 }
 
 } // namespace fendra
