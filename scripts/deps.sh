@@ -13,6 +13,7 @@ packages=(
   xdg-utils
   dpkg-dev file lintian desktop-file-utils man-db
   xscreensaver
+  sway grim xwayland
 )
 
 missing=()

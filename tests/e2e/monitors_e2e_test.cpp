@@ -5,9 +5,13 @@
 #include "e2e_harness.h"
 #include "saver_pictures.h"
 
+#include <unistd.h>
+
 #include <QImage>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
@@ -224,6 +228,121 @@ TEST_P(InputOnTheSecondScreen, EndsTheSaver)
 
 INSTANTIATE_TEST_SUITE_P(Cases, InputOnTheSecondScreen, ::testing::ValuesIn(kInputCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Two outputs of a Wayland desktop, the saver on its X server -------------------------------------
+
+// sway's outputs: 800 x 600 at the left (the picture fills it), 1024 x 600 beside it (bars of 112).
+constexpr Layout kLeftOutput{800, 600, 0, 800};
+constexpr Layout kRightOutput{1024, 600, 112, 912};
+
+bool OnPath(const std::string& program)
+{
+    const char* path = std::getenv("PATH");
+    std::string folders = path ? path : "";
+    for (std::size_t start = 0; start <= folders.size();) {
+        const std::size_t end = std::min(folders.find(':', start), folders.size());
+        const auto candidate = std::filesystem::path(folders.substr(start, end - start)) / program;
+        if (::access(candidate.c_str(), X_OK) == 0)
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+// A tiling Wayland desktop (sway, headless, with no input devices of its own) of two outputs, run as
+// the other user since sway refuses root; the saver runs on its X server (XWayland).
+class TwoSwayOutputs : public Monitors {
+protected:
+    void SetUp() override
+    {
+        Monitors::SetUp();
+        if (!OnPath("sway") || !OnPath("grim") || !OnPath("Xwayland"))
+            GTEST_SKIP() << "sway, grim and Xwayland are needed (scripts/deps.sh installs them)";
+        const auto config = WorkDir() / "sway-config";
+        WriteFile(config, "xwayland enable\n"
+                          "output HEADLESS-1 mode 800x600 position 0 0\n"
+                          "output HEADLESS-2 mode 1024x600 position 800 0\n");
+        sway_ = StartAsNobody("sway", {"-c", config.string()},
+                              {"WLR_BACKENDS=headless", "WLR_RENDERER=pixman", "WLR_LIBINPUT_NO_DEVICES=1"});
+        const auto runtime = WorkDir() / "nobody-runtime";
+        ASSERT_TRUE(WaitUntil([&] {
+            for (const auto& entry : std::filesystem::directory_iterator(runtime)) {
+                const std::string name = entry.path().filename().string();
+                if (name.rfind("sway-ipc.", 0) == 0)
+                    swaySocket_ = entry.path().string();
+                else if (name.rfind("wayland-", 0) == 0 && name.find(".lock") == std::string::npos)
+                    waylandDisplay_ = name;
+            }
+            return !swaySocket_.empty() && !waylandDisplay_.empty();
+        }, 10s)) << "sway started: " << sway_.Stderr();
+        ASSERT_EQ(Sway({"create_output"}), 0) << "sway made its second output";
+        // The focus on the second output: sway puts a new full-screen window there, not on the first.
+        ASSERT_EQ(Sway({"focus", "output", "HEADLESS-2"}), 0) << "sway focused the second output";
+        const auto env = NobodysHome() / "sway-env";
+        ASSERT_EQ(Sway({"exec", "env > " + env.string()}), 0) << "sway ran a command";
+        ASSERT_TRUE(WaitUntil([&] { return ReadFile(env).find("\nDISPLAY=") != std::string::npos; }))
+            << "sway's programs get its X server";
+        const std::string text = ReadFile(env);
+        const std::size_t at = text.find("\nDISPLAY=") + 9;
+        xDisplay_ = text.substr(at, text.find('\n', at) - at);
+    }
+
+    // A sway command through its socket; the exit status.
+    std::optional<int> Sway(const std::vector<std::string>& command)
+    {
+        return StartAsNobody("swaymsg", command, {"SWAYSOCK=" + swaySocket_}).Wait(10s);
+    }
+    // What sway's outputs show, side by side.
+    QImage SwayScreenshot()
+    {
+        const auto file = NobodysHome() / ("sway-" + std::to_string(++shots_) + ".png");
+        if (StartAsNobody("grim", {file.string()}, {"WAYLAND_DISPLAY=" + waylandDisplay_}).Wait(10s) != 0)
+            return {};
+        QImage image(QString::fromStdString(file.string()));
+        return image.isNull() ? image : image.convertToFormat(QImage::Format_RGB32);
+    }
+    // A program on sway's X server, as the other user (the only one it lets in).
+    Process OnSwaysX(const std::string& program, const std::vector<std::string>& args)
+    {
+        return StartAsNobody(program, args, {"DISPLAY=" + xDisplay_});
+    }
+
+    Process sway_;
+    std::string swaySocket_;
+    std::string waylandDisplay_;
+    std::string xDisplay_;
+    int shots_ = 0;
+};
+
+TEST_F(TwoSwayOutputs, EveryOutputShowsTheAnimationAndAKeyEndsIt)
+{
+    // The other user cannot write beside the program, so its prepared pictures live in its own folder.
+    const std::filesystem::path settings = NobodysHome() / ".config" / "fendra";
+    std::filesystem::create_directories(settings);
+    WriteFile(settings / "Fendra_Obj.bmp", ObjectPicture());
+    WriteFile(settings / "Fendra_Back.bmp", BackgroundPicture());
+    for (const auto& path : {settings.parent_path(), settings, settings / "Fendra_Obj.bmp", settings / "Fendra_Back.bmp"})
+        ASSERT_EQ(::chown(path.c_str(), kNobody, kNobody), 0) << "the user owns " << path;
+    Process fendra = OnSwaysX(ProgramFile().string(), {"/s"});
+    const auto bothShow = [&](const QImage& shot) {
+        return !shot.isNull() && shot.width() >= 1824 && Share(shot, 4, 0, 796, 296, kGreen) > 0.3 &&
+               Share(shot, 916, 0, 1708, 296, kGreen) > 0.3;
+    };
+    QImage first;
+    ASSERT_TRUE(WaitUntil([&] { return bothShow(first = SwayScreenshot()); }, 15s))
+        << "both outputs show the background: " << fendra.Stderr();
+    first = ShotWithSprites([&] { return SwayScreenshot(); }, {0, 800}, {1824, 600, 0, 1824});
+    ASSERT_EQ(first.size(), QSize(1824, 600)) << "a screenshot of both outputs";
+    ExpectAnimationOn(first, 0, kLeftOutput, "the first output");
+    ExpectAnimationOn(first, 800, kRightOutput, "the second output");
+    std::this_thread::sleep_for(200ms);
+    const QImage later = SwayScreenshot();
+    EXPECT_GT(LargestDifference(first.copy(0, 0, 800, 600), later.copy(0, 0, 800, 600)), 0) << "the first output animates";
+    EXPECT_GT(LargestDifference(first.copy(800, 0, 1024, 600), later.copy(800, 0, 1024, 600)), 0)
+        << "the second output animates";
+    EXPECT_EQ(OnSwaysX("xdotool", {"key", "a"}).Wait(10s), 0) << "a key was typed";
+    EXPECT_EQ(fendra.Wait(5s), 0) << "a key ends the saver";
+}
 
 } // namespace
 } // namespace fendra::e2e
