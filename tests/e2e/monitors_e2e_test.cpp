@@ -16,6 +16,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace fendra::e2e {
@@ -69,21 +70,40 @@ protected:
         return fendra;
     }
 
-    // A screenshot by `take` whose monitors at `origins` all show sprites (a fading sprite can be all
-    // but invisible for a moment); the last one taken when none does within two seconds.
-    QImage ShotWithSprites(const std::function<QImage()>& take, const std::vector<int>& origins, const Layout& l)
+    // A screenshot by `take` whose monitors (where each starts, and its layout) all show sprites (a
+    // fading sprite can be all but invisible for a moment); the last one taken when none does within
+    // two seconds.
+    QImage ShotWithSprites(const std::function<QImage()>& take, const std::vector<std::pair<int, Layout>>& monitors)
     {
         QImage shot;
         for (int i = 0; i < 10; ++i) {
             shot = take();
-            const bool all = !shot.isNull() && std::all_of(origins.begin(), origins.end(), [&](int x0) {
-                return SpritePixels(shot, x0 + l.left, 0, x0 + l.right, l.height) > 50;
+            const bool all = !shot.isNull() && std::all_of(monitors.begin(), monitors.end(), [&](const auto& m) {
+                return shot.width() >= m.first + m.second.width &&
+                       SpritePixels(shot, m.first + m.second.left, 0, m.first + m.second.right, m.second.height) > 50;
             });
             if (all)
                 break;
             std::this_thread::sleep_for(200ms);
         }
         return shot;
+    }
+
+    // Two monitors side by side in the screenshots that `take` takes, the second from `x1`: both show
+    // the animation, and a screenshot a few frames later differs on each.
+    void ExpectBothAnimate(const std::function<QImage()>& take, const Layout& a, int x1, const Layout& b,
+                             const std::string& monitors)
+    {
+        const QImage first = ShotWithSprites(take, {{0, a}, {x1, b}});
+        EXPECT_EQ(first.size(), QSize(x1 + b.width, std::max(a.height, b.height))) << "a screenshot of both " << monitors;
+        ExpectAnimationOn(first, 0, a, "the first of the " + monitors);
+        ExpectAnimationOn(first, x1, b, "the second of the " + monitors);
+        std::this_thread::sleep_for(200ms);
+        const QImage later = take();
+        EXPECT_GT(LargestDifference(first.copy(0, 0, a.width, a.height), later.copy(0, 0, a.width, a.height)), 0)
+            << "the first of the " << monitors << " animates";
+        EXPECT_GT(LargestDifference(first.copy(x1, 0, b.width, b.height), later.copy(x1, 0, b.width, b.height)), 0)
+            << "the second of the " << monitors << " animates";
     }
 
     // Movements that arrive within one frame reach the window as one; a pause lets each arrive alone.
@@ -135,16 +155,7 @@ TEST_F(TwoHeads, EveryHeadShowsTheSameFramesScaledWithBars)
             areas.insert(WindowGeometry(w));
     EXPECT_EQ(areas, (std::set<std::vector<int>>{{0, 0, 800, 480}, {800, 0, 800, 480}}))
         << "a saver window covers each head";
-    const auto take = [&] { return Screenshot(); };
-    const QImage first = ShotWithSprites(take, {0, 800}, kHead);
-    ASSERT_EQ(first.size(), QSize(1600, 480)) << "a screenshot of the whole desktop";
-    ExpectAnimationOn(first, 0, kHead, "the first head");
-    ExpectAnimationOn(first, 800, kHead, "the second head");
-    std::this_thread::sleep_for(200ms);
-    const QImage later = Screenshot();
-    EXPECT_GT(LargestDifference(first.copy(0, 0, 800, 480), later.copy(0, 0, 800, 480)), 0) << "the first head animates";
-    EXPECT_GT(LargestDifference(first.copy(800, 0, 800, 480), later.copy(800, 0, 800, 480)), 0)
-        << "the second head animates";
+    ExpectBothAnimate([&] { return Screenshot(); }, kHead, 800, kHead, "heads");
     // The two heads put the frame on screen one after the other, so a screenshot may fall between.
     EXPECT_TRUE(WaitUntil([&] {
         const QImage shot = Screenshot();
@@ -205,10 +216,10 @@ protected:
 TEST_F(TwoXScreens, EveryScreenShowsTheAnimationScaledWithBars)
 {
     auto fendra = StartOnBothScreens();
-    const QImage first = ShotWithSprites([&] { return ScreenshotOf(0); }, {0}, kFirstScreen);
+    const QImage first = ShotWithSprites([&] { return ScreenshotOf(0); }, {{0, kFirstScreen}});
     ASSERT_EQ(first.size(), QSize(640, 480)) << "a screenshot of the first screen";
     ExpectAnimationOn(first, 0, kFirstScreen, "the first screen");
-    const QImage second = ShotWithSprites([&] { return ScreenshotOf(1); }, {0}, kSecondScreen);
+    const QImage second = ShotWithSprites([&] { return ScreenshotOf(1); }, {{0, kSecondScreen}});
     ASSERT_EQ(second.size(), QSize(1024, 600)) << "a screenshot of the second screen";
     ExpectAnimationOn(second, 0, kSecondScreen, "the second screen");
     std::this_thread::sleep_for(200ms);
@@ -328,18 +339,9 @@ TEST_F(TwoSwayOutputs, EveryOutputShowsTheAnimationAndAKeyEndsIt)
         return !shot.isNull() && shot.width() >= 1824 && Share(shot, 4, 0, 796, 296, kGreen) > 0.3 &&
                Share(shot, 916, 0, 1708, 296, kGreen) > 0.3;
     };
-    QImage first;
-    ASSERT_TRUE(WaitUntil([&] { return bothShow(first = SwayScreenshot()); }, 15s))
+    ASSERT_TRUE(WaitUntil([&] { return bothShow(SwayScreenshot()); }, 15s))
         << "both outputs show the background: " << fendra.Stderr();
-    first = ShotWithSprites([&] { return SwayScreenshot(); }, {0, 800}, {1824, 600, 0, 1824});
-    ASSERT_EQ(first.size(), QSize(1824, 600)) << "a screenshot of both outputs";
-    ExpectAnimationOn(first, 0, kLeftOutput, "the first output");
-    ExpectAnimationOn(first, 800, kRightOutput, "the second output");
-    std::this_thread::sleep_for(200ms);
-    const QImage later = SwayScreenshot();
-    EXPECT_GT(LargestDifference(first.copy(0, 0, 800, 600), later.copy(0, 0, 800, 600)), 0) << "the first output animates";
-    EXPECT_GT(LargestDifference(first.copy(800, 0, 1024, 600), later.copy(800, 0, 1024, 600)), 0)
-        << "the second output animates";
+    ExpectBothAnimate([&] { return SwayScreenshot(); }, kLeftOutput, 800, kRightOutput, "outputs");
     EXPECT_EQ(OnSwaysX("xdotool", {"key", "a"}).Wait(10s), 0) << "a key was typed";
     EXPECT_EQ(fendra.Wait(5s), 0) << "a key ends the saver";
 }

@@ -185,10 +185,12 @@ struct FullScreenWindow::Impl {
 
     QScreen* MainScreen() const { return widget->screen() ? widget->screen() : QGuiApplication::primaryScreen(); }
 
-    // Puts `w` over `area` with the frame fitted in it, and readies its presenter and scaler.
-    void LayOut(SaverWidget& w, const QRect& area)
+    // Fits the frame in `area`, readies `w`'s presenter and scaler for it and, when `place` says so,
+    // puts `w` over `area`.
+    void LayOut(SaverWidget& w, const QRect& area, bool place = true)
     {
-        w.setGeometry(area);
+        if (place)
+            w.setGeometry(area);
         const RECT fit = FitRect(area.width(), area.height(), mode.width, mode.height);
         w.frameRect = ToQRect(fit);
         const int width = fit.right - fit.left;
@@ -275,14 +277,14 @@ struct FullScreenWindow::Impl {
         CoverMonitorsBesideTheFirst();
     }
 
-    // A window for every monitor but the one the first window shows on.
+    // A window for every monitor that the first window does not cover whole.
     void CoverMonitorsBesideTheFirst()
     {
         others.clear();
         laidOut = widget->geometry();
         for (const Monitor& m : monitors) {
             const QRect area = ToQRect(m.area);
-            if (m.onFirstDesktop && (laidOut.contains(area) || area.contains(laidOut.center())))
+            if (m.onFirstDesktop && laidOut.contains(area))
                 continue;
             auto w = std::make_unique<SaverWidget>(title, input, false);
             if (m.screen)
@@ -295,14 +297,15 @@ struct FullScreenWindow::Impl {
         }
     }
 
-    // A window manager may put the first window full screen on another monitor than the one it was
-    // laid out for (a tiling one puts it where the focus is): it is laid out again where it went, and
-    // the other windows cover the rest.
+    // A window manager may put the first window on another monitor than the one it was laid out for
+    // (a tiling one puts it where the focus is, and may tile it there before it goes full screen): it
+    // is laid out again where it went, left where the window manager put it, and the other windows
+    // cover every monitor it does not.
     void FollowTheFirstWindow()
     {
         if (others.empty() || widget->geometry() == laidOut || widget->geometry().isEmpty())
             return;
-        LayOut(*widget, widget->geometry());
+        LayOut(*widget, widget->geometry(), false);
         CoverMonitorsBesideTheFirst();
         widget->update();
     }
