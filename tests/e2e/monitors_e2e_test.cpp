@@ -144,7 +144,20 @@ protected:
     }
 };
 
-TEST_F(TwoHeads, EveryHeadShowsTheSameFramesScaledWithBars)
+struct DesktopCase {
+    const char* name;
+    bool windowManager;
+};
+
+void PrintTo(const DesktopCase& c, std::ostream* os) { *os << c.name; }
+
+// Without a window manager, and with one that manages the first window full screen.
+class EveryHead : public TwoHeads, public ::testing::WithParamInterface<DesktopCase> {
+protected:
+    bool WithWindowManager() const override { return GetParam().windowManager; }
+};
+
+TEST_P(EveryHead, ShowsTheSameFramesScaledWithBars)
 {
     // Another program's white window on the second head, which the saver covers.
     HelperWindow other = OpenWindow("Another program", 400, 300, 0, {"--position", "1000x90"});
@@ -163,6 +176,10 @@ TEST_F(TwoHeads, EveryHeadShowsTheSameFramesScaledWithBars)
     })) << "both heads show the same frame: one population";
     EXPECT_EQ(fendra.Kill(15), 0) << "ends cleanly";
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, EveryHead,
+                         ::testing::Values(DesktopCase{"Bare", false}, DesktopCase{"WindowManager", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct InputCase {
     const char* name;
