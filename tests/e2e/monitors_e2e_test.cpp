@@ -259,8 +259,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, InputOnTheSecondScreen, ::testing::ValuesIn(kInp
 
 // ---- Two outputs of a Wayland desktop, the saver on its X server -------------------------------------
 
-// sway's outputs: 800 x 600 at the left (the picture fills it), 1024 x 600 beside it (bars of 112).
-constexpr Layout kLeftOutput{800, 600, 0, 800};
+// sway's outputs: 800 x 480 at the left (bars of 80), 1024 x 600 beside it (bars of 112); the desktop
+// below the first output is no output's.
+constexpr Layout kLeftOutput{800, 480, 80, 720};
 constexpr Layout kRightOutput{1024, 600, 112, 912};
 
 bool OnPath(const std::string& program)
@@ -288,7 +289,7 @@ protected:
             GTEST_SKIP() << "sway, grim and Xwayland are needed (scripts/deps.sh installs them)";
         const auto config = WorkDir() / "sway-config";
         WriteFile(config, "xwayland enable\n"
-                          "output HEADLESS-1 mode 800x600 position 0 0\n"
+                          "output HEADLESS-1 mode 800x480 position 0 0\n"
                           "output HEADLESS-2 mode 1024x600 position 800 0\n");
         sway_ = StartAsNobody("sway", {"-c", config.string()},
                               {"WLR_BACKENDS=headless", "WLR_RENDERER=pixman", "WLR_LIBINPUT_NO_DEVICES=1"});
@@ -353,12 +354,20 @@ TEST_F(TwoSwayOutputs, EveryOutputShowsTheAnimationAndAKeyEndsIt)
         ASSERT_EQ(::chown(path.c_str(), kNobody, kNobody), 0) << "the user owns " << path;
     Process fendra = OnSwaysX(ProgramFile().string(), {"/s"});
     const auto bothShow = [&](const QImage& shot) {
-        return !shot.isNull() && shot.width() >= 1824 && Share(shot, 4, 0, 796, 296, kGreen) > 0.3 &&
+        return !shot.isNull() && shot.width() >= 1824 && Share(shot, 84, 0, 716, 236, kGreen) > 0.3 &&
                Share(shot, 916, 0, 1708, 296, kGreen) > 0.3;
     };
     ASSERT_TRUE(WaitUntil([&] { return bothShow(SwayScreenshot()); }, 15s))
         << "both outputs show the background: " << fendra.Stderr();
     ExpectBothAnimate([&] { return SwayScreenshot(); }, kLeftOutput, 800, kRightOutput, "outputs");
+    Process tree = StartAsNobody("swaymsg", {"-t", "get_tree"}, {"SWAYSOCK=" + swaySocket_});
+    ASSERT_EQ(tree.Wait(10s), 0) << "sway told its windows";
+    const std::string windows = tree.Stdout();
+    std::size_t managed = 0;
+    for (std::size_t at = windows.find("\"shell\": \"xwayland\""); at != std::string::npos;
+         at = windows.find("\"shell\": \"xwayland\"", at + 1))
+        ++managed;
+    EXPECT_EQ(managed, 1u) << "sway manages the saver's first window alone, no other in its layout: " << windows;
     EXPECT_EQ(OnSwaysX("xdotool", {"key", "a"}).Wait(10s), 0) << "a key was typed";
     EXPECT_EQ(fendra.Wait(5s), 0) << "a key ends the saver";
 }

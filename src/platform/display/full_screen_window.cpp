@@ -59,14 +59,20 @@ bool TraceFrames() { return TraceAsked("FENDRA_TRACE_FRAMES"); }
 RECT ToRect(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
 QRect ToQRect(const RECT& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
 
+// Black over the parts of the desktop that no monitor's window shows. It lies beside the saver's
+// windows, never under them, so it keeps out of the window manager's hands (a tiling one would fit it
+// into its layout) and stands wherever it is stacked.
 class BlackWindow : public QWidget {
 public:
-    explicit BlackWindow(const QRect& area)
-        : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    explicit BlackWindow(const QRegion& parts)
+        : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                               Qt::X11BypassWindowManagerHint)
     {
         setAttribute(Qt::WA_NoSystemBackground);
         setAttribute(Qt::WA_OpaquePaintEvent);
+        const QRect area = parts.boundingRect();
         setGeometry(area);
+        setMask(parts.translated(-area.topLeft()));
     }
 
 protected:
@@ -249,8 +255,8 @@ struct FullScreenWindow::Impl {
 
     // Every other monitor (another head of the same desktop, or a screen of its own on the same X
     // display) gets a saver window of its own, which shows the same frames scaled to it. Whatever of
-    // the desktop no monitor shows goes black: one black window behind them covers the whole desktop,
-    // also where the toolkit does not know the screens (the X server's root is the whole desktop).
+    // the desktop no monitor shows goes black, where neither RandR nor Xinerama tells of a monitor
+    // (the X server's root is the whole desktop).
     void CoverOtherScreens()
     {
         others.clear();
@@ -269,8 +275,9 @@ struct FullScreenWindow::Impl {
             if (root)
                 desktop |= QRect(0, 0, root->width_in_pixels, root->height_in_pixels);
         }
-        if (!QRegion(desktop).subtracted(shown).isEmpty()) {
-            backdrop = std::make_unique<BlackWindow>(desktop);
+        const QRegion unshown = QRegion(desktop).subtracted(shown);
+        if (!unshown.isEmpty()) {
+            backdrop = std::make_unique<BlackWindow>(unshown);
             SkipTaskBar(backdrop->winId());
             backdrop->show();
         }
