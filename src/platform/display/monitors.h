@@ -3,20 +3,22 @@
 // which the toolkit reads, and Xinerama's heads, which some servers (a nested Xephyr joining several
 // screens, say) tell alone, their RandR speaking of the first head only. The saver covers each.
 
+#include <QPointer>
+#include <QScreen>
+
 #include <vector>
 
 #include <xcb/xcb.h>
 
 #include "platform/base/value_types.h"
 
-class QScreen;
-
 namespace fendra {
 
 // A monitor of the display: the toolkit's screen it belongs to (the X screen a window on it is made
-// on), its part of that screen's desktop, and whether that desktop is the first monitor's.
+// on; none once the toolkit has let it go, a monitor unplugged), its part of that screen's desktop,
+// and whether that desktop is the first monitor's.
 struct Monitor {
-    QScreen* screen = nullptr;
+    QPointer<QScreen> screen;
     RECT area;
     bool onFirstDesktop = false;
 };
