@@ -13,7 +13,7 @@ set -euo pipefail
 build_packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-image-formats-plugins qt6-l10n-tools qt6-tools-dev qt6-translations-l10n
-  libxcb1-dev libxcb-shm0-dev libxcb-render0-dev libx11-xcb-dev libx11-dev
+  libxcb1-dev libxcb-shm0-dev libxcb-render0-dev libxcb-xinerama0-dev libx11-xcb-dev libx11-dev
   libjpeg-dev zlib1g-dev
   fonts-ipafont-gothic xdg-utils
 )
@@ -39,7 +39,7 @@ wayland_build_packages=(
   libwayland-dev libwayland-bin wayland-protocols librust-wayland-protocols-dev qt6-wayland
 )
 wayland_test_packages=(
-  sway swayidle grim wtype weston
+  sway swayidle grim wtype weston xwayland
 )
 
 packages=("${build_packages[@]}" "${wayland_build_packages[@]}")

@@ -13,13 +13,15 @@
 # event step, the calls that set up each sprite, telling the X server, and the X server waking to
 # draw. What the saver costs beyond it is what drawing, comparing and sending the pixels cost:
 #   floor cpu_pct_1080p=<n> cpu_pct_480p=<n>
-# The saver as a Wayland client is measured under a headless sway at 1920 x 1080 (sway, which refuses
-# root, runs as uid 65534 when the script runs as root): CPU is the program plus the compositor, which
-# copies the damaged rectangles as the X server does. It is left out (0) when sway is not installed.
+# The saver on a display of two 1920 x 1080 x 24 monitors (two X screens of one Xvfb) draws one frame
+# and scales it to each. The saver as a Wayland client is measured under a headless sway at 1920 x 1080
+# (sway, which refuses root, runs as uid 65534 when the script runs as root): CPU is the program plus
+# the compositor, which copies the damaged rectangles as the X server does. It is left out (0) when sway
+# is not installed.
 # Ends with one line of figures:
-#   saver cpu_pct_1080p=<n> cpu_pct_480p=<n> fps_1080p=<n> first_frame_ms=<n> rss_mb=<n> peer_fuzzyflakes_1080p=<n> wayland_cpu_pct_1080p=<n>
+#   saver cpu_pct_1080p=<n> cpu_pct_480p=<n> fps_1080p=<n> first_frame_ms=<n> rss_mb=<n> peer_fuzzyflakes_1080p=<n> cpu_pct_2x1080p=<n> wayland_cpu_pct_1080p=<n>
 # Targets: at most 3 % at 1080p, 2 % at 640 x 480, the screen's refresh rate (60 on Xvfb), the first
-# frame within 200 ms, RSS at most 30 MB.
+# frame within 200 ms, RSS at most 30 MB; on two monitors at most 1.5 times the figure of one.
 #   scripts/measure_saver.sh [build folder] [seconds per run]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -59,12 +61,19 @@ free_display() {
   echo "$n"
 }
 
+# Starts an Xvfb with one X screen of each geometry given ("1920x1080x24", or "1920x1080x24,1920x1080x24"
+# for two).
 start_server() {
-  local geometry=$1
+  local geometry=$1 screens=() i=0 g geometries
   display=$(free_display)
+  IFS=, read -ra geometries <<<"$geometry"
+  for g in "${geometries[@]}"; do
+    screens+=(-screen "$i" "$g")
+    i=$((i + 1))
+  done
   # A bare Xvfb resets when its last client leaves, as a user's server does; the program keeps one
   # connection for its whole life, so a reset between runs costs it nothing.
-  Xvfb ":$display" -screen 0 "$geometry" -nolisten tcp >/dev/null 2>&1 &
+  Xvfb ":$display" "${screens[@]}" -nolisten tcp >/dev/null 2>&1 &
   xvfb=$!
   for _ in $(seq 100); do [[ -e /tmp/.X11-unix/X$display ]] && break; sleep 0.05; done
   sleep 0.3
@@ -230,6 +239,10 @@ read -r floor480 _ _ floorfps480 <"$work/result"
 echo "floor at 640 x 480 x 16:   cpu ${floor480} % (saver with 2 x 2 sprites + X server), ${floorfps480} frames/s"
 echo "floor cpu_pct_1080p=${floor1080} cpu_pct_480p=${floor480}"
 
+measure 1920x1080x24,1920x1080x24
+read -r cpu2x1080 _ _ fps2x1080 <"$work/result"
+echo "2 x 1920 x 1080 x 24: cpu ${cpu2x1080} % (saver + X server), ${fps2x1080} frames/s, $(awk -v a="$cpu2x1080" -v b="$cpu1080" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }') times one monitor's"
+
 measure_wayland
 read -r wayland1080 <"$work/result"
 echo "Wayland, headless sway at 1920 x 1080: cpu ${wayland1080} % (saver + compositor)"
@@ -237,4 +250,4 @@ echo "Wayland, headless sway at 1920 x 1080: cpu ${wayland1080} % (saver + compo
 first=$(( first1080 > first480 ? first1080 : first480 ))
 kb=$(( kb1080 > kb480 ? kb1080 : kb480 ))
 rss=$(awk -v kb="$kb" 'BEGIN { printf "%.1f", kb / 1024 }')
-echo "saver cpu_pct_1080p=${cpu1080} cpu_pct_480p=${cpu480} fps_1080p=${fps1080} first_frame_ms=${first} rss_mb=${rss} peer_fuzzyflakes_1080p=${peer1080} wayland_cpu_pct_1080p=${wayland1080}"
+echo "saver cpu_pct_1080p=${cpu1080} cpu_pct_480p=${cpu480} fps_1080p=${fps1080} first_frame_ms=${first} rss_mb=${rss} peer_fuzzyflakes_1080p=${peer1080} cpu_pct_2x1080p=${cpu2x1080} wayland_cpu_pct_1080p=${wayland1080}"

@@ -290,7 +290,8 @@ std::pair<pid_t, std::string> StartXServer(const std::string& program, std::vect
 } // namespace
 
 XServer::XServer(ScreenSize size, int heads, const std::filesystem::path& logFile,
-                 const std::filesystem::path& framebufferDir, bool sharedMemory)
+                 const std::filesystem::path& framebufferDir, bool sharedMemory,
+                 const std::vector<ScreenSize>& moreScreens)
 {
     const auto screen = [](int w, int h, int depth) {
         return std::to_string(w) + "x" + std::to_string(h) + "x" + std::to_string(depth);
@@ -302,6 +303,9 @@ XServer::XServer(ScreenSize size, int heads, const std::filesystem::path& logFil
         common.insert(common.end(), {"-fbdir", framebufferDir.string()});
     if (heads <= 1) {
         std::vector<std::string> args = {"-screen", "0", screen(size.width, size.height, size.depth)};
+        for (std::size_t i = 0; i < moreScreens.size(); ++i)
+            args.insert(args.end(), {"-screen", std::to_string(i + 1),
+                                     screen(moreScreens[i].width, moreScreens[i].height, moreScreens[i].depth)});
         args.insert(args.end(), common.begin(), common.end());
         if (!sharedMemory)
             args.insert(args.end(), {"-extension", "MIT-SHM"});
@@ -377,7 +381,7 @@ void E2eTest::SetUp()
     try {
         xServer_ = std::make_unique<XServer>(Screen(), Heads(), workDir_ / "xvfb.log",
                                              ScreenInFile() ? FramebufferDir() : std::filesystem::path(),
-                                             WithSharedMemory());
+                                             WithSharedMemory(), MoreScreens());
     } catch (const std::exception& e) {
         FAIL() << e.what();
     }
@@ -700,6 +704,14 @@ QImage E2eTest::FramebufferScreenshot()
     return image;
 }
 
+QImage E2eTest::ScreenshotOf(int screen)
+{
+    const auto file = workDir_ / ("screen-" + std::to_string(++processCount_) + ".png");
+    Tool("import", {"-display", Display() + "." + std::to_string(screen), "-window", "root", "png:" + file.string()});
+    QImage image(QString::fromStdString(file.string()));
+    return image.isNull() ? image : image.convertToFormat(QImage::Format_RGB32);
+}
+
 QImage E2eTest::Screenshot()
 {
     const auto file = workDir_ / ("screen-" + std::to_string(++processCount_) + ".png");
@@ -721,6 +733,10 @@ void E2eTest::MouseMove(int x, int y)
             return;
     }
     Tool("xdotool", {"mousemove", "--sync", std::to_string(x), std::to_string(y)});
+}
+void E2eTest::MouseMoveOn(int screen, int x, int y)
+{
+    Tool("xdotool", {"mousemove", "--screen", std::to_string(screen), std::to_string(x), std::to_string(y)});
 }
 void E2eTest::Click(int button) { Tool("xdotool", {"click", std::to_string(button)}); }
 void E2eTest::ClickAt(int x, int y, int button)

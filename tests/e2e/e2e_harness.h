@@ -40,6 +40,10 @@
 // Two monitors side by side: override Heads() to return 2; the display is then a nested Xephyr
 // server with Xinerama, whose desktop is two screens of Screen()'s size wide.
 //
+// More X screens on the display, each a root window of its own beside the first (as a server with
+// several -screen options gives): override MoreScreens(); ScreenshotOf(n) and MouseMoveOn(n, x, y)
+// reach screen n.
+//
 // Another screen size: override Screen(), for one fixture or from a test parameter:
 //
 //     class BigScreen : public E2eTest {
@@ -134,9 +138,11 @@ private:
 class XServer {
 public:
     // With a `framebufferDir` (single head only) the server also keeps its screen in a file there;
-    // without `sharedMemory` (single head only) it offers no MIT-SHM, as a server across a network.
+    // without `sharedMemory` (single head only) it offers no MIT-SHM, as a server across a network;
+    // `moreScreens` (single head only) are X screens of their own after the first.
     XServer(ScreenSize size, int heads, const std::filesystem::path& logFile,
-            const std::filesystem::path& framebufferDir = {}, bool sharedMemory = true);
+            const std::filesystem::path& framebufferDir = {}, bool sharedMemory = true,
+            const std::vector<ScreenSize>& moreScreens = {});
     ~XServer();
     XServer(const XServer&) = delete;
     XServer& operator=(const XServer&) = delete;
@@ -175,6 +181,8 @@ protected:
     virtual bool ScreenInFile() const { return false; }
     // A fixture that returns false gets a server (single head) without shared memory (MIT-SHM).
     virtual bool WithSharedMemory() const { return true; }
+    // The X screens of the display after the first (single head only), screens 1, 2, ...
+    virtual std::vector<ScreenSize> MoreScreens() const { return {}; }
 
     const std::string& Display() const;
     // The fresh program directory holding the copy of the program, "Fendra".
@@ -249,6 +257,8 @@ protected:
 
     // The whole screen (QImage::Format_RGB32), or a null image when it cannot be taken.
     QImage Screenshot();
+    // The whole of X screen `screen` of the display (RGB32), or a null image.
+    QImage ScreenshotOf(int screen);
     // The whole screen as a PNG file.
     void SaveScreenshot(const std::filesystem::path& pngFile);
     // The whole screen (RGB32) read from the server's screen file, without connecting to the server;
@@ -259,6 +269,7 @@ protected:
     void Key(const std::string& keys);   // "Escape", "ctrl+s", "a"
     void Type(const std::string& text);  // typed character by character
     void MouseMove(int x, int y);        // screen coordinates
+    void MouseMoveOn(int screen, int x, int y); // onto X screen `screen` of the display
     void Click(int button = 1);          // at the current position
     void ClickAt(int x, int y, int button = 1);
     void MouseDown(int button = 1);

@@ -8,6 +8,7 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
@@ -275,7 +276,7 @@ protected:
     int Heads() const override { return 2; }
 };
 
-TEST_F(TwoScreens, TheSaverTakesTheFirstAndTheOtherGoesBlack)
+TEST_F(TwoScreens, TheSaverTakesBothAndHidesThePointerOnEach)
 {
     ASSERT_GT(VisiblePointerPixels(), 0) << "the nested server shows a pointer";
     // Another program's white window on the second screen.
@@ -284,11 +285,18 @@ TEST_F(TwoScreens, TheSaverTakesTheFirstAndTheOtherGoesBlack)
         << "the other window shows on the second screen";
     auto fendra = StartSaver();
     ASSERT_NE(saverWindow, 0u) << "the saver window appears: " << fendra.Stderr();
-    EXPECT_EQ(WindowGeometry(saverWindow), (std::vector<int>{0, 0, 640, 480})) << "it covers the first screen";
+    std::vector<std::vector<int>> areas;
+    for (std::uint32_t w : WindowsTitled("Fendra_Main"))
+        if (Viewable(w))
+            areas.push_back(WindowGeometry(w));
+    std::sort(areas.begin(), areas.end());
+    EXPECT_EQ(areas, (std::vector<std::vector<int>>{{0, 0, 640, 480}, {640, 0, 640, 480}}))
+        << "a saver window covers each screen";
     const QImage shot = ShotWithSprites(0, 640);
     ASSERT_EQ(shot.size(), QSize(1280, 480)) << "a screenshot of the whole desktop";
     EXPECT_GT(Share(shot, 0, 0, 640, 240, kGreen), 0.5) << "the first screen shows the background";
-    EXPECT_GT(Share(shot, 640, 0, 1280, 480, kBlack), 0.999) << "the second screen is black, the window on it covered";
+    EXPECT_GT(Share(shot, 640, 0, 1280, 240, kGreen), 0.5) << "so does the second, the window on it covered";
+    EXPECT_EQ(Share(shot, 760, 90, 1160, 390, kWhite), 0) << "nothing of the other window shows";
     EXPECT_EQ(VisiblePointerPixels(), 0) << "the pointer is hidden";
     MouseMove(1000, 300); // the pointer on the second screen: the first movement only notes it
     SettleMovement();

@@ -16,10 +16,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
+#include <vector>
 #include <xcb/xcb.h>
 
 #include "platform/base/error.h"
 #include "platform/display/display_fault.h"
+#include "platform/display/monitors.h"
 #include "platform/display/refresh_pacer.h"
 #include "platform/display/stop_signals.h"
 #include "platform/display/window_scaler.h"
@@ -57,14 +60,20 @@ bool TraceFrames() { return TraceAsked("FENDRA_TRACE_FRAMES"); }
 RECT ToRect(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
 QRect ToQRect(const RECT& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
 
+// Black over the parts of the desktop that no monitor's window shows. It lies beside the saver's
+// windows, never under them, so it keeps out of the window manager's hands (a tiling one would fit it
+// into its layout) and stands wherever it is stacked.
 class BlackWindow : public QWidget {
 public:
-    explicit BlackWindow(const QRect& area)
-        : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    explicit BlackWindow(const QRegion& parts)
+        : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                               Qt::X11BypassWindowManagerHint)
     {
         setAttribute(Qt::WA_NoSystemBackground);
         setAttribute(Qt::WA_OpaquePaintEvent);
+        const QRect area = parts.boundingRect();
         setGeometry(area);
+        setMask(parts.translated(-area.topLeft()));
     }
 
 protected:
@@ -78,11 +87,15 @@ protected:
 } // namespace
 
 // The saver's window. It draws itself straight into its X window (the frame through XPresenter, the
-// bars in black), so no toolkit backing store copies every frame once more.
+// bars in black), so no toolkit backing store copies every frame once more. The window of the first
+// monitor is the window manager's full-screen window; each other monitor's keeps out of the window
+// manager's hands (a tiling one would fit it into its layout), placed and sized by the saver itself.
 class SaverWidget : public QWidget {
 public:
-    SaverWidget(const QString& title, FullScreenWindow::Input input)
-        : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), input_(std::move(input))
+    SaverWidget(const QString& title, FullScreenWindow::Input input, bool managed = true)
+        : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                               (managed ? Qt::WindowFlags() : Qt::X11BypassWindowManagerHint)),
+          input_(std::move(input))
     {
         setWindowTitle(title);
         setAttribute(Qt::WA_NativeWindow);
@@ -96,6 +109,9 @@ public:
     QPaintEngine* paintEngine() const override { return nullptr; }
 
     bool closeRequested = false;
+    // The first monitor's window, in whose pixels every monitor's window reports the pointer's
+    // positions; none in the first monitor's window itself.
+    const QWidget* firstMonitor = nullptr;
     XPresenter presenter;
     WindowScaler scaler;
     QRect frameRect;
@@ -133,7 +149,10 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override
     {
         if (input_.mouseMove) {
-            const QPointF at = event->position();
+            // Taken from the position on the screen, which the X server reports also while the
+            // pointer is on another screen of the display, where the window's own position is 0, 0.
+            const QWidget* first = firstMonitor ? firstMonitor : this;
+            const QPointF at = event->globalPosition() - QPointF(first->mapToGlobal(QPoint(0, 0)));
             input_.mouseMove(static_cast<float>(at.x()), static_cast<float>(at.y()));
         }
     }
@@ -151,7 +170,15 @@ private:
 
 struct FullScreenWindow::Impl {
     std::unique_ptr<SaverWidget> widget;
+    // The windows of the other monitors, each showing the same frames at its own size; made when the
+    // saver goes full screen, closed when it leaves.
+    std::vector<std::unique_ptr<SaverWidget>> others;
     std::unique_ptr<BlackWindow> backdrop;
+    // Every monitor of the display, and where the first window was last laid out.
+    std::vector<Monitor> monitors;
+    QRect laidOut;
+    QString title;
+    Input input;
     DisplayMode mode;
     bool fullScreen = false;
     bool shownFirstFrame = false;
@@ -163,20 +190,40 @@ struct FullScreenWindow::Impl {
     std::chrono::steady_clock::time_point firstFrame;
     std::chrono::steady_clock::time_point lastFrame;
 
-    void Layout()
+    QScreen* MainScreen() const { return widget->screen() ? widget->screen() : QGuiApplication::primaryScreen(); }
+
+    // Fits the frame in `area`, readies `w`'s presenter and scaler for it and, when `place` says so,
+    // puts `w` over `area`.
+    void LayOut(SaverWidget& w, const QRect& area, bool place = true)
     {
-        QScreen* screen = widget->screen() ? widget->screen() : QGuiApplication::primaryScreen();
-        const QRect area = screen ? screen->geometry() : QRect(0, 0, mode.width, mode.height);
-        widget->setGeometry(area);
+        if (place)
+            w.setGeometry(area);
         const RECT fit = FitRect(area.width(), area.height(), mode.width, mode.height);
-        widget->frameRect = ToQRect(fit);
+        w.frameRect = ToQRect(fit);
         const int width = fit.right - fit.left;
         const int height = fit.bottom - fit.top;
-        XPresenter& p = widget->presenter;
-        if (!p.Open(ToolkitXConnection(), static_cast<xcb_window_t>(widget->winId()), width, height))
+        XPresenter& p = w.presenter;
+        if (!p.Open(ToolkitXConnection(), static_cast<xcb_window_t>(w.winId()), width, height))
             Fail("SetDisplayMode", "the screen's pixel format is neither 16-bit 565 nor 24-bit true colour");
-        widget->scaler.Configure(mode.width, mode.height, width, height, p.Format(), nullptr, 0);
+        w.scaler.Configure(mode.width, mode.height, width, height, p.Format(), nullptr, 0);
+    }
+
+    // The frames are paced by the first monitor's refresh: one frame is drawn for all of them.
+    void Layout()
+    {
+        QScreen* screen = MainScreen();
+        LayOut(*widget, screen ? screen->geometry() : QRect(0, 0, mode.width, mode.height));
         pacer.Start(screen ? screen->refreshRate() : 60.0);
+    }
+
+    // Takes the frame into every window's scaler and puts what changed on screen.
+    void ShowFrame(SaverWidget& w, const std::uint16_t* pixels, int pitch, const std::vector<RECT>* changed)
+    {
+        if (!w.presenter.IsOpen())
+            return;
+        for (const RECT& r : w.scaler.Update(pixels, pitch, changed))
+            w.PutFrame(r);
+        w.presenter.Flush();
     }
 
     // The saver takes all keys and pointer events while it runs, wherever the pointer is. A window
@@ -207,24 +254,68 @@ struct FullScreenWindow::Impl {
         keyboardGrabbed = mouseGrabbed = false;
     }
 
-    // The other screens go black: one black window behind the saver's covers the whole desktop,
-    // also where the toolkit does not know the screens (the X server's root is the whole desktop).
+    // Every other monitor (another head of the same desktop, or a screen of its own on the same X
+    // display) gets a saver window of its own, which shows the same frames scaled to it. Whatever of
+    // the desktop no monitor shows goes black, where neither RandR nor Xinerama tells of a monitor
+    // (the X server's root is the whole desktop).
     void CoverOtherScreens()
     {
+        others.clear();
         backdrop.reset();
-        QRect desktop;
-        for (QScreen* screen : QGuiApplication::screens())
-            desktop |= screen->geometry();
+        monitors = DisplayMonitors(MainScreen(), ToolkitXConnection());
+        QRect desktop = widget->geometry();
+        QRegion shown(desktop);
+        for (const Monitor& m : monitors) {
+            if (m.onFirstDesktop) {
+                desktop |= ToQRect(m.area);
+                shown += ToQRect(m.area);
+            }
+        }
         if (xcb_connection_t* c = ToolkitXConnection()) {
             const xcb_screen_t* root = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
             if (root)
                 desktop |= QRect(0, 0, root->width_in_pixels, root->height_in_pixels);
         }
-        if (desktop.isEmpty() || desktop == widget->geometry())
+        const QRegion unshown = QRegion(desktop).subtracted(shown);
+        if (!unshown.isEmpty()) {
+            backdrop = std::make_unique<BlackWindow>(unshown);
+            SkipTaskBar(backdrop->winId());
+            backdrop->show();
+        }
+        CoverMonitorsBesideTheFirst();
+    }
+
+    // A window for every monitor that the first window does not cover whole.
+    void CoverMonitorsBesideTheFirst()
+    {
+        others.clear();
+        laidOut = widget->geometry();
+        for (const Monitor& m : monitors) {
+            const QRect area = ToQRect(m.area);
+            if (m.onFirstDesktop && laidOut.contains(area))
+                continue;
+            auto w = std::make_unique<SaverWidget>(title, input, false);
+            if (m.screen)
+                w->setScreen(m.screen);
+            w->firstMonitor = widget.get();
+            SkipTaskBar(w->winId());
+            LayOut(*w, area);
+            w->show();
+            others.push_back(std::move(w));
+        }
+    }
+
+    // A window manager may put the first window on another monitor than the one it was laid out for
+    // (a tiling one puts it where the focus is, and may tile it there before it goes full screen): it
+    // is laid out again where it went, left where the window manager put it, and the other windows
+    // cover every monitor it does not.
+    void FollowTheFirstWindow()
+    {
+        if (others.empty() || widget->geometry() == laidOut || widget->geometry().isEmpty())
             return;
-        backdrop = std::make_unique<BlackWindow>(desktop);
-        SkipTaskBar(backdrop->winId());
-        backdrop->show();
+        LayOut(*widget, widget->geometry(), false);
+        CoverMonitorsBesideTheFirst();
+        widget->update();
     }
 };
 
@@ -232,7 +323,9 @@ FullScreenWindow::FullScreenWindow(const std::string& title, const DisplayMode& 
     : impl_(std::make_unique<Impl>())
 {
     impl_->mode = mode;
-    impl_->widget = std::make_unique<SaverWidget>(QString::fromStdString(title), std::move(input));
+    impl_->title = QString::fromStdString(title);
+    impl_->input = input;
+    impl_->widget = std::make_unique<SaverWidget>(impl_->title, std::move(input));
 }
 
 FullScreenWindow::~FullScreenWindow() = default;
@@ -297,6 +390,7 @@ void FullScreenWindow::LeaveFullScreen()
     if (!impl_->fullScreen)
         return;
     impl_->fullScreen = false;
+    impl_->others.clear();
     impl_->backdrop.reset();
     impl_->widget->showNormal();
     impl_->widget->hide();
@@ -315,9 +409,10 @@ void FullScreenWindow::Present(const std::uint16_t* pixels, int width, int heigh
     SaverWidget& w = *impl_->widget;
     if (!w.presenter.IsOpen())
         return;
-    for (const RECT& r : w.scaler.Update(pixels, pitch, changed))
-        w.PutFrame(r);
-    w.presenter.Flush();
+    impl_->FollowTheFirstWindow();
+    impl_->ShowFrame(w, pixels, pitch, changed);
+    for (const auto& other : impl_->others)
+        impl_->ShowFrame(*other, pixels, pitch, changed);
     // Nothing would reach the screen any more, and the saver would hold the keyboard and the pointer
     // in front of a still picture: it says so and ends, and the X server takes its window and its
     // grabs away with its other connection.

@@ -1,11 +1,12 @@
 #pragma once
 // The saver's full-screen window on the real display, and the screen under our DirectDraw.
 //
-// A borderless, black top-level window titled as asked covers the screen (every other screen gets a
-// black window of its own), keeps out of the task bar, takes the keyboard and reports every mouse
-// movement. It offers one display mode, the one its owner asks for, and shows the RGB565 front buffer
-// of that size scaled to fit with the aspect kept and black bars, exactly 1:1 on a screen of that
-// size. Exclusive full screen in that mode is kept this way without changing the desktop's real mode;
+// A borderless, black top-level window titled as asked covers the screen (every other monitor gets a
+// window of its own that shows the same frames, and whatever of the desktop no monitor shows is
+// covered black), keeps out of the task bar, takes the keyboard and reports every mouse movement, in
+// the first window's pixels wherever the pointer is. It offers one display mode, the one its owner
+// asks for, and shows the RGB565 front buffer of that size scaled to fit each monitor with the aspect
+// kept and black bars, exactly 1:1 on a screen of that size. Exclusive full screen in that mode is kept this way without changing the desktop's real mode;
 // leaving full screen and closing the window is what giving the mode back means.
 
 #include <functional>
