@@ -56,6 +56,10 @@ public:
 
 private:
     struct Pending;
+    // Gives a prepared file its name (the one its journal chose, else a fresh one) and closes it.
+    bool NameAndClose(Pending& file);
+    // Writes the journal of the pending renames under a fresh name in `folder`; returns its path.
+    std::string WriteJournal(const std::string& folder);
     std::vector<Pending> pending_;
     Writer write_;
 };
