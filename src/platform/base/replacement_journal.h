@@ -40,6 +40,9 @@ JournalOutcome FinishInterruptedSet(const std::string& folder);
 // The same, for a caller that already holds the folder's lock.
 JournalOutcome FinishInterruptedSetLocked(const std::string& folder);
 
+// The text of a journal listing `entries`.
+std::string JournalText(const std::vector<JournalEntry>& entries);
+
 // A fresh path beside `name` in `folder` that no one else uses: the folder, a dot, the name, a dot
 // and six random letters or digits, as mkstemp makes them.
 std::string FreshNewFileName(const std::string& folder, const std::string& name);
