@@ -101,7 +101,8 @@ TEST(KilledDuringSet, LeavesTheOldSetOrTheNewOne)
         const auto killed = Files(work);
         const std::string killedHeld = SetsHeld(killed, filesA, filesB);
         unfinished += killed.size() != 3 || (killedHeld != "AAA" && killedHeld != "BBB") ? 1 : 0;
-        ASSERT_EQ(RunToEnd({helper, work, "recover", "A"}), 0) << "round " << round << ": the next start read the settings";
+        ASSERT_EQ(RunToEnd({helper, work, "recover", "A"}), 0)
+            << "round " << round << ": the next start read the settings";
         const auto files = Files(work);
         const std::string held = SetsHeld(files, filesA, filesB);
         ASSERT_TRUE(held == "AAA" || held == "BBB")

@@ -24,7 +24,8 @@ constexpr std::size_t kLargestJournal = 64 * 1024;
 
 bool IsPlainName(const std::string& name)
 {
-    return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string("/\t\n\r\0", 5)) == std::string::npos;
+    static const std::string kNeverInAName("/\t\n\r\0", 5);
+    return !name.empty() && name != "." && name != ".." && name.find_first_of(kNeverInAName) == std::string::npos;
 }
 
 // A journal's lines, and whether they were whole: the first line, entries, the last line.
