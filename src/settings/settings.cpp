@@ -65,6 +65,9 @@ std::string SettingsFilePath(const Host& host) { return ProgramFilePath(host, kS
 
 std::string ProgramFileToRead(const Host& host, std::string_view name)
 {
+    // Every read of the settings file and the prepared pictures comes here: a set cut short between
+    // its renames is completed first, so that all three are read from the same set.
+    host.toolkit.FinishInterruptedApply();
     const std::string own = ProgramFilePath(host, name);
     const std::string defaults = host.toolkit.DefaultsPath();
     if (defaults.empty() || FileExists(host, own))

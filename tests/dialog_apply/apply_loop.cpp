@@ -2,6 +2,7 @@
 // settings, until it is killed: the kill test stops it at random moments.
 //   apply_loop <folder> once A|B     applies one set once
 //   apply_loop <folder> loop A|B     applies the other set, then this one, and so on forever
+//   apply_loop <folder> recover A    reads the settings as every start does, completing a cut set
 
 #include <QApplication>
 
@@ -12,6 +13,7 @@
 #include "dialog/fendra_p.h"
 #include "file_system_host.h"
 #include "platform/toolkit/qt_controls.h"
+#include "settings/settings.h"
 
 namespace {
 
@@ -38,6 +40,13 @@ int main(int argc, char** argv)
     toolkit.appPath = argv[1];
     fendra::Context ctx{system, toolkit};
     const bool setA = std::strcmp(argv[3], "A") == 0;
+    if (std::strcmp(argv[2], "recover") == 0) {
+        fendra::testing::FileSystemToolkit reader;
+        reader.appPath = argv[1];
+        fendra::Context start{system, reader};
+        fendra::LoadSettings(start, start.Settings);
+        return 0;
+    }
     if (std::strcmp(argv[2], "once") == 0) {
         Apply(ctx, setA);
         return 0;

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "platform/base/replacement_journal.h"
+
 namespace fendra::testing {
 
 std::uint32_t FileSystemHost::GetPrivateProfileStringA(std::string_view section, std::string_view key,
@@ -27,6 +29,11 @@ std::int64_t FileSystemToolkit::FileLen(const std::string& path)
     if (error)
         Fail("FileLen", path + ": file not found");
     return static_cast<std::int64_t>(size);
+}
+
+void FileSystemToolkit::FinishInterruptedApply()
+{
+    (void)FinishInterruptedSet(appPath);
 }
 
 } // namespace fendra::testing

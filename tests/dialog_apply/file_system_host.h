@@ -19,10 +19,12 @@ private:
     LinuxSystem real_;
 };
 
-// The recording fake toolkit, but with file sizes from the disk.
+// The recording fake toolkit, but with file sizes from the disk, and a "設定" cut short in its program
+// folder completed as the program's own toolkit completes it.
 class FileSystemToolkit : public FakeToolkit {
 public:
     std::int64_t FileLen(const std::string& path) override;
+    void FinishInterruptedApply() override;
 };
 
 } // namespace fendra::testing

@@ -1,5 +1,5 @@
-// A program killed at any moment of "設定" leaves each file either as it was or as it would have been
-// written, never partial, and no temporary file.
+// A program killed at any moment of "設定" leaves, once the program starts again, the whole old set
+// or the whole new one, and no file of its own.
 
 #include <gtest/gtest.h>
 
@@ -54,16 +54,6 @@ std::map<std::string, QByteArray> Files(const std::string& folder)
     return files;
 }
 
-// The target a file of the apply's own stands for: ".Fendra_Obj.bmp.Ab12Cd" for "Fendra_Obj.bmp";
-// empty for any other file.
-std::string TargetOf(const std::string& name, const std::set<std::string>& targets)
-{
-    for (const std::string& target : targets)
-        if (name.size() == target.size() + 8 && name.rfind("." + target + ".", 0) == 0)
-            return target;
-    return {};
-}
-
 // Which set each of the three files holds, in the order an apply renames them: 'A', 'B' or '?'.
 std::string SetsHeld(const std::map<std::string, QByteArray>& files, const std::map<std::string, QByteArray>& a,
                      const std::map<std::string, QByteArray>& b)
@@ -76,11 +66,11 @@ std::string SetsHeld(const std::map<std::string, QByteArray>& files, const std::
     return held;
 }
 
-// A program killed at random moments of "設定", 50 times over, leaves the whole old set or the whole
-// new one: never a settings file part old and part new, never the settings of one set with the
-// pictures of the other, and no file of its own. The one moment that can leave anything else is the
-// instant between two of the three renames, or between naming the new files and renaming them; a
-// kill must hit it seldom, for the window is a few system calls wide.
+// A program killed at random moments of "設定", 50 times over, and then started again as the dialog
+// or the saver starts (reading the settings), leaves the whole old set or the whole new one, every
+// time: never a settings file part old and part new, never the settings of one set with the pictures
+// of the other, and no file of its own. A kill between two renames is completed at the next start
+// from the journal the apply left; a kill before the renames began leaves the old set.
 TEST(KilledDuringSet, LeavesTheOldSetOrTheNewOne)
 {
     const std::string helper = FENDRA_APPLY_LOOP;
@@ -100,40 +90,31 @@ TEST(KilledDuringSet, LeavesTheOldSetOrTheNewOne)
     std::mt19937 random(12345);
     std::uniform_int_distribution<int> delay(5, 120);
     const int rounds = 50;
-    int second = 0, between = 0, named = 0;
+    int second = 0, unfinished = 0;
     for (int round = 0; round < rounds; ++round) {
         const pid_t pid = Spawn({helper, work, "loop", "A"});
         ASSERT_GT(pid, 0) << "the helper started";
         std::this_thread::sleep_for(std::chrono::milliseconds(150 + delay(random)));
         ::kill(pid, SIGKILL);
         ::waitpid(pid, nullptr, 0);
+        // What the kill left before the next start: anything but one whole set and nothing else.
+        const auto killed = Files(work);
+        const std::string killedHeld = SetsHeld(killed, filesA, filesB);
+        unfinished += killed.size() != 3 || (killedHeld != "AAA" && killedHeld != "BBB") ? 1 : 0;
+        ASSERT_EQ(RunToEnd({helper, work, "recover", "A"}), 0)
+            << "round " << round << ": the next start read the settings";
         const auto files = Files(work);
         const std::string held = SetsHeld(files, filesA, filesB);
-        ASSERT_EQ(held.find('?'), std::string::npos)
-            << "round " << round << ": each of the three files is there, whole, as one set wrote it (" << held << ")";
-        const bool whole = held == "AAA" || held == "BBB";
-        // Renamed in this order, a kill between two renames leaves the first files of the new set.
-        EXPECT_TRUE(whole || held == "BAA" || held == "BBA" || held == "ABB" || held == "AAB")
-            << "round " << round << ": the settings of one set and the pictures of the other (" << held << ")";
-        between += whole ? 0 : 1;
+        ASSERT_TRUE(held == "AAA" || held == "BBB")
+            << "round " << round << ": the three files are one whole set after the next start (" << held << ")";
+        for (const auto& [name, bytes] : files)
+            ASSERT_TRUE(three.count(name)) << "round " << round << ": no file but the three stays, yet " << name
+                                           << " is there";
         second += held == "BBB" ? 1 : 0;
-        bool leftover = false;
-        for (const auto& [name, bytes] : files) {
-            if (three.count(name))
-                continue;
-            const std::string target = TargetOf(name, three);
-            ASSERT_FALSE(target.empty()) << "round " << round << ": an unexpected file " << name;
-            EXPECT_TRUE(bytes == filesA.at(target) || bytes == filesB.at(target))
-                << "round " << round << ": the named copy " << name << " is whole";
-            leftover = true;
-            std::filesystem::remove(std::filesystem::path(work) / name);
-        }
-        named += leftover ? 1 : 0;
     }
-    std::printf("kills: %d, finding the second set: %d, between two renames: %d, leaving named copies: %d\n", rounds,
-                second, between, named);
+    std::printf("kills: %d, finding the second set: %d, completed or given up at the next start: %d\n", rounds,
+                second, unfinished);
     EXPECT_GT(second, 0) << "the kills came while the sets were being written";
-    EXPECT_LE(between + named, 2) << "only a kill in the instant of the renames leaves anything but a whole set";
     for (const auto& folder : {a, b, work})
         std::filesystem::remove_all(folder);
 }

@@ -13,6 +13,7 @@
 
 #include "platform/base/error.h"
 #include "platform/base/file_descriptor.h"
+#include "platform/base/replacement_journal.h"
 
 namespace fendra {
 
@@ -20,6 +21,7 @@ struct FileReplacements::Pending {
     std::string target;    // the file replaced
     std::string folder;    // its folder, where the new file lives
     std::string temporary; // the new file's name beside the target; empty while it has none
+    std::string chosen;    // the name the journal gives an unnamed file before it takes it
     FileDescriptor fd;
 };
 
@@ -44,19 +46,6 @@ std::string NameOf(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// A fresh name beside the target that no one else uses: a dot, the target's name and six random
-// letters, as mkstemp makes them. It is only ever created with O_EXCL or linked, never opened.
-std::string FreshName(const std::string& folder, const std::string& name)
-{
-    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    thread_local std::mt19937 random{std::random_device{}()};
-    std::uniform_int_distribution<int> pick(0, static_cast<int>(sizeof(kLetters)) - 2);
-    std::string fresh = folder + "/." + name + ".";
-    for (int i = 0; i < 6; ++i)
-        fresh += kLetters[pick(random)];
-    return fresh;
-}
-
 // Opens the file the new content goes to: unnamed in the folder where the file system allows it,
 // else under a fresh name. The kernel gives it `mode` less the umask, as any new file.
 FileDescriptor OpenNewFile(const std::string& folder, const std::string& name, mode_t mode, std::string& temporary)
@@ -65,7 +54,7 @@ FileDescriptor OpenNewFile(const std::string& folder, const std::string& name, m
     if (fd.IsOpen() || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL))
         return fd;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary = FreshName(folder, name);
+        temporary = FreshNewFileName(folder, name);
         fd = FileDescriptor(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
         if (fd.IsOpen() || errno != EEXIST)
             break;
@@ -80,7 +69,7 @@ bool NameNewFile(int fd, const std::string& folder, const std::string& name, std
 {
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary = FreshName(folder, name);
+        temporary = FreshNewFileName(folder, name);
         if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) == 0)
             return true;
         if (errno != EEXIST)
@@ -88,6 +77,13 @@ bool NameNewFile(int fd, const std::string& folder, const std::string& name, std
     }
     temporary.clear();
     return false;
+}
+
+void SyncFolders(const std::vector<FileDescriptor>& folders)
+{
+    for (const FileDescriptor& folder : folders)
+        if (folder.IsOpen())
+            (void)::fsync(folder.Get());
 }
 
 bool WriteAll(const FileReplacements::Writer& write, int fd, std::string_view content, int& error)
@@ -168,24 +164,10 @@ void FileReplacements::Prepare(const std::string& requested, std::string_view co
 
 void FileReplacements::Commit()
 {
-    // Every new file gets its name first, so that nothing that can fail for want of room or rights
-    // is left once the first target is replaced.
-    for (Pending& file : pending_) {
-        if (file.temporary.empty() && !NameNewFile(file.fd.Get(), file.folder, NameOf(file.target), file.temporary)) {
-            const int error = errno;
-            const std::string target = file.target;
-            Discard();
-            ReplaceFailed(target, "cannot be given its new name", error);
-        }
-        if (!file.fd.Close()) {
-            const int error = errno;
-            const std::string target = file.target;
-            Discard();
-            ReplaceFailed(target, "cannot be closed", error);
-        }
-    }
     // Two programs committing at once take turns by a lock on the folder, so that one whole set
-    // lands after the other and never a mix of both.
+    // lands after the other and never a mix of both. The lock is taken before any new file is named,
+    // so that whoever holds it knows every journal and named new file it finds to be of a program
+    // that stopped.
     std::set<std::string> folders;
     for (const Pending& file : pending_)
         folders.insert(file.folder);
@@ -195,6 +177,38 @@ void FileReplacements::Commit()
         if (locks.back().IsOpen())
             while (::flock(locks.back().Get(), LOCK_EX) != 0 && errno == EINTR) {
             }
+    }
+    // A set in one folder is journaled; one that spans folders (a settings file followed through its
+    // link) is renamed as before, since no one journal could speak for both folders.
+    const bool journaled = folders.size() == 1;
+    if (journaled)
+        (void)FinishInterruptedSetLocked(*folders.begin());
+    std::string journal;
+    if (journaled)
+        journal = WriteJournal(*folders.begin());
+    // Every new file gets its name first, so that nothing that can fail for want of room or rights
+    // is left once the first target is replaced.
+    for (Pending& file : pending_)
+        if (!NameAndClose(file)) {
+            const int error = errno;
+            const std::string target = file.target;
+            if (!journal.empty())
+                ::unlink(journal.c_str());
+            Discard();
+            ReplaceFailed(target, "cannot be given its new name", error);
+        }
+    std::string placed;
+    if (!journal.empty()) {
+        // From this rename on the set is promised: whoever finds the journal completes the renames.
+        placed = *folders.begin() + "/" + kReplacementJournalName;
+        if (::rename(journal.c_str(), placed.c_str()) != 0) {
+            const int error = errno;
+            ::unlink(journal.c_str());
+            const std::string target = pending_.front().target;
+            Discard();
+            ReplaceFailed(target, "cannot be given its new name", error);
+        }
+        SyncFolders(locks);
     }
     // The old files are held while the renames run, so that no rename has to free an old file's
     // blocks: the three renames then follow each other within moments, and the old files go when the
@@ -206,16 +220,63 @@ void FileReplacements::Commit()
         if (::rename(file.temporary.c_str(), file.target.c_str()) != 0) {
             const int error = errno;
             const std::string target = file.target;
+            // A rename refused by the file system will be refused again: the set is given up here.
             Discard();
+            if (!placed.empty())
+                ::unlink(placed.c_str());
             ReplaceFailed(target, "cannot take the old file's place", error);
         }
         file.temporary.clear();
     }
     pending_.clear();
-    // The renames reach the disk with their folders.
-    for (const FileDescriptor& folder : locks)
-        if (folder.IsOpen())
-            (void)::fsync(folder.Get());
+    // The renames reach the disk with their folders before the journal goes.
+    SyncFolders(locks);
+    if (!placed.empty()) {
+        ::unlink(placed.c_str());
+        SyncFolders(locks);
+    }
+}
+
+bool FileReplacements::NameAndClose(Pending& file)
+{
+    if (file.temporary.empty()) {
+        // A file the journal gave a name takes that one or none: under any other the journal would
+        // not know it.
+        if (file.chosen.empty()) {
+            if (!NameNewFile(file.fd.Get(), file.folder, NameOf(file.target), file.temporary))
+                return false;
+        } else {
+            const std::string self = "/proc/self/fd/" + std::to_string(file.fd.Get());
+            if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, file.chosen.c_str(), AT_SYMLINK_FOLLOW) != 0)
+                return false;
+            file.temporary = file.chosen;
+        }
+    }
+    return file.fd.Close();
+}
+
+std::string FileReplacements::WriteJournal(const std::string& folder)
+{
+    // The names the unnamed files are to take are chosen now, while the lock keeps every other
+    // namer out, so that the journal lists them before any of them exists.
+    std::vector<JournalEntry> entries;
+    for (Pending& file : pending_) {
+        if (file.temporary.empty()) {
+            struct stat taken {};
+            do
+                file.chosen = FreshNewFileName(file.folder, NameOf(file.target));
+            while (::lstat(file.chosen.c_str(), &taken) == 0);
+        }
+        entries.push_back({NameOf(file.temporary.empty() ? file.chosen : file.temporary), NameOf(file.target)});
+    }
+    const std::string journal = WriteJournalUnderFreshName(folder, entries);
+    if (journal.empty()) {
+        const int error = errno;
+        const std::string target = pending_.empty() ? folder : pending_.front().target;
+        Discard();
+        ReplaceFailed(target, "cannot be given its new name", error);
+    }
+    return journal;
 }
 
 void FileReplacements::Discard()

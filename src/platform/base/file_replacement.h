@@ -6,8 +6,10 @@
 // leaves nothing behind), else a file under a fresh name that no one else uses. Only when every file
 // of the set is ready are they named and renamed over their targets, one right after the other, in
 // the order they were prepared; a crash can then land only between two renames, never inside a
-// write. Until the commit no target is touched, and a set given up before it leaves no file of its
-// own behind. No other file is ever opened for writing, removed or changed in its mode.
+// write, and the journal written before the first rename (platform/base/replacement_journal.h) lets
+// the next start complete the renames a crash cut short. Until the commit no target is touched, and a
+// set given up before it leaves no file of its own behind. No other file is ever opened for writing,
+// removed or changed in its mode.
 
 #include <cstddef>
 #include <functional>
@@ -56,6 +58,10 @@ public:
 
 private:
     struct Pending;
+    // Gives a prepared file its name (the one its journal chose, else a fresh one) and closes it.
+    bool NameAndClose(Pending& file);
+    // Writes the journal of the pending renames under a fresh name in `folder`; returns its path.
+    std::string WriteJournal(const std::string& folder);
     std::vector<Pending> pending_;
     Writer write_;
 };

@@ -31,6 +31,10 @@ public:
     // Makes sure AppPath exists before anything is written there: the user's own settings folder is
     // created (mode 0700) the first time. Fails with HostError when it cannot be made.
     virtual void MakeAppPath() = 0;
+    // Completes or gives up a "設定" cut short in AppPath between the renames of its files, so that
+    // what is read next is one whole set (platform/base/replacement_journal.h). Never fails: a folder
+    // that cannot be had or a journal that is not ours is left as it is.
+    virtual void FinishInterruptedApply() {}
     // The separator that joins the program directory and a file name ("/" here).
     virtual char PathSeparator() { return '/'; }
     // Ends the process at once with `status`: no further handler of any window runs. It is the one way
