@@ -109,11 +109,13 @@ measure() {
   end=$(now_ms)
   peak=$(awk '/^VmHWM:/ { print $2 }' "/proc/$saver/status")
   kill -TERM "$saver"
-  local status=0
+  local status=0 expected=0
   wait "$saver" || status=$?
   saver=0
   stop_server
-  if [[ $status -ne 0 ]]; then
+  # The hack ends by the signal that stopped it, as the daemon expects: 128 + SIGTERM.
+  [[ $mode == hack ]] && expected=143
+  if [[ $status -ne $expected ]]; then
     echo "measure_saver: the saver ended with status $status at $geometry:" >&2
     cat "$work/stderr" >&2
     exit 1
