@@ -15,6 +15,13 @@ packages=(
   xscreensaver
 )
 
+# The Windows program (scripts/build_windows.sh) and its tests under Wine; nothing of the Linux build
+# or its suite needs these.
+windows_test_packages=(
+  g++-mingw-w64-x86-64-posix wine wine64
+)
+packages+=("${windows_test_packages[@]}")
+
 missing=()
 for p in "${packages[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)

@@ -1,0 +1,52 @@
+# The Windows program, Fendra.scr: the platform-free rooms from their own lists, and for every room
+# that has a host behind it the Win32 back end (the win32_ files) instead of the Qt/X11 one. Included
+# by the top-level list when the toolchain targets Windows; the Linux build never reads it.
+
+# Windows 7 and later: the calls the back ends make are all there.
+add_compile_definitions(WINVER=0x0601 _WIN32_WINNT=0x0601 UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN)
+# A screen saver is a GUI program: no console window opens when the system starts it.
+add_link_options(-mwindows -municode)
+
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+set(src ${PROJECT_SOURCE_DIR}/src)
+set(platform ${src}/platform)
+
+# The basics; the frames' page is the system's virtual memory.
+add_library(fendra_base STATIC ${platform}/base/error.cpp ${platform}/base/numbers.cpp ${platform}/base/frame_pages.cpp
+            ${platform}/base/win32_frame_page_memory.cpp ${platform}/base/image.cpp ${platform}/base/win32_text.cpp)
+target_include_directories(fendra_base PUBLIC ${src})
+
+# The named system calls are the system's own.
+add_library(fendra_system STATIC ${platform}/system/win32_system.cpp ${platform}/system/win32_system_profile.cpp
+            ${platform}/system/win32_system_shell.cpp )
+target_link_libraries(fendra_system PUBLIC fendra_base PRIVATE comdlg32 shell32 user32 kernel32)
+
+# Our DirectX subset and the platform-free rooms build from their own lists.
+add_subdirectory(${platform}/dx ${CMAKE_BINARY_DIR}/platform/dx)
+add_subdirectory(${src}/process ${CMAKE_BINARY_DIR}/process)
+add_subdirectory(${src}/render ${CMAKE_BINARY_DIR}/render)
+add_subdirectory(${src}/startup ${CMAKE_BINARY_DIR}/startup)
+
+# The settings; the defaults of the X screen-saver daemon's hack (its prepared pictures) have no
+# use on Windows.
+add_library(fendra_settings STATIC ${src}/settings/settings.cpp)
+target_link_libraries(fendra_settings PUBLIC fendra_base)
+
+# The toolkit's process services over Win32.
+add_library(fendra_toolkit STATIC ${platform}/toolkit/win32_toolkit.cpp)
+target_link_libraries(fendra_toolkit PUBLIC fendra_base fendra_system PRIVATE user32 kernel32 shell32)
+
+# The saver's display: a top-most window that GDI draws the frames into.
+add_library(fendra_display STATIC ${platform}/display/win32_full_screen_window.cpp ${platform}/display/win32_frame_painter.cpp
+            ${platform}/display/win32_refresh_timer.cpp ${platform}/display/window_scaler.cpp ${platform}/display/window_scaler_avx2.cpp)
+target_link_libraries(fendra_display PUBLIC fendra_base PRIVATE user32 gdi32 dwmapi)
+
+# The saver: its logic and its full-screen window (the X daemon's hack is a Linux role).
+add_library(fendra_saver STATIC ${src}/saver/sprites.cpp ${src}/saver/main_loop.cpp ${src}/saver/exit_request.cpp
+            ${src}/saver/real_render_calls.cpp ${src}/saver/saver_mode.cpp)
+target_link_libraries(fendra_saver PUBLIC fendra_process fendra_settings fendra_render fendra_display fendra_base)
+
+add_executable(Fendra ${src}/main_windows.cpp)
+set_target_properties(Fendra PROPERTIES OUTPUT_NAME Fendra SUFFIX .scr)
+target_link_libraries(Fendra PRIVATE fendra_startup fendra_saver fendra_render fendra_settings fendra_toolkit
+                      fendra_system fendra_base)

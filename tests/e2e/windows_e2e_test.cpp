@@ -1,0 +1,173 @@
+// The Windows program, Fendra.scr, as a Windows user meets it, run under Wine on the test's own X
+// server: the saver letterboxed on a wide screen, ended by a movement or a key, the single-instance
+// rule through the system's own window look-up, the message about missing pictures. Skipped when the
+// Windows build (scripts/build_windows.sh) or Wine is not there.
+
+#include "e2e_harness.h"
+#include "saver_pictures.h"
+
+#include <QImage>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fendra::e2e {
+namespace {
+
+using namespace pictures;
+
+// Where the Windows build put the program; FENDRA_WINDOWS_PROGRAM in the environment names another.
+std::filesystem::path WindowsProgram()
+{
+    const char* chosen = std::getenv("FENDRA_WINDOWS_PROGRAM");
+    return chosen && *chosen ? std::filesystem::path(chosen) : std::filesystem::path(FENDRA_WINDOWS_PROGRAM);
+}
+
+bool WineInstalled() { return std::system("command -v wine >/dev/null 2>&1") == 0; }
+
+// One Wine prefix for every test of a run, made once (it takes seconds and hundreds of megabytes):
+// under the system's temporary folder, with a home of its own, so nothing reaches the user's home.
+std::filesystem::path WineHome()
+{
+    return std::filesystem::temp_directory_path() / ("fendra-wine-" + std::to_string(::getuid()));
+}
+
+class WindowsProgramTest : public E2eTest {
+protected:
+    // A wide screen, so the picture is letterboxed: 640 x 480 scaled by 1.5 is 960 x 720, centred
+    // with bars of 160 pixels left and right.
+    ScreenSize Screen() const override { return {1280, 720, 24}; }
+
+    void SetUp() override
+    {
+        E2eTest::SetUp();
+        if (!std::filesystem::exists(WindowsProgram()))
+            GTEST_SKIP() << "no Windows build at " << WindowsProgram() << " (scripts/build_windows.sh makes one)";
+        if (!WineInstalled())
+            GTEST_SKIP() << "Wine is not installed";
+        const std::filesystem::path home = WineHome();
+        std::filesystem::create_directories(home);
+        ::setenv("HOME", home.c_str(), 1);
+        ::setenv("WINEPREFIX", (home / "prefix").c_str(), 1);
+        ::setenv("WINEDEBUG", "-all", 1);
+        // No Mono or Gecko installer, and no menu entries or file associations in the home.
+        ::setenv("WINEDLLOVERRIDES", "mscoree,mshtml=;winemenubuilder.exe=d", 1);
+        const std::string prepare = "flock '" + (home / "lock").string() + "' sh -c 'test -f \"$WINEPREFIX/system.reg\" || " +
+                                    "wineboot -i >/dev/null 2>&1; wineserver -w'";
+        ASSERT_EQ(std::system(prepare.c_str()), 0) << "the Wine prefix is ready";
+        std::filesystem::copy_file(WindowsProgram(), ProgramDir() / "Fendra.scr");
+    }
+
+    void WritePictures()
+    {
+        WriteProgramFile("Fendra_Obj.bmp", ObjectPicture());
+        WriteProgramFile("Fendra_Back.bmp", BackgroundPicture());
+    }
+
+    Process StartScr(const std::vector<std::string>& args)
+    {
+        std::vector<std::string> words{(ProgramDir() / "Fendra.scr").string()};
+        words.insert(words.end(), args.begin(), args.end());
+        return Start("wine", words, ProgramDir());
+    }
+
+    // Starts the saver with both pictures and waits until its frames show the background.
+    Process StartSaver()
+    {
+        WritePictures();
+        Process fendra = StartScr({"/s"});
+        saverWindow = WaitForViewableWindow("Fendra_Main", 30s);
+        if (saverWindow != 0)
+            WaitUntil([&] {
+                const QImage shot = Screenshot();
+                return !shot.isNull() && Share(shot, 164, 0, 1116, 356, kGreen) > 0.3;
+            }, 20s);
+        return fendra;
+    }
+
+    // A screenshot that shows at least one sprite (a fading one can be all but invisible for a moment).
+    QImage ShotWithSprites()
+    {
+        QImage shot;
+        for (int i = 0; i < 10; ++i) {
+            shot = Screenshot();
+            if (!shot.isNull() && SpritePixels(shot, 160, 0, 1120, 720) > 50)
+                break;
+            std::this_thread::sleep_for(200ms);
+        }
+        return shot;
+    }
+
+    std::uint32_t saverWindow = 0;
+};
+
+TEST_F(WindowsProgramTest, TheSaverShowsItsPicturesLetterboxedAndMovesTheSprites)
+{
+    auto fendra = StartSaver();
+    ASSERT_NE(saverWindow, 0u) << "the saver window titled Fendra_Main is on the screen";
+    const QImage shot = ShotWithSprites();
+    ASSERT_FALSE(shot.isNull()) << "a screenshot could be taken";
+    EXPECT_GT(Share(shot, 0, 0, 156, 720, kBlack), 0.999) << "the left bar is black";
+    EXPECT_GT(Share(shot, 1124, 0, 1280, 720, kBlack), 0.999) << "the right bar is black";
+    EXPECT_GT(Share(shot, 164, 0, 1116, 356, kGreen), 0.5) << "the picture's top half, stretched, fills the middle";
+    EXPECT_GT(Share(shot, 164, 364, 636, 720, kBlue), 0.5) << "its bottom left";
+    EXPECT_GT(SpritePixels(shot, 160, 0, 1120, 720), 50) << "the sprites are drawn";
+    EXPECT_EQ(SpritePixels(shot, 0, 0, 156, 720) + SpritePixels(shot, 1124, 0, 1280, 720), 0)
+        << "nothing is drawn on the bars";
+    // The frames go on: the sprites move between two screenshots.
+    std::this_thread::sleep_for(500ms);
+    EXPECT_GT(LargestDifference(shot, Screenshot()), 0) << "the animation runs";
+    EXPECT_TRUE(fendra.Running()) << "the saver runs until the user comes back";
+}
+
+TEST_F(WindowsProgramTest, ADiagonalMovementEndsTheSaver)
+{
+    auto fendra = StartSaver();
+    ASSERT_NE(saverWindow, 0u) << "the saver is on the screen";
+    MouseMove(100, 100);
+    std::this_thread::sleep_for(300ms);
+    MouseMove(300, 320);
+    EXPECT_EQ(fendra.Wait(15s), 0) << "a movement that changes both coordinates ends it with status 0";
+    EXPECT_TRUE(WaitForNoWindow("Fendra_Main", 5s)) << "its window is gone";
+}
+
+TEST_F(WindowsProgramTest, AKeyEndsTheSaver)
+{
+    auto fendra = StartSaver();
+    ASSERT_NE(saverWindow, 0u) << "the saver is on the screen";
+    // Without a window manager the server gives the keyboard to no window on its own.
+    Focus(saverWindow);
+    Key("a");
+    EXPECT_EQ(fendra.Wait(15s), 0) << "a key ends it with status 0";
+}
+
+TEST_F(WindowsProgramTest, ASecondStartWhileTheSaverRunsEndsAtOnce)
+{
+    auto fendra = StartSaver();
+    ASSERT_NE(saverWindow, 0u) << "the saver is on the screen";
+    for (const char* commandLine : {"/s", "/c"}) {
+        auto second = StartScr({commandLine});
+        EXPECT_EQ(second.Wait(20s), 0) << commandLine << " beside the running saver ends at once";
+        EXPECT_EQ(WindowsTitled("Fendra_Main").size(), 1u) << "no second saver window after " << commandLine;
+    }
+    EXPECT_TRUE(fendra.Running()) << "the first saver runs on";
+}
+
+TEST_F(WindowsProgramTest, WithoutThePicturesTheSaverAsksToOpenTheSettingsOnce)
+{
+    auto fendra = StartScr({"/s"});
+    // The message box carries the program's caption.
+    const auto box = WaitForShownWindow("Fendra", 30s);
+    ASSERT_NE(box, 0u) << "the message box titled \"Fendra\" appears";
+    EXPECT_TRUE(fendra.Running()) << "the program waits for the user";
+    Focus(box);
+    Key("Return");
+    EXPECT_EQ(fendra.Wait(15s), 0) << "Return closes the message and ends the program";
+    EXPECT_FALSE(ShownWindowTitled("Fendra_Main")) << "the saver never took the screen";
+}
+
+} // namespace
+} // namespace fendra::e2e
