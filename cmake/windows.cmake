@@ -4,8 +4,6 @@
 
 # Windows 7 and later: the calls the back ends make are all there.
 add_compile_definitions(WINVER=0x0601 _WIN32_WINNT=0x0601 UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN)
-# A screen saver is a GUI program: no console window opens when the system starts it.
-add_link_options(-mwindows -municode)
 
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 set(src ${PROJECT_SOURCE_DIR}/src)
@@ -26,15 +24,34 @@ add_subdirectory(${platform}/dx ${CMAKE_BINARY_DIR}/platform/dx)
 add_subdirectory(${src}/process ${CMAKE_BINARY_DIR}/process)
 add_subdirectory(${src}/render ${CMAKE_BINARY_DIR}/render)
 add_subdirectory(${src}/startup ${CMAKE_BINARY_DIR}/startup)
+add_subdirectory(${src}/preview ${CMAKE_BINARY_DIR}/preview)
 
 # The settings; the defaults of the X screen-saver daemon's hack (its prepared pictures) have no
 # use on Windows.
 add_library(fendra_settings STATIC ${src}/settings/settings.cpp)
 target_link_libraries(fendra_settings PUBLIC fendra_base)
 
-# The toolkit's process services over Win32.
-add_library(fendra_toolkit STATIC ${platform}/toolkit/win32_toolkit.cpp)
-target_link_libraries(fendra_toolkit PUBLIC fendra_base fendra_system PRIVATE user32 kernel32 shell32)
+# Pictures through the system's own imaging component.
+add_library(fendra_pictures STATIC ${platform}/pictures/win32_wic_reader.cpp)
+target_link_libraries(fendra_pictures PUBLIC fendra_base PRIVATE windowscodecs ole32 uuid)
+
+# The built-in pictures: their files' bytes compiled in, read by the system's imaging component.
+set(asset_files object1.bmp object2.bmp background1.jpg background2.jpg background3.jpg panel.bmp marker_on.jpg
+    marker_off.jpg preview.jpg icon.ico pointer.cur)
+list(TRANSFORM asset_files PREPEND ${PROJECT_SOURCE_DIR}/assets/)
+set(embedded_assets ${CMAKE_BINARY_DIR}/embedded_assets.cpp)
+add_custom_command(OUTPUT ${embedded_assets}
+                   COMMAND ${CMAKE_COMMAND} -DOUTPUT=${embedded_assets} "-DFILES=${asset_files}"
+                           -P ${PROJECT_SOURCE_DIR}/cmake/embed_files.cmake
+                   DEPENDS ${asset_files} ${PROJECT_SOURCE_DIR}/cmake/embed_files.cmake VERBATIM)
+add_library(fendra_assets STATIC ${PROJECT_SOURCE_DIR}/assets/win32_builtin_pictures.cpp ${embedded_assets})
+target_include_directories(fendra_assets PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(fendra_assets PUBLIC fendra_base PRIVATE fendra_pictures)
+
+# The toolkit: its process services and the still window over Win32.
+add_library(fendra_toolkit STATIC ${platform}/toolkit/win32_toolkit.cpp ${platform}/toolkit/win32_still_window.cpp
+            ${platform}/toolkit/win32_picture_paint.cpp)
+target_link_libraries(fendra_toolkit PUBLIC fendra_base fendra_system PRIVATE user32 gdi32 kernel32 shell32)
 
 # The saver's display: a top-most window that GDI draws the frames into.
 add_library(fendra_display STATIC ${platform}/display/win32_full_screen_window.cpp ${platform}/display/win32_frame_painter.cpp
@@ -48,5 +65,11 @@ target_link_libraries(fendra_saver PUBLIC fendra_process fendra_settings fendra_
 
 add_executable(Fendra ${src}/main_windows.cpp)
 set_target_properties(Fendra PROPERTIES OUTPUT_NAME Fendra SUFFIX .scr)
-target_link_libraries(Fendra PRIVATE fendra_startup fendra_saver fendra_render fendra_settings fendra_toolkit
+# A screen saver is a GUI program: no console window opens when the system starts it.
+target_link_options(Fendra PRIVATE -mwindows -municode)
+target_link_libraries(Fendra PRIVATE fendra_startup fendra_preview fendra_saver fendra_render fendra_settings fendra_toolkit
                       fendra_system fendra_base)
+
+# The tests' stand-in for the display-settings window that holds the preview (a console program, so
+# that the tests read what it writes).
+add_executable(preview_host ${PROJECT_SOURCE_DIR}/tests/e2e/windows/preview_host.cpp)

@@ -1,9 +1,10 @@
 // Fendra.scr: the Windows program file, from the same roles as the Linux one, over the Win32 back
-// ends. The roles that have no Windows back end yet (the settings dialog, the preview) end at once,
-// as a role the system does not know does.
+// ends. The settings dialog has no Windows back end yet and ends at once, as a role the system does
+// not know does.
 
 #include "platform/system/win32_system.h"
 #include "platform/toolkit/window_toolkit.h"
+#include "preview/preview.h"
 #include "process/context.h"
 #include "saver/saver_window.h"
 #include "startup/main_dispatch.h"
@@ -14,7 +15,11 @@ class WindowsModes final : public fendra::Modes {
 public:
     WindowsModes(fendra::Context& ctx, fendra::WindowToolkit& toolkit) : ctx_(ctx), toolkit_(toolkit) {}
 
-    void ShowPreview(fendra::Hwnd) override { toolkit_.End(); }
+    void ShowPreview(fendra::Hwnd parent) override
+    {
+        toolkit_.StartUp();
+        fendra::ShowPreview(ctx_, parent);
+    }
     void ShowSettingsDialog() override { toolkit_.End(); }
     void LoadSaverWindow() override
     {

@@ -169,5 +169,41 @@ TEST_F(WindowsProgramTest, WithoutThePicturesTheSaverAsksToOpenTheSettingsOnce)
     EXPECT_FALSE(ShownWindowTitled("Fendra_Main")) << "the saver never took the screen";
 }
 
+struct PreviewCase {
+    const char* name;
+    int width;
+    int height;
+};
+
+void PrintTo(const PreviewCase& c, std::ostream* os) { *os << c.name; }
+
+class WindowsPreview : public WindowsProgramTest, public ::testing::WithParamInterface<PreviewCase> {};
+
+// A child window made by another process is not painted under Wine on a virtual X server, so the
+// preview is held to what the host sees of it: a visible child of its monitor that fills it, gone
+// with the host.
+TEST_P(WindowsPreview, FillsTheHostsMonitorAndEndsWithTheHost)
+{
+    const std::filesystem::path hostProgram = WindowsProgram().parent_path() / "preview_host.exe";
+    ASSERT_TRUE(std::filesystem::exists(hostProgram)) << "the Windows build made the preview's host";
+    const PreviewCase c = GetParam();
+    auto host = Start("wine", {hostProgram.string(), std::to_string(c.width), std::to_string(c.height), "6"});
+    std::string handle = host.WaitForLine(30s);
+    handle.erase(handle.find_last_not_of("\r\n ") + 1);
+    ASSERT_FALSE(handle.empty()) << "the host tells its monitor's handle";
+    auto fendra = StartScr({"/p", handle});
+    const std::string expected =
+        "child 0 0 " + std::to_string(c.width) + " " + std::to_string(c.height) + " 1";
+    EXPECT_TRUE(WaitUntil([&] { return host.Stdout().find(expected) != std::string::npos; }, 20s))
+        << "the preview is a visible child that fills the monitor; the host saw: " << host.Stdout();
+    ASSERT_EQ(host.Wait(20s), 0) << "the host closes after its time";
+    EXPECT_EQ(fendra.Wait(10s), 0) << "the preview ends with status 0 once its host has gone";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, WindowsPreview,
+                         ::testing::Values(PreviewCase{"TheSettingsMonitor", 152, 112},
+                                           PreviewCase{"ALargerHost", 320, 200}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace fendra::e2e
