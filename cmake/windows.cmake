@@ -73,3 +73,22 @@ target_link_libraries(Fendra PRIVATE fendra_startup fendra_preview fendra_saver 
 # The tests' stand-in for the display-settings window that holds the preview (a console program, so
 # that the tests read what it writes).
 add_executable(preview_host ${PROJECT_SOURCE_DIR}/tests/e2e/windows/preview_host.cpp)
+
+# The unit tests of the platform-free rooms, cross-built and run under Wine (the toolchain's emulator):
+# the same tests as on Linux, one CTest test per test program.
+if(FENDRA_TESTS)
+  enable_testing()
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
+  # Debian's googletest package holds the sources; they name their targets GTest::gtest and the rest.
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  # The test lists discover their cases by running the program, which here would mean Wine at build
+  # time; each program is one test instead.
+  function(gtest_discover_tests target)
+    add_test(NAME ${target} COMMAND ${target})
+  endfunction()
+  add_subdirectory(${PROJECT_SOURCE_DIR}/tests/fakes ${CMAKE_BINARY_DIR}/tests/fakes)
+  foreach(room platform/dx render process startup saver)
+    add_subdirectory(${PROJECT_SOURCE_DIR}/tests/${room} ${CMAKE_BINARY_DIR}/tests/${room})
+  endforeach()
+endif()
