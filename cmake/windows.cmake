@@ -25,6 +25,7 @@ add_subdirectory(${src}/process ${CMAKE_BINARY_DIR}/process)
 add_subdirectory(${src}/render ${CMAKE_BINARY_DIR}/render)
 add_subdirectory(${src}/startup ${CMAKE_BINARY_DIR}/startup)
 add_subdirectory(${src}/preview ${CMAKE_BINARY_DIR}/preview)
+add_subdirectory(${src}/dialog ${CMAKE_BINARY_DIR}/dialog)
 
 # The settings; the defaults of the X screen-saver daemon's hack (its prepared pictures) have no
 # use on Windows.
@@ -32,8 +33,9 @@ add_library(fendra_settings STATIC ${src}/settings/settings.cpp)
 target_link_libraries(fendra_settings PUBLIC fendra_base)
 
 # Pictures through the system's own imaging component.
-add_library(fendra_pictures STATIC ${platform}/pictures/win32_wic_reader.cpp)
-target_link_libraries(fendra_pictures PUBLIC fendra_base PRIVATE windowscodecs ole32 uuid)
+add_library(fendra_pictures STATIC ${platform}/pictures/win32_wic_reader.cpp ${platform}/pictures/win32_picture_loader.cpp
+            ${platform}/pictures/win32_picture_saver.cpp)
+target_link_libraries(fendra_pictures PUBLIC fendra_base PRIVATE windowscodecs ole32 uuid gdi32)
 
 # The built-in pictures: their files' bytes compiled in, read by the system's imaging component.
 set(asset_files object1.bmp object2.bmp background1.jpg background2.jpg background3.jpg panel.bmp marker_on.jpg
@@ -48,9 +50,12 @@ add_library(fendra_assets STATIC ${PROJECT_SOURCE_DIR}/assets/win32_builtin_pict
 target_include_directories(fendra_assets PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(fendra_assets PUBLIC fendra_base PRIVATE fendra_pictures)
 
-# The toolkit: its process services and the still window over Win32.
+# The toolkit: its process services, the forms' windows and controls, the still window of the preview
+# and the GDI drawing calls into persistent images, over Win32.
 add_library(fendra_toolkit STATIC ${platform}/toolkit/win32_toolkit.cpp ${platform}/toolkit/win32_still_window.cpp
-            ${platform}/toolkit/win32_picture_paint.cpp)
+            ${platform}/toolkit/win32_picture_paint.cpp ${platform}/toolkit/win32_controls.cpp
+            ${platform}/toolkit/win32_form.cpp ${platform}/toolkit/win32_picture_box.cpp ${platform}/toolkit/win32_gdi.cpp
+            ${platform}/toolkit/control.cpp)
 target_link_libraries(fendra_toolkit PUBLIC fendra_base fendra_system PRIVATE user32 gdi32 kernel32 shell32)
 
 # The saver's display: a top-most window that GDI draws the frames into.
@@ -67,7 +72,7 @@ add_executable(Fendra ${src}/main_windows.cpp)
 set_target_properties(Fendra PROPERTIES OUTPUT_NAME Fendra SUFFIX .scr)
 # A screen saver is a GUI program: no console window opens when the system starts it.
 target_link_options(Fendra PRIVATE -mwindows -municode)
-target_link_libraries(Fendra PRIVATE fendra_startup fendra_preview fendra_saver fendra_render fendra_settings fendra_toolkit
+target_link_libraries(Fendra PRIVATE fendra_startup fendra_preview fendra_dialog fendra_saver fendra_render fendra_settings fendra_toolkit
                       fendra_system fendra_base)
 
 # The tests' stand-in for the display-settings window that holds the preview (a console program, so

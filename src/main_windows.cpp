@@ -1,7 +1,7 @@
 // Fendra.scr: the Windows program file, from the same roles as the Linux one, over the Win32 back
-// ends. The settings dialog has no Windows back end yet and ends at once, as a role the system does
-// not know does.
+// ends.
 
+#include "dialog/settings_dialog.h"
 #include "platform/system/win32_system.h"
 #include "platform/toolkit/window_toolkit.h"
 #include "preview/preview.h"
@@ -20,7 +20,11 @@ public:
         toolkit_.StartUp();
         fendra::ShowPreview(ctx_, parent);
     }
-    void ShowSettingsDialog() override { toolkit_.End(); }
+    void ShowSettingsDialog() override
+    {
+        toolkit_.StartUp();
+        fendra::ShowSettingsDialog(ctx_);
+    }
     void LoadSaverWindow() override
     {
         toolkit_.StartUp();

@@ -1,7 +1,8 @@
 // The Windows program, Fendra.scr, as a Windows user meets it, run under Wine on the test's own X
 // server: the saver letterboxed on a wide screen, ended by a movement or a key, the single-instance
-// rule through the system's own window look-up, the message about missing pictures. Skipped when the
-// Windows build (scripts/build_windows.sh) or Wine is not there.
+// rule through the system's own window look-up, the message about missing pictures, the settings
+// dialog laid out as on Linux and writing its files, the preview inside a host's window. Skipped when
+// the Windows build (scripts/test_windows.sh makes it) or Wine is not there.
 
 #include "e2e_harness.h"
 #include "saver_pictures.h"
@@ -167,6 +168,82 @@ TEST_F(WindowsProgramTest, WithoutThePicturesTheSaverAsksToOpenTheSettingsOnce)
     Key("Return");
     EXPECT_EQ(fendra.Wait(15s), 0) << "Return closes the message and ends the program";
     EXPECT_FALSE(ShownWindowTitled("Fendra_Main")) << "the saver never took the screen";
+}
+
+// The settings dialog on the harness's 640 x 480 screen, as the Linux dialog's tests see it: its
+// client area at (61, 37), the panel's controls 16 pixels further in, "設定" where the harness says.
+class WindowsDialog : public WindowsProgramTest {
+protected:
+    ScreenSize Screen() const override { return {640, 480, 24}; }
+
+    Process OpenDialog()
+    {
+        Process fendra = StartScr({"/c"});
+        dialog = WaitForShownWindow("Fendraの設定", 30s);
+        return fendra;
+    }
+
+    static constexpr int kClientLeft = 61;
+    static constexpr int kClientTop = 37;
+    std::uint32_t dialog = 0;
+};
+
+TEST_F(WindowsDialog, OpensCentredWithEveryControlWhereTheLinuxDialogHasIt)
+{
+    auto fendra = OpenDialog();
+    ASSERT_NE(dialog, 0u) << "the dialog titled \"Fendraの設定\" is on the screen";
+    const QImage shot = Screenshot().copy(kClientLeft, kClientTop, 517, 425);
+    ASSERT_FALSE(shot.isNull()) << "the screen could be read";
+    shot.save(QString::fromStdString((WorkDir() / "dialog.png").string()));
+    const QImage reference(QString::fromStdString(
+        (std::filesystem::path(__FILE__).parent_path() / "dialog_reference.png").string()));
+    ASSERT_EQ(reference.size(), shot.size()) << "the Linux dialog's reference picture is there";
+    // The pictures, panels, edges and markers are the same pixels; the text is the platform's own
+    // rendering of the same font, and the buttons and the spin control are the system's.
+    const QImage ref = reference.convertToFormat(QImage::Format_RGB32);
+    long differing = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if (LargestDifference(shot.copy(x, y, 1, 1), ref.copy(x, y, 1, 1)) > 48)
+                ++differing;
+    EXPECT_LT(static_cast<double>(differing) / (517.0 * 425.0), 0.05)
+        << "the dialog looks like the Linux one; this one is in " << WorkDir() / "dialog.png";
+    Focus(dialog);
+    Key("Escape");
+    EXPECT_EQ(fendra.Wait(15s), 0) << "Escape closes the dialog and the program ends with status 0";
+    // The harness's folder holds the Linux program too.
+    EXPECT_EQ(ProgramDirListing(), (std::vector<std::string>{"Fendra", "Fendra.scr"})) << "closing wrote nothing";
+}
+
+TEST_F(WindowsDialog, ARowChosenAndSetWriteTheSettingsFileAndBothPictures)
+{
+    auto fendra = OpenDialog();
+    ASSERT_NE(dialog, 0u) << "the dialog is on the screen";
+    // Built-in object 2, on its "選択" label: the marker moves.
+    const int markerX = kClientLeft + 16 + 152, markerY = kClientTop + 16 + 144;
+    const QImage before = Screenshot().copy(markerX, markerY, 13, 13);
+    ClickAt(markerX + 22, markerY + 6);
+    EXPECT_TRUE(WaitUntil([&] { return Screenshot().copy(markerX, markerY, 13, 13) != before; }, 5s))
+        << "the marker of object 2 now shows it selected";
+    ClickAt(kDialogSetX, kDialogSetY);
+    EXPECT_EQ(fendra.Wait(15s), 0) << "\"設定\" closes the dialog and the program ends";
+    EXPECT_EQ(ProgramDirListing(),
+              (std::vector<std::string>{"Fendra", "Fendra.ini", "Fendra.scr", "Fendra_Back.bmp", "Fendra_Obj.bmp"}))
+        << "the settings file and the two prepared pictures beside the program, nothing else";
+    // The system's profile calls keep the file in UTF-16, so that any path a user chooses survives;
+    // its ASCII text is every other byte.
+    const std::string bytes = ReadFile(ProgramDir() / "Fendra.ini");
+    ASSERT_GE(bytes.size(), 2u) << "the settings file has text";
+    EXPECT_EQ(bytes.substr(0, 2), "\xFF\xFE") << "it starts with the UTF-16 byte-order mark";
+    std::string ini;
+    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
+        ini += bytes[i + 1] == 0 ? bytes[i] : '?';
+    EXPECT_NE(ini.find("[Section]"), std::string::npos) << "the settings' section: " << ini;
+    EXPECT_NE(ini.find("Obj=2"), std::string::npos) << "the object chosen, row 2: " << ini;
+    const QImage object(QString::fromStdString((ProgramDir() / "Fendra_Obj.bmp").string()));
+    EXPECT_EQ(object.size(), QSize(64, 64)) << "the prepared object is 64 x 64";
+    const QImage background(QString::fromStdString((ProgramDir() / "Fendra_Back.bmp").string()));
+    EXPECT_EQ(background.size(), QSize(512, 384)) << "the prepared background is 512 x 384";
 }
 
 struct PreviewCase {
