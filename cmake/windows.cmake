@@ -55,7 +55,7 @@ target_link_libraries(fendra_assets PUBLIC fendra_base PRIVATE fendra_pictures)
 add_library(fendra_toolkit STATIC ${platform}/toolkit/win32_toolkit.cpp ${platform}/toolkit/win32_still_window.cpp
             ${platform}/toolkit/win32_picture_paint.cpp ${platform}/toolkit/win32_controls.cpp
             ${platform}/toolkit/win32_form.cpp ${platform}/toolkit/win32_picture_box.cpp ${platform}/toolkit/win32_gdi.cpp ${platform}/toolkit/gdi.cpp
-            ${platform}/toolkit/control.cpp)
+            ${platform}/toolkit/control.cpp ${platform}/toolkit/form.cpp)
 target_link_libraries(fendra_toolkit PUBLIC fendra_base fendra_system PRIVATE user32 gdi32 kernel32 shell32)
 
 # The saver's display: a top-most window that GDI draws the frames into.

@@ -17,11 +17,6 @@ namespace {
 constexpr DWORD kFormStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD kFormExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
 
-int ToPixels(int twips, int twipsPerPixel)
-{
-    return static_cast<int>(std::lround(static_cast<double>(twips) / std::max(1, twipsPerPixel)));
-}
-
 class FormNative final : public NativeControl {
 public:
     explicit FormNative(Form& form) : form_(form)
@@ -77,35 +72,6 @@ private:
 Form::Form(Toolkit& toolkit) : toolkit_(toolkit), native_(new FormNative(*this)) {}
 
 Form::~Form() = default;
-
-int Form::Left() const { return left_ * toolkit_.TwipsPerPixelX(); }
-int Form::Top() const { return top_ * toolkit_.TwipsPerPixelY(); }
-int Form::Width() const { return width_ * toolkit_.TwipsPerPixelX(); }
-int Form::Height() const { return height_ * toolkit_.TwipsPerPixelY(); }
-
-void Form::SetLeft(int twips)
-{
-    left_ = ToPixels(twips, toolkit_.TwipsPerPixelX());
-    ApplyGeometry();
-}
-
-void Form::SetTop(int twips)
-{
-    top_ = ToPixels(twips, toolkit_.TwipsPerPixelY());
-    ApplyGeometry();
-}
-
-void Form::SetWidth(int twips)
-{
-    width_ = ToPixels(twips, toolkit_.TwipsPerPixelX());
-    ApplyGeometry();
-}
-
-void Form::SetHeight(int twips)
-{
-    height_ = ToPixels(twips, toolkit_.TwipsPerPixelY());
-    ApplyGeometry();
-}
 
 void Form::ApplyGeometry()
 {
@@ -165,21 +131,7 @@ void Form::ShowModal()
     ::ShowWindow(window, SW_HIDE);
 }
 
-void Form::Close(int unloadMode)
-{
-    // A second request while the query still runs (it may process events) is the same close.
-    if (unloaded_ || querying_)
-        return;
-    bool cancel = false;
-    querying_ = true;
-    Form_QueryUnload(cancel, unloadMode);
-    querying_ = false;
-    if (cancel)
-        return;
-    unloaded_ = true;
-    Form_Unload();
-    // Wakes the form's message loop, which sees the form unloaded.
-    ::PostMessageW(native_->Window(), WM_NULL, 0, 0);
-}
+// Wakes the form's message loop, which sees the form unloaded.
+void Form::EndModal() { ::PostMessageW(native_->Window(), WM_NULL, 0, 0); }
 
 } // namespace fendra
