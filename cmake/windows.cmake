@@ -34,7 +34,7 @@ target_link_libraries(fendra_settings PUBLIC fendra_base)
 
 # Pictures through the system's own imaging component.
 add_library(fendra_pictures STATIC ${platform}/pictures/win32_wic_reader.cpp ${platform}/pictures/win32_picture_loader.cpp
-            ${platform}/pictures/win32_picture_saver.cpp)
+            ${platform}/pictures/win32_picture_saver.cpp ${platform}/pictures/bmp_encoder.cpp)
 target_link_libraries(fendra_pictures PUBLIC fendra_base PRIVATE windowscodecs ole32 uuid gdi32)
 
 # The built-in pictures: their files' bytes compiled in, read by the system's imaging component.
