@@ -246,6 +246,38 @@ TEST_F(WindowsDialog, ARowChosenAndSetWriteTheSettingsFileAndBothPictures)
     EXPECT_EQ(background.size(), QSize(512, 384)) << "the prepared background is 512 x 384";
 }
 
+TEST_F(WindowsDialog, AnImageFileChosenInTheSystemsFileDialogBecomesTheObject)
+{
+    // A picture of the user's: a magenta square on black, 64 x 64, beside the program.
+    WriteProgramFile("mine.bmp", pictures::ObjectPicture());
+    auto fendra = OpenDialog();
+    ASSERT_NE(dialog, 0u) << "the dialog is on the screen";
+    // "画像ﾌｧｲﾙ(ｵﾌﾞｼﾞｪ)..." opens the system's file dialog with the program's title.
+    ClickAt(kClientLeft + 16 + 8 + 60, kClientTop + 16 + 8 + 10);
+    const std::uint32_t files = WaitForWindow("画像ﾌｧｲﾙを開く", 20s);
+    ASSERT_NE(files, 0u) << "the file dialog titled \"画像ﾌｧｲﾙを開く\" opened";
+    EXPECT_TRUE(WaitUntil([&] {
+        const std::vector<int> g = WindowGeometry(files);
+        const QImage shot = Screenshot();
+        return g[2] > 0 && !shot.isNull() && Share(shot, g[0], g[1], g[0] + g[2], g[1] + g[3], kBlack) < 0.5;
+    }, 10s)) << "the file dialog is painted, not left black";
+    // It opens in the current folder, the program's, with the file name field taking the keys.
+    Type("mine.bmp");
+    Key("Return");
+    EXPECT_TRUE(WaitForNoWindow("画像ﾌｧｲﾙを開く", 10s)) << "the file dialog closed";
+    // The user's row (the first) shows the picture, and the marker moved to it.
+    const int rowX = kClientLeft + 16 + 8, rowY = kClientTop + 16 + 76;
+    EXPECT_TRUE(WaitUntil([&] {
+        const QImage shot = Screenshot();
+        return !shot.isNull() && pictures::SpritePixels(shot, rowX, rowY, rowX + 64, rowY + 64) > 500;
+    }, 10s)) << "the user's magenta square is shown in the first row";
+    ClickAt(kDialogSetX, kDialogSetY);
+    EXPECT_EQ(fendra.Wait(15s), 0) << "\"設定\" ends the program";
+    const QImage object(QString::fromStdString((ProgramDir() / "Fendra_Obj.bmp").string()));
+    ASSERT_EQ(object.size(), QSize(64, 64)) << "the prepared object";
+    EXPECT_TRUE(pictures::IsSprite(object.pixel(32, 32))) << "it is the user's magenta square";
+}
+
 struct PreviewCase {
     const char* name;
     int width;

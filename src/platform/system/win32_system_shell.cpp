@@ -48,7 +48,10 @@ std::int32_t Win32System::GetOpenFileNameA(OPENFILENAME& request)
 
     OPENFILENAMEW ofn{};
     ofn.lStructSize = sizeof(ofn);
-    ofn.hwndOwner = ToHwnd(request.hwndOwner);
+    // Under Wine 8 a file dialog owned by the settings dialog was seen left unpainted (black); the
+    // dialog is shown unowned instead, its would-be owner disabled meanwhile, which keeps it modal.
+    const HWND owner = ToHwnd(request.hwndOwner);
+    ofn.hwndOwner = nullptr;
     ofn.lpstrFilter = filter.c_str();
     ofn.nFilterIndex = request.nFilterIndex;
     ofn.lpstrFile = file.data();
@@ -58,12 +61,20 @@ std::int32_t Win32System::GetOpenFileNameA(OPENFILENAME& request)
     // The caller's hook and template are of the old platform's 32-bit kind; the flags that ask for
     // them are left out.
     ofn.Flags = request.Flags & ~static_cast<DWORD>(OFN_ENABLEHOOK | OFN_ENABLETEMPLATE | OFN_ENABLETEMPLATEHANDLE);
-    if (!::GetOpenFileNameW(&ofn))
+    const bool ownerEnabled = owner && ::IsWindowEnabled(owner);
+    if (ownerEnabled)
+        ::EnableWindow(owner, FALSE);
+    const BOOL chosen = ::GetOpenFileNameW(&ofn);
+    if (ownerEnabled) {
+        ::EnableWindow(owner, TRUE);
+        ::SetActiveWindow(owner);
+    }
+    if (!chosen)
         return 0;
-    std::string chosen = Utf8(file.data());
-    if (chosen.size() + 1 > request.nMaxFile)
-        chosen.clear();
-    request.lpstrFile = chosen;
+    std::string path = Utf8(file.data());
+    if (path.size() + 1 > request.nMaxFile)
+        path.clear();
+    request.lpstrFile = path;
     request.lpstrFile.resize(request.nMaxFile, '\0');
     request.nFilterIndex = ofn.nFilterIndex;
     request.nFileOffset = static_cast<std::uint16_t>(Utf8(std::wstring_view(file.data(), ofn.nFileOffset)).size());
