@@ -157,6 +157,46 @@ TEST_F(WindowsProgramTest, ASecondStartWhileTheSaverRunsEndsAtOnce)
     EXPECT_TRUE(fendra.Running()) << "the first saver runs on";
 }
 
+struct EndsAtOnceCase {
+    const char* name;
+    std::vector<std::string> args;
+};
+
+void PrintTo(const EndsAtOnceCase& c, std::ostream* os) { *os << c.name; }
+
+class WindowsEndsAtOnce : public WindowsProgramTest, public ::testing::WithParamInterface<EndsAtOnceCase> {};
+
+// The password change belongs to the other family of the system; a preview without a window, or a
+// switch the program does not know, has nothing to show.
+TEST_P(WindowsEndsAtOnce, EndsWithStatusZeroAndShowsNothing)
+{
+    WritePictures();
+    auto fendra = StartScr(GetParam().args);
+    EXPECT_EQ(fendra.Wait(20s), 0) << "the program ends at once with status 0";
+    EXPECT_TRUE(WindowsTitled("Fendra_Main").empty() && WindowsTitled("Fendraの設定").empty())
+        << "no saver and no dialog was shown";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WindowsEndsAtOnce,
+                         ::testing::Values(EndsAtOnceCase{"PasswordChange", {"/a", "1234"}},
+                                           EndsAtOnceCase{"PreviewWithoutAWindow", {"/p"}},
+                                           EndsAtOnceCase{"AnUnknownSwitch", {"/x"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WindowsProgramTest, AStartWhileTheDialogIsOpenEndsAtOnce)
+{
+    auto dialog = StartScr({"/c"});
+    ASSERT_NE(WaitForShownWindow("Fendraの設定", 30s), 0u) << "the dialog is on the screen";
+    WritePictures();
+    for (const char* commandLine : {"/s", "/c"}) {
+        auto second = StartScr({commandLine});
+        EXPECT_EQ(second.Wait(20s), 0) << commandLine << " beside the open dialog ends at once";
+        EXPECT_TRUE(WindowsTitled("Fendra_Main").empty()) << "no saver window after " << commandLine;
+        EXPECT_EQ(WindowsTitled("Fendraの設定").size(), 1u) << "no second dialog after " << commandLine;
+    }
+    EXPECT_TRUE(dialog.Running()) << "the first dialog stays open";
+}
+
 TEST_F(WindowsProgramTest, WithoutThePicturesTheSaverAsksToOpenTheSettingsOnce)
 {
     auto fendra = StartScr({"/s"});
