@@ -318,6 +318,31 @@ TEST_F(WindowsDialog, AnImageFileChosenInTheSystemsFileDialogBecomesTheObject)
     EXPECT_TRUE(pictures::IsSprite(object.pixel(32, 32))) << "it is the user's magenta square";
 }
 
+// Screen savers are often installed where users cannot write (the system folder): the settings then
+// go to the user's own %APPDATA%\Fendra. The program folder here is root's; another user runs it.
+TEST_F(WindowsDialog, WhereTheUserCannotWriteBesideTheProgramTheSettingsGoToAppData)
+{
+    namespace fs = std::filesystem;
+    const fs::path home = NobodysHome();
+    fs::permissions(ProgramDir() / "Fendra.scr", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                                     fs::perms::others_read | fs::perms::others_exec);
+    const std::vector<std::string> wine = {"WINEPREFIX=" + (home / "prefix").string(), "WINEDEBUG=-all",
+                                           "WINEDLLOVERRIDES=mscoree,mshtml=;winemenubuilder.exe=d"};
+    // The other user's own Wine prefix, made first.
+    auto boot = StartAsNobody("wineboot", {"-i"}, wine);
+    ASSERT_EQ(boot.Wait(60s), 0) << "the other user's Wine prefix is made: " << boot.Stderr();
+    auto fendra = StartAsNobody("wine", {(ProgramDir() / "Fendra.scr").string(), "/c"}, wine);
+    dialog = WaitForShownWindow("Fendraの設定", 40s);
+    ASSERT_NE(dialog, 0u) << "the dialog is on the screen: " << fendra.Stderr();
+    ClickAt(kDialogSetX, kDialogSetY);
+    EXPECT_EQ(fendra.Wait(20s), 0) << "\"設定\" ends the program";
+    EXPECT_EQ(ProgramDirListing(), (std::vector<std::string>{"Fendra", "Fendra.scr"}))
+        << "nothing was written beside the program";
+    const fs::path appData = home / "prefix" / "drive_c" / "users" / "nobody" / "AppData" / "Roaming" / "Fendra";
+    for (const char* name : {"Fendra.ini", "Fendra_Obj.bmp", "Fendra_Back.bmp"})
+        EXPECT_TRUE(fs::exists(appData / name)) << name << " is in the user's %APPDATA%\\Fendra";
+}
+
 struct PreviewCase {
     const char* name;
     int width;
