@@ -97,3 +97,15 @@ if(FENDRA_TESTS)
     add_subdirectory(${PROJECT_SOURCE_DIR}/tests/${room} ${CMAKE_BINARY_DIR}/tests/${room})
   endforeach()
 endif()
+
+# The installer, fendra-setup.exe, where NSIS (makensis) is installed.
+find_program(FENDRA_MAKENSIS makensis)
+if(FENDRA_MAKENSIS)
+  set(setup ${CMAKE_BINARY_DIR}/fendra-setup.exe)
+  set(script ${PROJECT_SOURCE_DIR}/packaging/windows/fendra.nsi)
+  add_custom_command(OUTPUT ${setup}
+                     COMMAND ${FENDRA_MAKENSIS} -V2 -DPROGRAM=$<TARGET_FILE:Fendra> -DOUTFILE=${setup}
+                             -DVERSION=${PROJECT_VERSION} ${script}
+                     DEPENDS Fendra ${script} VERBATIM)
+  add_custom_target(fendra_setup ALL DEPENDS ${setup})
+endif()

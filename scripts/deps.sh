@@ -15,10 +15,10 @@ packages=(
   xscreensaver
 )
 
-# The Windows program (scripts/build_windows.sh) and its tests under Wine; nothing of the Linux build
-# or its suite needs these.
+# The Windows program and its installer (scripts/build_windows.sh) and their tests under Wine;
+# nothing of the Linux build or its suite needs these.
 windows_test_packages=(
-  g++-mingw-w64-x86-64-posix wine wine64
+  g++-mingw-w64-x86-64-posix wine wine64 nsis
 )
 packages+=("${windows_test_packages[@]}")
 

@@ -9,6 +9,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -341,6 +342,37 @@ TEST_F(WindowsDialog, WhereTheUserCannotWriteBesideTheProgramTheSettingsGoToAppD
     const fs::path appData = home / "prefix" / "drive_c" / "users" / "nobody" / "AppData" / "Roaming" / "Fendra";
     for (const char* name : {"Fendra.ini", "Fendra_Obj.bmp", "Fendra_Back.bmp"})
         EXPECT_TRUE(fs::exists(appData / name)) << name << " is in the user's %APPDATA%\\Fendra";
+}
+
+// The folder `path` as Windows programs under Wine name it: on the drive that is the whole file system.
+std::string WineFolder(const std::filesystem::path& path)
+{
+    std::string name = "Z:" + path.string();
+    std::replace(name.begin(), name.end(), '/', '\\');
+    return name;
+}
+
+TEST_F(WindowsProgramTest, TheInstallerInstallsSilentlyAndTheUninstallerTakesEverythingAway)
+{
+    const std::filesystem::path setup = WindowsProgram().parent_path() / "fendra-setup.exe";
+    if (!std::filesystem::exists(setup))
+        GTEST_SKIP() << "no installer at " << setup << " (the Windows build makes one where NSIS is installed)";
+    const std::filesystem::path folder = WorkDir() / "installed";
+    auto install = Start("wine", {setup.string(), "/S", "/ACTIVE", "/D=" + WineFolder(folder)});
+    ASSERT_EQ(install.Wait(60s), 0) << "the silent install ends with status 0";
+    EXPECT_EQ(ReadFile(folder / "Fendra.scr"), ReadFile(WindowsProgram())) << "Fendra.scr is installed as built";
+    EXPECT_TRUE(std::filesystem::exists(folder / "uninstall.exe")) << "with its uninstaller";
+    auto query = Start("wine", {"reg", "query", "HKCU\\Control Panel\\Desktop", "/v", "SCRNSAVE.EXE"});
+    ASSERT_EQ(query.Wait(30s), 0) << "the screen saver setting is there";
+    EXPECT_NE(query.Stdout().find("Fendra.scr"), std::string::npos) << "/ACTIVE made Fendra the screen saver: "
+                                                                      << query.Stdout();
+    // Run in place (_?=), the uninstaller ends when it is done rather than handing over to a copy.
+    auto uninstall = Start("wine", {(folder / "uninstall.exe").string(), "/S", "_?=" + WineFolder(folder)});
+    ASSERT_EQ(uninstall.Wait(60s), 0) << "the silent uninstall ends with status 0";
+    EXPECT_FALSE(std::filesystem::exists(folder / "Fendra.scr")) << "Fendra.scr is gone";
+    auto after = Start("wine", {"reg", "query", "HKCU\\Control Panel\\Desktop", "/v", "SCRNSAVE.EXE"});
+    after.Wait(30s);
+    EXPECT_EQ(after.Stdout().find("Fendra.scr"), std::string::npos) << "the screen saver setting went with it";
 }
 
 struct PreviewCase {
