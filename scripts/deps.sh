@@ -49,6 +49,13 @@ case "${1:-}" in
   *) echo "deps: unknown argument $1 (none, or --tests)" >&2; exit 2 ;;
 esac
 
+# The Windows program and its installer (scripts/build_windows.sh) and their tests under Wine;
+# nothing of the Linux build or its suite needs these.
+windows_test_packages=(
+  g++-mingw-w64-x86-64-posix wine wine64 nsis
+)
+packages+=("${windows_test_packages[@]}")
+
 missing=()
 for p in "${packages[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
