@@ -9,17 +9,23 @@ set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 set(src ${PROJECT_SOURCE_DIR}/src)
 set(platform ${src}/platform)
 
-# The basics; the frames' page is the system's virtual memory.
+# The basics; the frames' page is the system's virtual memory, and a set of files is replaced through
+# the system's own moves (the Wayland session's lock has no use here).
 add_library(fendra_base STATIC ${platform}/base/error.cpp ${platform}/base/numbers.cpp ${platform}/base/frame_pages.cpp
-            ${platform}/base/win32_frame_page_memory.cpp ${platform}/base/image.cpp ${platform}/base/win32_text.cpp)
+            ${platform}/base/win32_frame_page_memory.cpp ${platform}/base/image.cpp ${platform}/base/win32_text.cpp
+            ${platform}/base/process_end.cpp ${platform}/base/win32_file_replacement.cpp)
 target_include_directories(fendra_base PUBLIC ${src})
 
 # The named system calls are the system's own.
 add_library(fendra_system STATIC ${platform}/system/win32_system.cpp ${platform}/system/win32_system_profile.cpp
-            ${platform}/system/win32_system_shell.cpp )
+            ${platform}/system/win32_system_shell.cpp ${platform}/system/profile_file.cpp
+            ${platform}/system/win32_profile_file_read.cpp)
 target_link_libraries(fendra_system PUBLIC fendra_base PRIVATE comdlg32 shell32 user32 kernel32)
 
-# Our DirectX subset and the platform-free rooms build from their own lists.
+# Our DirectX subset, the pixel engine and the BMP reader beneath it, and the platform-free rooms build
+# from their own lists. (The metafile player is Qt's painter; Windows plays metafiles itself.)
+add_subdirectory(${platform}/pixels ${CMAKE_BINARY_DIR}/platform/pixels)
+add_subdirectory(${platform}/bmp ${CMAKE_BINARY_DIR}/platform/bmp)
 add_subdirectory(${platform}/dx ${CMAKE_BINARY_DIR}/platform/dx)
 add_subdirectory(${src}/process ${CMAKE_BINARY_DIR}/process)
 add_subdirectory(${src}/render ${CMAKE_BINARY_DIR}/render)
@@ -30,7 +36,7 @@ add_subdirectory(${src}/dialog ${CMAKE_BINARY_DIR}/dialog)
 # The settings; the defaults of the X screen-saver daemon's hack (its prepared pictures) have no
 # use on Windows.
 add_library(fendra_settings STATIC ${src}/settings/settings.cpp)
-target_link_libraries(fendra_settings PUBLIC fendra_base)
+target_link_libraries(fendra_settings PUBLIC fendra_base PRIVATE fendra_system)
 
 # Pictures through the system's own imaging component.
 add_library(fendra_pictures STATIC ${platform}/pictures/win32_wic_reader.cpp ${platform}/pictures/win32_picture_loader.cpp
@@ -60,7 +66,7 @@ target_link_libraries(fendra_toolkit PUBLIC fendra_base fendra_system PRIVATE us
 
 # The saver's display: a top-most window that GDI draws the frames into.
 add_library(fendra_display STATIC ${platform}/display/win32_full_screen_window.cpp ${platform}/display/win32_frame_painter.cpp
-            ${platform}/display/win32_refresh_timer.cpp ${platform}/display/window_scaler.cpp ${platform}/display/window_scaler_avx2.cpp)
+            ${platform}/display/win32_refresh_timer.cpp ${platform}/display/frame_rate_figures.cpp ${platform}/display/window_scaler.cpp ${platform}/display/window_scaler_avx2.cpp)
 target_link_libraries(fendra_display PUBLIC fendra_base PRIVATE user32 gdi32 dwmapi)
 
 # The saver: its logic and its full-screen window (the X daemon's hack is a Linux role).

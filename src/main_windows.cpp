@@ -31,7 +31,7 @@ public:
         fendra::LoadSaverWindow(ctx_);
     }
     // The X screen-saver daemon's hack has no place on Windows; the command line never asks for it.
-    void RunHack(std::optional<fendra::Hwnd>) override { toolkit_.End(); }
+    void RunHack(std::optional<fendra::Hwnd>, bool, const fendra::HackPictureFiles&) override { toolkit_.End(); }
 
 private:
     fendra::Context& ctx_;

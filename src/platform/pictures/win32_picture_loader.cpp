@@ -115,12 +115,6 @@ Image ReadMetafile(std::span<const std::uint8_t> bytes, Size need, const std::st
 
 } // namespace
 
-bool PictureSizeAllowed(std::int64_t width, std::int64_t height)
-{
-    return width > 0 && height > 0 && width <= kMaxPictureSide && height <= kMaxPictureSide &&
-           width * height <= kMaxPicturePixels;
-}
-
 Image LoadPicture(const std::string& path, Size need)
 {
     // Only a file on a disk holds a picture (a pipe or a device could feed bytes without end).

@@ -96,6 +96,12 @@ std::string Win32Toolkit::AppPath()
     return Utf8(user.empty() ? programFolder : user);
 }
 
+std::string Win32Toolkit::DefaultsPath()
+{
+    const std::string programFolder = Utf8(ProgramFolder());
+    return AppPath() == programFolder ? std::string() : programFolder;
+}
+
 void Win32Toolkit::MakeAppPath()
 {
     const std::wstring folder = Wide(AppPath());

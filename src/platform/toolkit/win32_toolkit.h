@@ -15,7 +15,11 @@ public:
 
     std::string CommandLine() override;
     std::string AppPath() override;
+    std::string DefaultsPath() override;
     void MakeAppPath() override;
+    // The renames of an apply are not journalled on Windows (win32_file_replacement.cpp): there is
+    // nothing to complete.
+    void FinishInterruptedApply() override {}
     char PathSeparator() override { return '\\'; }
     using Toolkit::End;
     [[noreturn]] void End(int status) override;
@@ -29,6 +33,8 @@ public:
 
     void WriteStandardOutput(const std::string& text) override;
     void WriteStandardError(const std::string& text) override;
+    // The program's own texts: there are no translations on Windows yet.
+    std::string Translate(const char*, const char* sourceText) override { return sourceText; }
 
     int MsgBox(const std::string& prompt, int buttons, const std::string& title) override;
     void DoEvents() override;
