@@ -271,8 +271,8 @@ TEST_F(WindowsDialog, ARowChosenAndSetWriteTheSettingsFileAndBothPictures)
     EXPECT_EQ(ProgramDirListing(),
               (std::vector<std::string>{"Fendra", "Fendra.ini", "Fendra.scr", "Fendra_Back.bmp", "Fendra_Obj.bmp"}))
         << "the settings file and the two prepared pictures beside the program, nothing else";
-    // The system's profile calls keep the file in UTF-16, so that any path a user chooses survives;
-    // its ASCII text is every other byte.
+    // The file is in UTF-16, as the system's profile calls keep it, so that any path a user chooses
+    // survives; its ASCII text is every other byte.
     const std::string bytes = ReadFile(ProgramDir() / "Fendra.ini");
     ASSERT_GE(bytes.size(), 2u) << "the settings file has text";
     EXPECT_EQ(bytes.substr(0, 2), "\xFF\xFE") << "it starts with the UTF-16 byte-order mark";
@@ -280,7 +280,8 @@ TEST_F(WindowsDialog, ARowChosenAndSetWriteTheSettingsFileAndBothPictures)
     for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
         ini += bytes[i + 1] == 0 ? bytes[i] : '?';
     EXPECT_NE(ini.find("[Section]"), std::string::npos) << "the settings' section: " << ini;
-    EXPECT_NE(ini.find("Obj=2"), std::string::npos) << "the object chosen, row 2: " << ini;
+    // The apply writes the settings' text itself, as on Linux: a number as Str gives it, with its blank.
+    EXPECT_NE(ini.find("\r\nObj= 2\r\n"), std::string::npos) << "the object chosen, row 2: " << ini;
     const QImage object(QString::fromStdString((ProgramDir() / "Fendra_Obj.bmp").string()));
     EXPECT_EQ(object.size(), QSize(64, 64)) << "the prepared object is 64 x 64";
     const QImage background(QString::fromStdString((ProgramDir() / "Fendra_Back.bmp").string()));

@@ -1,4 +1,4 @@
-// Reading a profile file through the POSIX calls.
+// Reading a profile file through the POSIX calls, and the bytes it is written with: its UTF-8 text.
 
 #include "platform/system/profile_file.h"
 
@@ -51,5 +51,7 @@ ProfileFileText ReadProfileFile(const std::string& path)
     }
     return result;
 }
+
+std::string ProfileFileBytes(std::string_view text) { return std::string(text); }
 
 } // namespace fendra

@@ -207,7 +207,7 @@ bool ReplaceFileAtomically(const std::string& path, std::string_view content)
 {
     try {
         FileReplacements replacement;
-        replacement.Prepare(path, content, kProfileFileRules);
+        replacement.Prepare(path, ProfileFileBytes(content), kProfileFileRules);
         replacement.Commit();
         return true;
     } catch (const HostError&) {

@@ -1,11 +1,14 @@
 // Reading a profile file through the system's file calls: only a regular file (no folder, no device)
 // counts, read up to one byte beyond the limit to tell a file that is too large from one that fits.
+// The system's profile calls keep a file in UTF-16 once it starts with the byte-order mark; the
+// program's profile text is UTF-8 both ways.
 
 #include "platform/system/profile_file.h"
 
 #include "platform/base/win32_api.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "platform/base/win32_text.h"
@@ -47,7 +50,20 @@ ProfileFileText ReadProfileFile(const std::string& path)
         result.text.append(chunk.data(), n);
     }
     ::CloseHandle(file);
+    if (result.state == ProfileFileText::State::Read && result.text.starts_with("\xFF\xFE")) {
+        std::wstring wide((result.text.size() - 2) / 2, L'\0');
+        std::memcpy(wide.data(), result.text.data() + 2, wide.size() * sizeof(wchar_t));
+        result.text = Utf8(wide);
+    }
     return result;
+}
+
+std::string ProfileFileBytes(std::string_view text)
+{
+    const std::wstring wide = Wide(text);
+    std::string bytes = "\xFF\xFE";
+    bytes.append(reinterpret_cast<const char*>(wide.data()), wide.size() * sizeof(wchar_t));
+    return bytes;
 }
 
 } // namespace fendra
