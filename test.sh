@@ -16,8 +16,11 @@ jobs=$(nproc)
 
 stage "build and tests"
 scripts/build.sh build-test -DFENDRA_WERROR=ON -DFENDRA_TESTS=ON
+# The Windows program beside it, so that the suite's cases under Wine run it; then its unit tests.
+scripts/build_windows.sh build-test/windows -DFENDRA_TESTS=ON -DFENDRA_WERROR=ON
 scripts/check_house.sh
 ctest --test-dir build-test --output-on-failure -j "$jobs"
+scripts/test_windows.sh build-test unit
 took "build and tests"
 [[ "${1:-}" == "--quick" ]] && exit 0
 

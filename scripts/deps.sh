@@ -3,7 +3,7 @@
 # --tests also what the tests, the package check, the sanitizer and fuzz builds and the benchmarks
 # need on top. Quiet when everything is there; as non-root it prints the install line instead.
 #   scripts/deps.sh          building and running (./run.sh, the README's per-user install)
-#   scripts/deps.sh --tests  that and the tests (./test.sh)
+#   scripts/deps.sh --tests  that and the tests (./test.sh), the Windows build and Wine among them
 set -euo pipefail
 
 # The compiler and build tools, Qt with its picture readers, its translation tools (lrelease, and
@@ -42,9 +42,15 @@ wayland_test_packages=(
   sway swayidle grim wtype weston xwayland
 )
 
+# The Windows program and its installer (scripts/build_windows.sh), which the tests build beside the
+# Linux one and run under Wine; building and running the Linux program need none of these.
+windows_test_packages=(
+  g++-mingw-w64-x86-64-posix wine wine64 nsis
+)
+
 packages=("${build_packages[@]}" "${wayland_build_packages[@]}")
 case "${1:-}" in
-  --tests) packages+=("${test_packages[@]}" "${wayland_test_packages[@]}") ;;
+  --tests) packages+=("${test_packages[@]}" "${wayland_test_packages[@]}" "${windows_test_packages[@]}") ;;
   "") ;;
   *) echo "deps: unknown argument $1 (none, or --tests)" >&2; exit 2 ;;
 esac

@@ -102,7 +102,8 @@ void PrepareSettingsAndPictures(Fendra_P& dialog, const Context& ctx, const Appl
 {
     const SettingsRecord& settings = ctx.Settings;
     Preparing(files.settings, [&] {
-        replacements.Prepare(files.settings, SettingsText(dialog, ctx, files.settings), kProfileFileRules);
+        replacements.Prepare(files.settings, ProfileFileBytes(SettingsText(dialog, ctx, files.settings)),
+                             kProfileFileRules);
     });
     // A choice outside its row (only from a hand-edited settings file) has no preview box: nothing is
     // written for that row and the previous picture stays.

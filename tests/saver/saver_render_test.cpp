@@ -39,8 +39,11 @@ protected:
         });
         WriteBmp24(dir / "Fendra_Back.bmp", 512, 384,
                    [](int, int y) { return y < 192 ? Rgb{0, 160, 0} : Rgb{0, 0, 0}; });
-        host.toolkit.appPath = dir.string();
-        host.toolkit.readableFiles = {(dir / "Fendra_Obj.bmp").string(), (dir / "Fendra_Back.bmp").string()};
+        // The program joins its folder and a file name with the toolkit's separator, "/" in the fake, on
+        // every host.
+        host.toolkit.appPath = dir.generic_string();
+        host.toolkit.readableFiles = {(dir / "Fendra_Obj.bmp").generic_string(),
+                                      (dir / "Fendra_Back.bmp").generic_string()};
         host.toolkit.commandLine = "/s";
         // The counter follows the screen's clock, so each frame lasts one refresh.
         screen.onWaitForRefresh = [this] { host.system.counter = static_cast<std::int64_t>(screen.clockMs * 1000.0); };

@@ -1,15 +1,15 @@
 #include "platform/base/frame_pages.h"
 
-#include <sys/mman.h>
-
 #include <cstdint>
+
+#include "platform/base/frame_page_memory.h"
 
 namespace fendra {
 
 FramePages::~FramePages()
 {
     if (page_)
-        munmap(page_, kPageBytes);
+        UnmapFramePage(page_, kPageBytes);
 }
 
 void* FramePages::Take(std::size_t bytes)
@@ -18,22 +18,8 @@ void* FramePages::Take(std::size_t bytes)
         return nullptr;
     const std::lock_guard lock(mutex_);
     if (!page_ && !unavailable_) {
-        // Twice the page is reserved, the part on a 2 MB boundary kept and the rest given back.
-        void* reserved = mmap(nullptr, 2 * kPageBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (reserved == MAP_FAILED) {
-            unavailable_ = true;
-            return nullptr;
-        }
-        const auto start = reinterpret_cast<std::uintptr_t>(reserved);
-        const std::uintptr_t aligned = (start + kPageBytes - 1) & ~(std::uintptr_t{kPageBytes} - 1);
-        // The boundary lies less than a page past the start, so some of the reservation is always
-        // left after the kept page.
-        if (aligned > start)
-            munmap(reserved, aligned - start);
-        munmap(reinterpret_cast<void*>(aligned + kPageBytes), start + kPageBytes - aligned);
-        page_ = reinterpret_cast<char*>(aligned);
-        // A system without huge pages refuses the advice; the page then works as small ones.
-        madvise(page_, kPageBytes, MADV_HUGEPAGE);
+        page_ = MapFramePage(kPageBytes);
+        unavailable_ = !page_;
     }
     if (!page_)
         return nullptr;

@@ -1,7 +1,7 @@
 #include "platform/base/process_end.h"
 
 #include <cstdio>
-#include <unistd.h>
+#include <cstdlib>
 
 #include "platform/base/leak_check.h"
 
@@ -11,7 +11,8 @@ void EndProcess(int status)
 {
     std::fflush(nullptr);
     CheckForLeaksNow();
-    _exit(status);
+    // _Exit, as _exit does, runs no exit handlers and no destructors; it is on every host.
+    std::_Exit(status);
 }
 
 void EndProcessSaying(const char* why)

@@ -51,7 +51,13 @@ struct ProfileFileText {
     enum class State { Read, Missing, Unreadable, TooLarge } state = State::Missing;
     std::string text;
 };
+// The text is UTF-8 whatever the file holds: on Windows a file in UTF-16 (with its byte-order mark, as
+// the system's profile calls keep it) is read as the same text in UTF-8.
 ProfileFileText ReadProfileFile(const std::string& path);
+
+// The bytes a profile file holding `text` (UTF-8) is written with: the text itself on Linux; on Windows
+// UTF-16 with its byte-order mark, so that the system's profile calls read back any character of it.
+std::string ProfileFileBytes(std::string_view text);
 
 // Replaces the file's whole content atomically; false when the file was left as it was.
 bool ReplaceFileAtomically(const std::string& path, std::string_view content);

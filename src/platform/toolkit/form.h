@@ -68,6 +68,8 @@ protected:
 
 private:
     void ApplyGeometry();
+    // Ends the modal showing (the back end's part of closing).
+    void EndModal();
 
     Toolkit& toolkit_;
     NativeControlPtr native_;

@@ -27,11 +27,6 @@ namespace fendra {
 
 namespace {
 
-int ToPixels(int twips, int twipsPerPixel)
-{
-    return static_cast<int>(std::lround(static_cast<double>(twips) / std::max(1, twipsPerPixel)));
-}
-
 // The form's window: a fixed dialog frame whose closing goes through the form's close query.
 class QtFormWindow final : public QDialog {
 public:
@@ -90,35 +85,6 @@ Form::~Form() = default;
 
 QDialog* QtDialog(Form& form) { return static_cast<QDialog*>(form.ClientNative().Widget()); }
 
-int Form::Left() const { return left_ * toolkit_.TwipsPerPixelX(); }
-int Form::Top() const { return top_ * toolkit_.TwipsPerPixelY(); }
-int Form::Width() const { return width_ * toolkit_.TwipsPerPixelX(); }
-int Form::Height() const { return height_ * toolkit_.TwipsPerPixelY(); }
-
-void Form::SetLeft(int twips)
-{
-    left_ = ToPixels(twips, toolkit_.TwipsPerPixelX());
-    ApplyGeometry();
-}
-
-void Form::SetTop(int twips)
-{
-    top_ = ToPixels(twips, toolkit_.TwipsPerPixelY());
-    ApplyGeometry();
-}
-
-void Form::SetWidth(int twips)
-{
-    width_ = ToPixels(twips, toolkit_.TwipsPerPixelX());
-    ApplyGeometry();
-}
-
-void Form::SetHeight(int twips)
-{
-    height_ = ToPixels(twips, toolkit_.TwipsPerPixelY());
-    ApplyGeometry();
-}
-
 void Form::ApplyGeometry()
 {
     // The client area sits inside the classic frame; the window manager's own frame goes around it,
@@ -163,20 +129,6 @@ void Form::ShowModal()
     window.exec();
 }
 
-void Form::Close(int unloadMode)
-{
-    // A second request while the query still runs (it may process events) is the same close.
-    if (unloaded_ || querying_)
-        return;
-    bool cancel = false;
-    querying_ = true;
-    Form_QueryUnload(cancel, unloadMode);
-    querying_ = false;
-    if (cancel)
-        return;
-    unloaded_ = true;
-    Form_Unload();
-    Window(native_).done(0);
-}
+void Form::EndModal() { Window(native_).done(0); }
 
 } // namespace fendra

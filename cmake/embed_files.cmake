@@ -1,0 +1,23 @@
+# Writes a C++ source that holds files' bytes, for a build with no resource system of its own to put
+# them into the program: fendra::EmbeddedFile(name) gives a file's bytes by its file name.
+#   cmake -DOUTPUT=<file.cpp> -DFILES="<path>;<path>..." -P embed_files.cmake
+set(text "// Made by cmake/embed_files.cmake from the files named below; not to be edited.\n\n")
+string(APPEND text "#include <cstdint>\n#include <cstring>\n#include <span>\n\nnamespace fendra {\n\nnamespace {\n\n")
+set(table "")
+set(index 0)
+foreach(path ${FILES})
+  get_filename_component(name ${path} NAME)
+  file(READ ${path} hex HEX)
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+  string(APPEND text "// ${name}\nconst std::uint8_t kFile${index}[] = {${bytes}};\n")
+  string(APPEND table "    {\"${name}\", kFile${index}, sizeof(kFile${index})},\n")
+  math(EXPR index "${index} + 1")
+endforeach()
+string(APPEND text "\nstruct Entry {\n    const char* name;\n    const std::uint8_t* bytes;\n    std::size_t size;\n};\n\n")
+string(APPEND text "const Entry kEntries[] = {\n${table}};\n\n} // namespace\n\n")
+string(APPEND text "std::span<const std::uint8_t> EmbeddedFile(const char* name)\n{\n")
+string(APPEND text "    for (const Entry& entry : kEntries)\n        if (std::strcmp(entry.name, name) == 0)\n")
+string(APPEND text "            return {entry.bytes, entry.size};\n    return {};\n}\n\n} // namespace fendra\n")
+file(WRITE ${OUTPUT}.new "${text}")
+file(COPY_FILE ${OUTPUT}.new ${OUTPUT} ONLY_IF_DIFFERENT)
+file(REMOVE ${OUTPUT}.new)
