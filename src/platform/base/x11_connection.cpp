@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/process_end.h"
+
 namespace fendra {
 
 void UseXDisplay(const std::string& name) { ::setenv("DISPLAY", name.c_str(), 1); }
@@ -90,6 +92,20 @@ void SetAtomList(xcb_connection_t* connection, xcb_window_t window, const char* 
     xcb_change_property(connection, append ? XCB_PROP_MODE_APPEND : XCB_PROP_MODE_REPLACE, window,
                         InternAtom(connection, property), XCB_ATOM_ATOM, 32, static_cast<std::uint32_t>(atoms.size()),
                         atoms.data());
+}
+
+void EndForLostWindowsConnection()
+{
+    const char* display = std::getenv("DISPLAY");
+    const std::string why = std::string("the X server \"") + (display ? display : "") +
+                            "\" closed the connection of the program's windows";
+    EndProcessSaying(why.c_str());
+}
+
+void EndIfWindowsConnectionLost(xcb_connection_t* connection)
+{
+    if (connection && xcb_connection_has_error(connection))
+        EndForLostWindowsConnection();
 }
 
 } // namespace fendra

@@ -20,6 +20,12 @@ void UseXDisplay(const std::string& name);
 // X11 (the offscreen platform of the tests).
 xcb_connection_t* ToolkitXConnection();
 
+// The program's windows cannot outlive the connection they live on: whoever finds it cut (the toolkit,
+// or a look-up on the same connection that fails for it) says so in one line and ends, status 1.
+[[noreturn]] void EndForLostWindowsConnection();
+// The same when `connection` has been cut; nothing otherwise.
+void EndIfWindowsConnectionLost(xcb_connection_t* connection);
+
 struct XDisconnect {
     void operator()(xcb_connection_t* connection) const { xcb_disconnect(connection); }
 };

@@ -162,8 +162,12 @@ bool LinuxSystem::GetWindowRect(Hwnd window, RECT& rect)
     if (!c || !id)
         return false;
     const auto geometry = Geometry(c, *id);
-    if (!geometry)
+    if (!geometry) {
+        // A window that is gone and a connection that is cut look alike here; only the first is an
+        // answer (the preview ends quietly with its host), the second ends the program, saying so.
+        EndIfWindowsConnectionLost(c);
         return false;
+    }
     auto origin = OwnReply(xcb_translate_coordinates_reply(
         c, xcb_translate_coordinates(c, *id, geometry->root, 0, 0), nullptr));
     if (!origin)

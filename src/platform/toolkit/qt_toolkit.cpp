@@ -127,10 +127,7 @@ QtMessageHandler handlerBeforeWatch = nullptr;
 void WatchForLostConnection(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
     if (text.startsWith(QLatin1String("The X11 connection broke"))) {
-        const char* display = std::getenv("DISPLAY");
-        const std::string why = std::string("the X server \"") + (display ? display : "") +
-                                "\" closed the connection of the program's windows";
-        EndProcessSaying(why.c_str());
+        EndForLostWindowsConnection();
     }
     if (handlerBeforeWatch)
         handlerBeforeWatch(type, context, text);
