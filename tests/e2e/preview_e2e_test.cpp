@@ -206,7 +206,13 @@ TEST_F(PreviewE2e, AHugeHostCostsNoMoreMemoryThanAnOrdinaryOne)
     // Those host pixels magnify still pixels 74-77 by 54-57 some 210 and 286 times.
     const QImage still = BuiltinImage("preview.jpg").convertToFormat(QImage::Format_RGB32);
     const QImage middle = still.copy(73, 53, 6, 6);
+#ifdef __SANITIZE_ADDRESS__
+    // The address sanitizer's shadow memory and quarantine come on top of what the program itself
+    // holds; what the bound catches (gigabytes for a window-sized picture) shows all the same.
+    constexpr std::uint64_t kLimitKilobytes = 256 * 1024;
+#else
     constexpr std::uint64_t kLimitKilobytes = 64 * 1024;
+#endif
     std::uint64_t peak = 0;
     QImage shown;
     const bool settled = WaitUntil(
@@ -224,7 +230,8 @@ TEST_F(PreviewE2e, AHugeHostCostsNoMoreMemoryThanAnOrdinaryOne)
     const double seconds = ProcessorSeconds(fendra.Pid());
     std::printf("preview_host=%dx%d peak_rss_kb=%llu cpu_s=%.2f\n", kSide, kSide,
                 static_cast<unsigned long long>(peak), seconds);
-    EXPECT_LE(peak, kLimitKilobytes) << "the preview's peak resident memory stays within 64 MB";
+    EXPECT_LE(peak, kLimitKilobytes) << "the preview's peak resident memory stays within "
+                                     << kLimitKilobytes / 1024 << " MB";
     EXPECT_TRUE(settled && WithinColoursOf(shown, middle, 8))
         << "the screen shows the middle of the still, magnified smoothly: " << fendra.Stderr();
     EXPECT_TRUE(fendra.Running()) << "the preview stays while the host is there";
