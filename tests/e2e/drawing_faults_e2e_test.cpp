@@ -20,8 +20,6 @@ namespace {
 
 using namespace pictures;
 
-int CountLines(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
-
 class DrawingFault : public E2eTest {
 protected:
     void WritePictures()
@@ -39,17 +37,6 @@ protected:
         words.push_back(ProgramFile().string());
         words.insert(words.end(), args.begin(), args.end());
         return Start("env", words, ProgramDir());
-    }
-
-    // Expects the program to end with status 1 and one line on standard error that starts with its
-    // name and holds `named`.
-    static void ExpectOneLineAndStatusOne(Process& fendra, const std::string& named)
-    {
-        EXPECT_EQ(fendra.Wait(10s), 1) << "ended with status 1: " << fendra.Stderr();
-        const std::string said = fendra.Stderr();
-        EXPECT_EQ(CountLines(said), 1) << "one line on standard error: " << said;
-        EXPECT_EQ(said.rfind("fendra: ", 0), 0u) << "the line starts with the program's name: " << said;
-        EXPECT_NE(said.find(named), std::string::npos) << "the line names " << named << ": " << said;
     }
 };
 

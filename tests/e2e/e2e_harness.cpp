@@ -799,6 +799,20 @@ std::string HexId(std::uint32_t id)
     return text;
 }
 
+int CountLines(const std::string& text)
+{
+    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+void ExpectOneLineAndStatusOne(Process& fendra, const std::string& named)
+{
+    EXPECT_EQ(fendra.Wait(10s), 1) << "ended with status 1: " << fendra.Stderr();
+    const std::string said = fendra.Stderr();
+    EXPECT_EQ(CountLines(said), 1) << "one line on standard error: " << said;
+    EXPECT_EQ(said.rfind("fendra: ", 0), 0u) << "the line starts with the program's name: " << said;
+    EXPECT_NE(said.find(named), std::string::npos) << "the line names " << named << ": " << said;
+}
+
 int LargestDifference(const QImage& a, const QImage& b)
 {
     if (a.size() != b.size())

@@ -132,6 +132,12 @@ private:
     std::filesystem::path stderr_;
 };
 
+// How many lines a text holds (its line ends).
+int CountLines(const std::string& text);
+// Expects the program to end with status 1 and one line on standard error that starts with its
+// name and holds `named`.
+void ExpectOneLineAndStatusOne(Process& fendra, const std::string& named);
+
 // A virtual X server (Xvfb) on a free display number, stopped when the object goes. With more than
 // one head it is a nested server (Xephyr, inside an Xvfb of its own) whose heads of `size` stand side by
 // side as one desktop, the way Xinerama joins a desktop's monitors.

@@ -18,11 +18,6 @@
 namespace fendra::e2e {
 namespace {
 
-int CountLines(const std::string& text)
-{
-    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
-}
-
 struct NoDisplayCase {
     const char* name;
     std::vector<std::string> args;

@@ -454,10 +454,7 @@ class HackWithoutWindow : public Hack, public ::testing::WithParamInterface<NoWi
 TEST_P(HackWithoutWindow, SaysSoAndEndsWithStatusOne)
 {
     auto fendra = StartHack(GetParam().args, GetParam().daemonWindow);
-    EXPECT_EQ(fendra.Wait(10s), 1) << "ended with status 1";
-    const std::string said = fendra.Stderr();
-    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << "one line on standard error: " << said;
-    EXPECT_EQ(said.rfind("fendra: ", 0), 0u) << "the program names itself: " << said;
+    ExpectOneLineAndStatusOne(fendra, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
