@@ -66,7 +66,7 @@ target_link_libraries(fendra_toolkit PUBLIC fendra_base fendra_system PRIVATE us
 
 # The saver's display: a top-most window that GDI draws the frames into.
 add_library(fendra_display STATIC ${platform}/display/win32_full_screen_window.cpp ${platform}/display/win32_frame_painter.cpp
-            ${platform}/display/win32_refresh_timer.cpp ${platform}/display/frame_rate_figures.cpp ${platform}/display/window_scaler.cpp ${platform}/display/window_scaler_avx2.cpp)
+            ${platform}/display/win32_refresh_timer.cpp ${platform}/display/frame_rate_figures.cpp ${platform}/display/frame_trace.cpp ${platform}/display/window_scaler.cpp ${platform}/display/window_scaler_avx2.cpp)
 target_link_libraries(fendra_display PUBLIC fendra_base PRIVATE user32 gdi32 dwmapi)
 
 # The saver: its logic and its full-screen window (the X daemon's hack is a Linux role).

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -144,6 +145,46 @@ TEST_F(WindowsProgramTest, AKeyEndsTheSaver)
     Focus(saverWindow);
     Key("a");
     EXPECT_EQ(fendra.Wait(15s), 0) << "a key ends it with status 0";
+}
+
+TEST_F(WindowsProgramTest, AMouseButtonEndsTheSaver)
+{
+    auto fendra = StartSaver();
+    ASSERT_NE(saverWindow, 0u) << "the saver is on the screen";
+    // The pointer goes where it is pressed in one movement along one axis, which alone would not end it.
+    MouseMove(640, 100);
+    std::this_thread::sleep_for(300ms);
+    MouseMove(640, 360);
+    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(fendra.Running()) << "a movement along one axis only does not end it";
+    Click(1);
+    EXPECT_EQ(fendra.Wait(15s), 0) << "a press of the mouse button ends it with status 0";
+}
+
+TEST_F(WindowsProgramTest, TheFramesArePacedToSixtyASecond)
+{
+    WritePictures();
+    ::setenv("FENDRA_TRACE_FRAMES", "1", 1);
+    Process fendra = StartScr({"/s"});
+    ::unsetenv("FENDRA_TRACE_FRAMES");
+    saverWindow = WaitForViewableWindow("Fendra_Main", 30s);
+    ASSERT_NE(saverWindow, 0u) << "the saver is on the screen";
+    std::this_thread::sleep_for(3s);
+    Focus(saverWindow);
+    Key("a");
+    ASSERT_EQ(fendra.Wait(15s), 0) << "a key ends it with status 0";
+    const std::string err = fendra.Stderr();
+    std::smatch count;
+    ASSERT_TRUE(std::regex_search(err, count, std::regex(R"(fendra: (\d+) frames shown in (\d+) ms)")))
+        << "the saver reports the frames it showed: " << err;
+    const long long frames = std::stoll(count[1]);
+    const long long ms = std::stoll(count[2]);
+    ASSERT_GT(ms, 1000) << "frames were shown over more than a second";
+    const double perSecond = static_cast<double>(frames - 1) * 1000.0 / static_cast<double>(ms);
+    // The pacing waits for each refresh, so the rate never runs above the screen's 60 a second; a
+    // loaded machine may drop frames, but not most of them.
+    EXPECT_LE(perSecond, 62.0) << "no faster than the refresh";
+    EXPECT_GE(perSecond, 40.0) << "about one frame per refresh";
 }
 
 TEST_F(WindowsProgramTest, ASecondStartWhileTheSaverRunsEndsAtOnce)

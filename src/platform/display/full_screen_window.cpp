@@ -12,9 +12,6 @@
 #include <QWindow>
 
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -22,6 +19,7 @@
 
 #include "platform/base/error.h"
 #include "platform/display/display_fault.h"
+#include "platform/display/frame_trace.h"
 #include "platform/display/monitors.h"
 #include "platform/display/refresh_pacer.h"
 #include "platform/display/stop_signals.h"
@@ -44,17 +42,6 @@ void SkipTaskBar(WId window)
                 {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"});
     xcb_flush(c);
 }
-
-bool TraceAsked(const char* variable)
-{
-    const char* trace = std::getenv(variable);
-    return trace && *trace && std::string(trace) != "0";
-}
-
-// The measuring scripts read these: when the first frame reached the screen, and how many frames were
-// shown over how long, which gives the frame rate a user saw.
-bool TraceFirstFrame() { return TraceAsked("FENDRA_TRACE_FIRST_FRAME"); }
-bool TraceFrames() { return TraceAsked("FENDRA_TRACE_FRAMES"); }
 
 // The toolkit's rectangles become the program's at this edge, and back.
 RECT ToRect(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
@@ -181,14 +168,11 @@ struct FullScreenWindow::Impl {
     Input input;
     DisplayMode mode;
     bool fullScreen = false;
-    bool shownFirstFrame = false;
     bool keyboardGrabbed = false;
     bool mouseGrabbed = false;
     RefreshPacer pacer;
-    // Frames put on screen since the first, and when the first and the last were.
-    long long framesShown = 0;
-    std::chrono::steady_clock::time_point firstFrame;
-    std::chrono::steady_clock::time_point lastFrame;
+    // What the measuring scripts are told of the frames put on screen.
+    FrameTrace trace;
 
     QScreen* MainScreen() const { return widget->screen() ? widget->screen() : QGuiApplication::primaryScreen(); }
 
@@ -357,11 +341,7 @@ bool FullScreenWindow::StopRequested() { return StopSignalled() || impl_->widget
 void FullScreenWindow::Close()
 {
     SaverWidget& w = *impl_->widget;
-    if (TraceFrames() && impl_->framesShown > 0)
-        std::fprintf(stderr, "fendra: %lld frames shown in %lld ms\n", impl_->framesShown,
-                     static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                impl_->lastFrame - impl_->firstFrame)
-                                                .count()));
+    impl_->trace.Report();
     impl_->ReleaseInput();
     LeaveFullScreen();
     w.hide();
@@ -420,21 +400,8 @@ void FullScreenWindow::Present(const std::uint16_t* pixels, int width, int heigh
         DisplayFault(FramesConnectionLost());
     if (!impl_->keyboardGrabbed || !impl_->mouseGrabbed)
         impl_->TakeInput();
-    if (w.isVisible()) {
-        impl_->lastFrame = std::chrono::steady_clock::now();
-        if (impl_->framesShown++ == 0)
-            impl_->firstFrame = impl_->lastFrame;
-    }
-    if (!impl_->shownFirstFrame && w.isVisible()) {
-        impl_->shownFirstFrame = true;
-        if (TraceFirstFrame()) {
-            // A time stamp for the measuring script, which reads the wall clock of its own start; the
-            // window times nothing by it.
-            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                std::chrono::system_clock::now().time_since_epoch());
-            std::fprintf(stderr, "fendra: first frame shown at %lld ms\n", static_cast<long long>(ms.count()));
-        }
-    }
+    if (w.isVisible())
+        impl_->trace.Shown();
 }
 
 void FullScreenWindow::WaitForRefresh() { impl_->pacer.WaitForRefresh(); }

@@ -14,6 +14,7 @@
 #include "platform/base/error.h"
 #include "platform/base/win32_handle.h"
 #include "platform/base/win32_text.h"
+#include "platform/display/frame_trace.h"
 #include "platform/display/win32_frame_painter.h"
 #include "platform/display/win32_refresh_timer.h"
 
@@ -52,6 +53,8 @@ struct SaverState {
     bool closeRequested = false;
     FramePainter painter;
     RefreshTimer timer;
+    // What the measuring scripts are told of the frames put on screen.
+    FrameTrace trace;
 
     // The window covers every screen; the frame is fitted to the main one, where the system's own
     // coordinates start.
@@ -171,6 +174,7 @@ bool FullScreenWindow::StopRequested() { return impl_->closeRequested; }
 
 void FullScreenWindow::Close()
 {
+    impl_->trace.Report();
     LeaveFullScreen();
     if (impl_->window) {
         ::DestroyWindow(impl_->window);
@@ -219,6 +223,7 @@ void FullScreenWindow::Present(const std::uint16_t* pixels, int width, int heigh
     const HDC dc = ::GetDC(impl_->window);
     impl_->painter.PaintFrame(dc);
     ::ReleaseDC(impl_->window, dc);
+    impl_->trace.Shown();
 }
 
 void FullScreenWindow::WaitForRefresh() { impl_->timer.Wait(); }
