@@ -58,13 +58,13 @@ protected:
         ::setenv("WINEDEBUG", "-all", 1);
         // No Mono or Gecko installer, and no menu entries or file associations in the home.
         ::setenv("WINEDLLOVERRIDES", "mscoree,mshtml=;winemenubuilder.exe=d", 1);
-        // A Japanese Windows, whose interface language gives the program's own texts; Wine takes it
-        // from LC_ALL (the other variables only where the machine has that locale). A test of another
-        // language sets its own.
-        ::setenv("LC_ALL", "ja_JP.UTF-8", 1);
         const std::string prepare = "flock '" + (home / "lock").string() + "' sh -c 'test -f \"$WINEPREFIX/system.reg\" || " +
                                     "wineboot -i >/dev/null 2>&1; wineserver -w'";
         ASSERT_EQ(std::system(prepare.c_str()), 0) << "the Wine prefix is ready";
+        // The program runs on a Japanese Windows (the prefix is made as before), whose interface
+        // language gives the program's own texts; Wine takes it from LC_ALL (the other variables only
+        // where the machine has that locale). A test of another language sets its own.
+        ::setenv("LC_ALL", "ja_JP.UTF-8", 1);
         std::filesystem::copy_file(WindowsProgram(), ProgramDir() / "Fendra.scr");
     }
 
