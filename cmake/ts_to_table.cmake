@@ -31,6 +31,10 @@ endfunction()
 
 # XML's escapes undone, then written as a C++ string literal (UTF-8 as it is).
 function(ts_literal text out)
+  # An element inside a text (a length variant, an old-style <byte/>) would need Qt's own reading.
+  if(text MATCHES "<")
+    message(FATAL_ERROR "${TS}: markup inside a text is not supported: ${text}")
+  endif()
   string(REPLACE "&lt;" "<" text "${text}")
   string(REPLACE "&gt;" ">" text "${text}")
   string(REPLACE "&quot;" "\"" text "${text}")

@@ -21,5 +21,14 @@ if(NOT WIN32)
   qt_add_lrelease(language_tests TS_FILES ${samples})
   target_compile_definitions(language_tests PRIVATE FENDRA_SAMPLE_QM_DIR="${sample_qm}")
   target_link_libraries(language_tests PRIVATE Qt6::Core)
+  # What the tables cannot hold the build refuses, naming it, rather than showing something else.
+  foreach(refused "plural:plural forms are not supported" "variants:markup inside a text is not supported")
+    string(REGEX MATCH "^[^:]*" name "${refused}")
+    string(REGEX REPLACE "^[^:]*:" "" said "${refused}")
+    add_test(NAME TsToTableRefuses_${name}
+             COMMAND ${CMAKE_COMMAND} -DOUTPUT=${CMAKE_CURRENT_BINARY_DIR}/refused_${name}.cpp -DFUNCTION=Refused
+                     -DTS_FILES=${here}/refused_translations/fendra_${name}.ts -P ${FENDRA_TS_TO_TABLE})
+    set_tests_properties(TsToTableRefuses_${name} PROPERTIES PASS_REGULAR_EXPRESSION "${said}")
+  endforeach()
 endif()
 gtest_discover_tests(language_tests NO_PRETTY_VALUES)
