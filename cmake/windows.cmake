@@ -63,6 +63,14 @@ add_library(fendra_toolkit STATIC ${platform}/toolkit/win32_toolkit.cpp ${platfo
             ${platform}/toolkit/win32_form.cpp ${platform}/toolkit/win32_picture_box.cpp ${platform}/toolkit/win32_gdi.cpp ${platform}/toolkit/gdi.cpp
             ${platform}/toolkit/control.cpp ${platform}/toolkit/form.cpp)
 target_link_libraries(fendra_toolkit PUBLIC fendra_base fendra_system PRIVATE user32 gdi32 kernel32 shell32)
+# The program's texts in the user's interface language: every translations/fendra_<language>.ts, as
+# the Linux program has them, compiled in as tables (there is no Qt translator here).
+include(${PROJECT_SOURCE_DIR}/cmake/translation_table.cmake)
+file(GLOB fendra_ts_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/translations/fendra_*.ts)
+set(FENDRA_TS_FILES ${fendra_ts_files} CACHE INTERNAL "The program's translations")
+target_sources(fendra_toolkit PRIVATE ${platform}/toolkit/language.cpp ${platform}/toolkit/translation_table.cpp
+               ${platform}/toolkit/win32_language.cpp)
+fendra_translation_table(fendra_toolkit CompiledTranslations ${FENDRA_TS_FILES})
 
 # The saver's display: a top-most window that GDI draws the frames into.
 add_library(fendra_display STATIC ${platform}/display/win32_full_screen_window.cpp ${platform}/display/win32_frame_painter.cpp
@@ -84,6 +92,8 @@ target_link_libraries(Fendra PRIVATE fendra_startup fendra_preview fendra_dialog
 # The tests' stand-in for the display-settings window that holds the preview (a console program, so
 # that the tests read what it writes).
 add_executable(preview_host ${PROJECT_SOURCE_DIR}/tests/e2e/windows/preview_host.cpp)
+# And one that lists the windows' texts (the dialog's controls are not X windows under Wine).
+add_executable(window_texts ${PROJECT_SOURCE_DIR}/tests/e2e/windows/window_texts.cpp)
 
 # The unit tests of the platform-free rooms, cross-built and run under Wine (the toolchain's emulator):
 # the same tests as on Linux, one CTest test per test program.
@@ -102,6 +112,8 @@ if(FENDRA_TESTS)
   foreach(room platform/pixels platform/bmp platform/dx render process startup saver)
     add_subdirectory(${PROJECT_SOURCE_DIR}/tests/${room} ${CMAKE_BINARY_DIR}/tests/${room})
   endforeach()
+  # The language the program speaks and its translations' tables (the Qt translator's tests stay on Linux).
+  include(${PROJECT_SOURCE_DIR}/tests/platform/toolkit/language_tests.cmake)
 endif()
 
 # The installer, fendra-setup.exe, where NSIS (makensis) is installed.

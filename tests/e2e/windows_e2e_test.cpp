@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -61,6 +62,10 @@ protected:
         const std::string prepare = "flock '" + (home / "lock").string() + "' sh -c 'test -f \"$WINEPREFIX/system.reg\" || " +
                                     "wineboot -i >/dev/null 2>&1; wineserver -w'";
         ASSERT_EQ(std::system(prepare.c_str()), 0) << "the Wine prefix is ready";
+        // The program runs on a Japanese Windows (the prefix is made as before), whose interface
+        // language gives the program's own texts; Wine takes it from LC_ALL (the other variables only
+        // where the machine has that locale). A test of another language sets its own.
+        ::setenv("LC_ALL", "ja_JP.UTF-8", 1);
         std::filesystem::copy_file(WindowsProgram(), ProgramDir() / "Fendra.scr");
     }
 
@@ -452,6 +457,95 @@ INSTANTIATE_TEST_SUITE_P(Sizes, WindowsPreview,
                          ::testing::Values(PreviewCase{"TheSettingsMonitor", 152, 112},
                                            PreviewCase{"ALargerHost", 320, 200}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The program in the user's interface language, which Wine takes from the session's LC_ALL: the
+// dialog's labels and buttons, the saver's message; the titles stay the program's own in every language.
+struct SessionLanguageCase {
+    const char* name;
+    const char* lcAll;
+    std::vector<std::string> shown; // labels' and buttons' texts
+    std::vector<std::string> notShown;
+    const char* message; // the saver's request to open the settings
+};
+
+void PrintTo(const SessionLanguageCase& c, std::ostream* os) { *os << c.name; }
+
+class WindowsLanguage : public WindowsDialog, public ::testing::WithParamInterface<SessionLanguageCase> {
+protected:
+    Process StartInSession(const std::string& arg)
+    {
+        return Start("env", {std::string("LC_ALL=") + GetParam().lcAll, "wine", (ProgramDir() / "Fendra.scr").string(), arg},
+                     ProgramDir());
+    }
+
+    // The texts inside the window titled `title`, as the system's window list gives them.
+    std::vector<std::string> TextsInside(const std::string& title)
+    {
+        const std::filesystem::path lister = WindowsProgram().parent_path() / "window_texts.exe";
+        auto listing = Start("wine", {lister.string()});
+        EXPECT_EQ(listing.Wait(30s), 0) << "the window list was read";
+        std::vector<std::string> texts;
+        std::istringstream lines(listing.Stdout());
+        bool inside = false;
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("  ", 0) != 0)
+                inside = line == title;
+            else if (inside)
+                texts.push_back(line.substr(2));
+        }
+        return texts;
+    }
+};
+
+TEST_P(WindowsLanguage, ShowsItsLabelsAndButtonsInTheSessionsLanguage)
+{
+    const auto& c = GetParam();
+    WritePictures();
+    auto fendra = StartInSession("/c");
+    dialog = WaitForShownWindow("Fendraの設定", 30s);
+    ASSERT_NE(dialog, 0u) << "the dialog is on the screen with its own title \"Fendraの設定\"";
+    const std::vector<std::string> texts = TextsInside("Fendraの設定");
+    std::string all;
+    for (const std::string& text : texts)
+        all += "[" + text + "] ";
+    for (const std::string& text : c.shown)
+        EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << "shows " << text << "; shown: " << all;
+    for (const std::string& text : c.notShown)
+        EXPECT_EQ(std::find(texts.begin(), texts.end(), text), texts.end()) << "not " << text << "; shown: " << all;
+    Focus(dialog);
+    Key("Escape");
+    EXPECT_EQ(fendra.Wait(15s), 0) << "Escape closes the dialog";
+}
+
+TEST_P(WindowsLanguage, TheSaverAsksForTheSettingsInTheSessionsLanguage)
+{
+    auto saver = StartInSession("/s");
+    const auto box = WaitForShownWindow("Fendra", 30s);
+    ASSERT_NE(box, 0u) << "the message box keeps its title \"Fendra\"";
+    const std::vector<std::string> texts = TextsInside("Fendra");
+    EXPECT_NE(std::find(texts.begin(), texts.end(), GetParam().message), texts.end())
+        << "the message says " << GetParam().message;
+    Focus(box);
+    Key("Return");
+    EXPECT_EQ(saver.Wait(15s), 0) << "Return closes the message and ends the program";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sessions, WindowsLanguage,
+    ::testing::Values(
+        SessionLanguageCase{"German", "de_DE.UTF-8",
+                           {"OK", "Abbrechen", "Objektbild...", "Hintergrundbild...", "Dateipfad:", "Wählen", "Max. Objekte"},
+                           {"設定", "ｷｬﾝｾﾙ", "Cancel", "選択"},
+                           "Bitte öffnen Sie zuerst einmal die Einstellungen!"},
+        SessionLanguageCase{"Japanese", "ja_JP.UTF-8",
+                           {"設定", "ｷｬﾝｾﾙ", "画像ﾌｧｨﾙ(ｵﾌﾞｼﾞｪ)...", "画像ﾌｧｨﾙ(背景)...", "ﾌｧｲﾙﾊﾟｽ ：", "選択", "ｵﾌﾞｼﾞｪのMax件数"},
+                           {"OK", "Abbrechen", "Cancel", "Select"},
+                           "１度、設定画面を開いて下さい！"},
+        SessionLanguageCase{"FrenchInEnglish", "fr_FR.UTF-8",
+                           {"OK", "Cancel", "Object file...", "Background file...", "File path:", "Select", "Max. objects"},
+                           {"ｷｬﾝｾﾙ", "Abbrechen"},
+                           "Please open the settings once first!"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace fendra::e2e

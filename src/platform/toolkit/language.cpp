@@ -46,6 +46,23 @@ std::optional<std::string> Offered(std::string_view locale, std::span<const std:
 
 } // namespace
 
+std::string OfferedLanguage(std::span<const std::string> wanted, std::span<const std::string> shipped)
+{
+    for (const std::string& language : wanted)
+        if (const auto offered = Offered(language, shipped))
+            return *offered;
+    return std::string(kEnglish);
+}
+
+std::string ChosenUiLanguage(std::span<const std::string> uiLanguages, std::span<const std::string> shipped)
+{
+    // "de-AT" and "zh-Hant-TW" name their language first, as "de_AT" does.
+    std::vector<std::string> wanted(uiLanguages.begin(), uiLanguages.end());
+    for (std::string& language : wanted)
+        std::replace(language.begin(), language.end(), '-', '_');
+    return OfferedLanguage(wanted, shipped);
+}
+
 std::string ChosenLanguage(const EnvironmentReader& environment, std::span<const std::string> shipped)
 {
     std::string locale;
@@ -58,10 +75,7 @@ std::string ChosenLanguage(const EnvironmentReader& environment, std::span<const
         return "";
     std::vector<std::string> wanted = Split(environment("LANGUAGE"));
     wanted.push_back(locale);
-    for (const std::string& language : wanted)
-        if (const auto offered = Offered(language, shipped))
-            return *offered;
-    return std::string(kEnglish);
+    return OfferedLanguage(wanted, shipped);
 }
 
 } // namespace fendra

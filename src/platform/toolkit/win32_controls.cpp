@@ -424,6 +424,8 @@ public:
     void SetCaption(const std::string& text)
     {
         caption_ = Wide(text);
+        // The window's text is the caption too, as a system label's is: screen readers read it there.
+        ::SetWindowTextW(window_, caption_.c_str());
         FitText();
         ::InvalidateRect(window_, nullptr, TRUE);
     }

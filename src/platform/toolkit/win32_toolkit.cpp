@@ -10,6 +10,7 @@
 
 #include "platform/base/error.h"
 #include "platform/base/win32_text.h"
+#include "platform/toolkit/win32_language.h"
 
 namespace fendra {
 
@@ -68,7 +69,7 @@ int Twips(int dpi) { return std::max(1, static_cast<int>(1440.0 / dpi + 0.5)); }
 
 } // namespace
 
-Win32Toolkit::Win32Toolkit() { Randomize(); }
+Win32Toolkit::Win32Toolkit() : texts_(UserTranslation()) { Randomize(); }
 
 std::string Win32Toolkit::CommandLine()
 {
@@ -177,6 +178,11 @@ void Win32Toolkit::WriteStandardError(const std::string& text)
 {
     std::fwrite(text.data(), 1, text.size(), stderr);
     std::fflush(stderr);
+}
+
+std::string Win32Toolkit::Translate(const char* context, const char* sourceText)
+{
+    return texts_.Translate(context, sourceText);
 }
 
 int Win32Toolkit::MsgBox(const std::string& prompt, int buttons, const std::string& title)

@@ -5,6 +5,7 @@
 #include <random>
 #include <string>
 
+#include "platform/toolkit/translation_table.h"
 #include "platform/toolkit/window_toolkit.h"
 
 namespace fendra {
@@ -33,8 +34,8 @@ public:
 
     void WriteStandardOutput(const std::string& text) override;
     void WriteStandardError(const std::string& text) override;
-    // The program's own texts: there are no translations on Windows yet.
-    std::string Translate(const char*, const char* sourceText) override { return sourceText; }
+    // In the user's interface language, from the translations compiled into the program.
+    std::string Translate(const char* context, const char* sourceText) override;
 
     int MsgBox(const std::string& prompt, int buttons, const std::string& title) override;
     void DoEvents() override;
@@ -55,6 +56,7 @@ private:
     std::map<int, void*> files_; // file number -> the system's file handle
     int nextFileNumber_ = 1;
     bool started_ = false;
+    TableTranslation texts_;
 };
 
 } // namespace fendra

@@ -1,4 +1,5 @@
-// Which language the program speaks, from the variables a desktop session sets.
+// Which language the program speaks, from the variables a desktop session sets, or on Windows from
+// the user's interface languages.
 
 #include "platform/toolkit/language.h"
 
@@ -54,6 +55,36 @@ INSTANTIATE_TEST_SUITE_P(
         LanguageCase{"LanguageIgnoredInTheCLocale", {{"LANGUAGE", "de"}, {"LANG", "C"}}, ""},
         LanguageCase{"LanguageIgnoredWithoutLocale", {{"LANGUAGE", "de"}}, ""},
         LanguageCase{"NothingShippedFitsShowsEnglish", {{"LANGUAGE", "fr"}, {"LANG", "it_IT.UTF-8"}}, "en"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct UiLanguageCase {
+    const char* name;
+    std::vector<std::string> uiLanguages; // as Windows lists them, most wanted first
+    const char* language;                 // "" for the program's own Japanese texts
+};
+
+class UiLanguage : public ::testing::TestWithParam<UiLanguageCase> {};
+
+TEST_P(UiLanguage, FollowsTheUsersInterfaceLanguages)
+{
+    const auto& c = GetParam();
+    const std::vector<std::string> shipped = {"de", "en"};
+    EXPECT_EQ(ChosenUiLanguage(c.uiLanguages, shipped), c.language) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UiLanguage,
+    ::testing::Values(UiLanguageCase{"Japanese", {"ja-JP"}, ""}, UiLanguageCase{"German", {"de-DE"}, "de"},
+                      UiLanguageCase{"AustrianGerman", {"de-AT"}, "de"},
+                      UiLanguageCase{"AmericanEnglish", {"en-US"}, "en"},
+                      UiLanguageCase{"LanguageAlone", {"de"}, "de"},
+                      UiLanguageCase{"FrenchIsShownInEnglish", {"fr-FR"}, "en"},
+                      UiLanguageCase{"ScriptInTheName", {"zh-Hant-TW"}, "en"},
+                      UiLanguageCase{"FirstShippedWins", {"fr-FR", "de-CH", "en-US"}, "de"},
+                      UiLanguageCase{"JapaneseFirst", {"ja-JP", "de-DE"}, ""},
+                      UiLanguageCase{"JapaneseAfterGerman", {"de-DE", "ja-JP"}, "de"},
+                      UiLanguageCase{"NoneShippedShowsEnglish", {"fr-FR", "it-IT"}, "en"},
+                      UiLanguageCase{"NoListShowsEnglish", {}, "en"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,12 +1,18 @@
-// The translations compiled into the program, and the one the session's variables choose.
+// The translations compiled into the program, and the one the session's variables choose; the tables
+// of the Windows build beside them.
 
 #include "platform/toolkit/qt_translation.h"
 
+#include <QString>
+#include <QTranslator>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include "platform/toolkit/translation_table.h"
+#include "translation_table_cases.h"
 
 namespace fendra {
 namespace {
@@ -17,13 +23,7 @@ TEST(Translation, EnglishAndGermanAreCompiledIn)
         << "the program file carries the English and German translations";
 }
 
-struct TextCase {
-    const char* name;
-    const char* language;
-    const char* context;
-    const char* source;
-    const char* shown;
-};
+using translation_cases::TextCase;
 
 class Translated : public ::testing::TestWithParam<TextCase> {};
 
@@ -33,17 +33,39 @@ TEST_P(Translated, ShowsTheLanguagesText)
     EXPECT_EQ(QtTranslation(c.language).Translate(c.context, c.source), c.shown) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Translated,
-    ::testing::Values(TextCase{"OwnTextsStay", "", "Fendra_P", "ｷｬﾝｾﾙ", "ｷｬﾝｾﾙ"},
-                      TextCase{"EnglishCancel", "en", "Fendra_P", "ｷｬﾝｾﾙ", "Cancel"},
-                      TextCase{"GermanCancel", "de", "Fendra_P", "ｷｬﾝｾﾙ", "Abbrechen"},
-                      TextCase{"EnglishMessage", "en", "Fendra_S", "１度、設定画面を開いて下さい！",
-                               "Please open the settings once first!"},
-                      TextCase{"ContextCounts", "en", "Fendra_S", "ｷｬﾝｾﾙ", "ｷｬﾝｾﾙ"},
-                      TextCase{"UnknownTextStays", "en", "Fendra_P", "未知", "未知"},
-                      TextCase{"UnshippedLanguageShowsOwnTexts", "fr", "Fendra_P", "ｷｬﾝｾﾙ", "ｷｬﾝｾﾙ"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, Translated, ::testing::ValuesIn(translation_cases::kProgramCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The tables the Windows program is built with hold what lrelease compiles of the same .ts files.
+class SampleByLrelease : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(SampleByLrelease, GivesWhatTheTablesGive)
+{
+    const auto& c = GetParam();
+    QTranslator translator;
+    if (*c.language) {
+        ASSERT_TRUE(translator.load(QString("fendra_") + c.language, FENDRA_SAMPLE_QM_DIR)) << "lrelease made the .qm";
+    }
+    const QString translated = translator.translate(c.context, c.source);
+    EXPECT_EQ(translated.isEmpty() ? std::string(c.source) : translated.toStdString(), c.shown) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SampleByLrelease, ::testing::ValuesIn(translation_cases::kSampleCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Translation, TheTablesHoldEveryTextAsTheQtTranslatorGivesIt)
+{
+    EXPECT_EQ(TableTranslation::Shipped(CompiledTranslations()), QtTranslation::Shipped())
+        << "both builds carry the same languages";
+    for (const TranslationTable& table : CompiledTranslations()) {
+        const QtTranslation qt{std::string(table.language)};
+        EXPECT_GT(table.texts.size(), 20u) << table.language << ": every text of the program";
+        for (const TranslatedText& text : table.texts)
+            EXPECT_EQ(qt.Translate(std::string(text.context).c_str(), std::string(text.source).c_str()),
+                      text.translation)
+                << table.language << ", " << text.context << ": " << text.source;
+    }
+}
 
 // Sets the session's language variables for one test and puts them back afterwards.
 class SessionVariables : public ::testing::Test {
