@@ -129,11 +129,14 @@ void FileReplacements::Commit()
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (RenameOver(files[i].temporary, files[i].target))
             continue;
-        // A move refused by the system will be refused again: the set is given up here.
-        for (std::size_t rest = i; rest < files.size(); ++rest)
-            RemoveKeepingTheReason(files[rest].temporary);
-        if (!placed.empty())
-            RemoveKeepingTheReason(placed);
+        // Before the first move the set is given up whole. After it the journal stays with the files
+        // still to move, so that the next start or commit completes the set rather than leave it mixed.
+        if (i == 0 || placed.empty()) {
+            for (std::size_t rest = i; rest < files.size(); ++rest)
+                RemoveKeepingTheReason(files[rest].temporary);
+            if (!placed.empty())
+                RemoveKeepingTheReason(placed);
+        }
         ReplaceFailed(files[i].target, "cannot replace the old file");
     }
     if (!placed.empty())

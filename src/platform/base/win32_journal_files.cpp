@@ -16,9 +16,11 @@ namespace {
 // The lock file, "Fendra.apply.lock": opened without sharing, so a second opener is refused until the
 // holder closes it, and removed when it is closed, so a program that stopped leaves none behind.
 constexpr const char* kLockName = "Fendra.apply.lock";
-// How long a refused opener waits before it asks again: the holder's renames take moments.
-constexpr DWORD kLockRetryMilliseconds = 10;
+// How long a refused opener or move waits before it asks again, and how often it asks: a holder's
+// renames or a reader's read take moments, a refusal for good is known within a second.
+constexpr DWORD kRetryMilliseconds = 10;
 constexpr int kLockMostRefusals = 100;
+constexpr int kMostRefusedMoves = 100;
 
 HANDLE AsHandle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
 
@@ -41,7 +43,7 @@ JournalFolderLock::JournalFolderLock(const std::string& folder)
             ++refused;
         else if (error != ERROR_SHARING_VIOLATION) // another holder has it open: wait for our turn
             return;
-        ::Sleep(kLockRetryMilliseconds);
+        ::Sleep(kRetryMilliseconds);
     }
 }
 
@@ -99,7 +101,17 @@ bool IsRegularFile(const std::string& path)
 
 bool RenameOver(const std::string& from, const std::string& to)
 {
-    return ::MoveFileExW(Wide(from).c_str(), Wide(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    const std::wstring source = Wide(from), target = Wide(to);
+    // A program reading the old file (the saver its picture) holds it without leave to remove it, and
+    // the system refuses the move while it does; such a read lasts moments, so the move is asked again.
+    for (int refused = 0;; ++refused) {
+        if (::MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return true;
+        const DWORD error = ::GetLastError();
+        if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) || refused == kMostRefusedMoves)
+            return false;
+        ::Sleep(kRetryMilliseconds);
+    }
 }
 
 void RemoveFile(const std::string& path) { ::DeleteFileW(Wide(path).c_str()); }
