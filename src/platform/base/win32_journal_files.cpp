@@ -16,32 +16,42 @@ namespace {
 // The lock file, "Fendra.apply.lock": opened without sharing, so a second opener is refused until the
 // holder closes it, and removed when it is closed, so a program that stopped leaves none behind.
 constexpr const char* kLockName = "Fendra.apply.lock";
-// How long a refused opener or move waits before it asks again, and how often it asks: a holder's
-// renames or a reader's read take moments, a refusal for good is known within a second.
+// How long a refused opener or move waits before it asks again, and how often it asks: a reader's
+// read takes moments, so a move refused for a second is refused for good; a holder of the lock may
+// spend that second on each of its moves, so the lock is waited for ten.
 constexpr DWORD kRetryMilliseconds = 10;
-constexpr int kLockMostRefusals = 100;
 constexpr int kMostRefusedMoves = 100;
+constexpr int kLockMostRefusals = 1000;
 
 HANDLE AsHandle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
+
+bool LockFileListed(const std::wstring& path)
+{
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = ::FindFirstFileW(path.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return false;
+    ::FindClose(search);
+    return true;
+}
 
 } // namespace
 
 JournalFolderLock::JournalFolderLock(const std::string& folder)
 {
     const std::wstring path = Wide(folder + "/" + kLockName);
-    // The holder's file on its way out (it has closed it) refuses openers as a file without rights
-    // would; that lasts moments, a folder the user may not write in lasts for ever.
-    for (int refused = 0; refused < kLockMostRefusals;) {
+    for (int refused = 0; refused < kLockMostRefusals; ++refused) {
         const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
                                           FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
         if (file != INVALID_HANDLE_VALUE) {
             handle_ = reinterpret_cast<std::intptr_t>(file);
             return;
         }
+        // Another holder has the file open, or has just closed it and its file is on its way out
+        // (which refuses openers as a folder without rights would, but is still listed): wait for our
+        // turn. A folder that refuses us a file that is not there will refuse it for good.
         const DWORD error = ::GetLastError();
-        if (error == ERROR_ACCESS_DENIED)
-            ++refused;
-        else if (error != ERROR_SHARING_VIOLATION) // another holder has it open: wait for our turn
+        if (error != ERROR_SHARING_VIOLATION && !(error == ERROR_ACCESS_DENIED && LockFileListed(path)))
             return;
         ::Sleep(kRetryMilliseconds);
     }
