@@ -1,6 +1,8 @@
 // Files replaced as one set on Windows: each new content is written whole beside its target under a
 // fresh name and flushed; the commit then moves every new file over its target, in the order
-// prepared, each move written through to the disk. As on Linux, a set in one folder is journaled
+// prepared, each move written through to the disk. Windows has no unnamed files, so a new file is
+// marked for removal from the moment it is made until the commit keeps it: a program stopped before
+// the commit leaves nothing behind, as on Linux. As there, a set in one folder is journaled
 // (platform/base/replacement_journal.h) under the folder's lock before the first move, so that a crash
 // between two moves is completed at the next start and never leaves a mixed set. Links are not
 // followed and permissions are the folder's, as for any new file there.
@@ -10,6 +12,7 @@
 #include "platform/base/win32_api.h"
 
 #include <set>
+#include <utility>
 
 #include "platform/base/error.h"
 #include "platform/base/journal_files.h"
@@ -18,9 +21,59 @@
 
 namespace fendra {
 
+namespace {
+
+// A new file's handle, held from its writing to its commit, while the file is marked for removal: the
+// system removes it when the handle is closed, whoever closes it (the process's end included), until
+// Keep lifts the mark.
+class NewFile {
+public:
+    NewFile() = default;
+    explicit NewFile(HANDLE handle) : handle_(handle) {}
+    NewFile(NewFile&& other) noexcept : handle_(std::exchange(other.handle_, INVALID_HANDLE_VALUE)) {}
+    NewFile& operator=(NewFile&& other) noexcept
+    {
+        if (this != &other) {
+            Close();
+            handle_ = std::exchange(other.handle_, INVALID_HANDLE_VALUE);
+        }
+        return *this;
+    }
+    NewFile(const NewFile&) = delete;
+    NewFile& operator=(const NewFile&) = delete;
+    ~NewFile() { Close(); }
+
+    HANDLE Get() const { return handle_; }
+    bool Mark(bool remove)
+    {
+        FILE_DISPOSITION_INFO disposition{static_cast<BOOLEAN>(remove ? TRUE : FALSE)};
+        return ::SetFileInformationByHandle(handle_, FileDispositionInfo, &disposition, sizeof disposition) != 0;
+    }
+    // Lifts the mark and closes the file, which stays; false when it cannot (the file is then gone).
+    bool Keep()
+    {
+        const bool kept = Mark(false);
+        const DWORD error = ::GetLastError();
+        Close();
+        ::SetLastError(error);
+        return kept;
+    }
+    void Close()
+    {
+        if (handle_ != INVALID_HANDLE_VALUE)
+            ::CloseHandle(std::exchange(handle_, INVALID_HANDLE_VALUE));
+    }
+
+private:
+    HANDLE handle_ = INVALID_HANDLE_VALUE;
+};
+
+} // namespace
+
 struct FileReplacements::Pending {
     std::string target;    // the file replaced
     std::string temporary; // the new file beside it
+    NewFile file;          // open and marked for removal until the commit keeps it
 };
 
 namespace {
@@ -52,13 +105,10 @@ void RemoveKeepingTheReason(const std::string& path)
     ::SetLastError(error);
 }
 
-// Puts the journal of the moves `entries` in place in `folder`; returns its path, or nothing (the
-// system's reason kept) when it cannot.
-std::string PlaceJournal(const std::string& folder, const std::vector<JournalEntry>& entries)
+// Puts the journal written at `journal` in place in `folder`; returns its path, or nothing (the
+// journal removed, the system's reason kept) when it cannot.
+std::string PlaceJournal(const std::string& journal, const std::string& folder)
 {
-    const std::string journal = WriteJournalUnderFreshName(folder, entries);
-    if (journal.empty())
-        return {};
     const std::string placed = folder + "/" + kReplacementJournalName;
     if (RenameOver(journal, placed))
         return placed;
@@ -83,18 +133,29 @@ void FileReplacements::Prepare(const std::string& target, std::string_view conte
         ReplaceFailed(target, "is a folder");
     }
     for (int attempt = 0; attempt < 100; ++attempt) {
-        Pending file{target, FreshNewFileName(FolderOf(target), NameOf(target))};
-        switch (WriteNewFileFlushed(file.temporary, std::string(content))) {
-        case NewFileResult::Written:
-            pending_.push_back(std::move(file));
-            return;
-        case NewFileResult::Taken:
-            continue;
-        case NewFileResult::Failed:
+        Pending file{target, FreshNewFileName(FolderOf(target), NameOf(target)), NewFile()};
+        const HANDLE handle = ::CreateFileW(Wide(file.temporary).c_str(), GENERIC_WRITE | DELETE,
+                                            FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                                            FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle == INVALID_HANDLE_VALUE) {
+            if (::GetLastError() == ERROR_FILE_EXISTS)
+                continue;
+            ReplaceFailed(target, "cannot be created");
+        }
+        file.file = NewFile(handle);
+        DWORD written = 0;
+        if (!file.file.Mark(true) ||
+            !::WriteFile(handle, content.data(), static_cast<DWORD>(content.size()), &written, nullptr) ||
+            written != content.size() || !::FlushFileBuffers(handle)) {
+            // Only this file goes; those prepared before it stay prepared.
+            file.file.Close();
+            RemoveKeepingTheReason(file.temporary);
             ReplaceFailed(target, "cannot be written");
         }
+        pending_.push_back(std::move(file));
+        return;
     }
-    ReplaceFailed(target, "cannot be written");
+    ReplaceFailed(target, "cannot be created");
 }
 
 void FileReplacements::Commit()
@@ -112,13 +173,30 @@ void FileReplacements::Commit()
         locks.emplace_back(folder);
     // A set in one folder is journaled; one that spans folders is moved as it stands, since no one
     // journal could speak for both folders.
-    std::string placed;
-    if (folders.size() == 1 && !files.empty()) {
+    const bool journaled = folders.size() == 1 && !files.empty();
+    std::string journal;
+    if (journaled) {
         (void)FinishInterruptedSetLocked(*folders.begin());
+        // The journal is written before any new file is kept, so that whoever finds it under its
+        // fresh name (the program stopped before the moves) removes the files kept so far.
         std::vector<JournalEntry> entries;
         for (const Pending& file : files)
             entries.push_back({NameOf(file.temporary), NameOf(file.target)});
-        placed = PlaceJournal(*folders.begin(), entries);
+        journal = WriteJournalUnderFreshName(*folders.begin(), entries);
+        if (journal.empty())
+            ReplaceFailed(files.front().target, "cannot be given its new name");
+    }
+    for (std::size_t i = 0; i < files.size(); ++i)
+        if (!files[i].file.Keep()) {
+            for (std::size_t kept = 0; kept < i; ++kept)
+                RemoveKeepingTheReason(files[kept].temporary);
+            if (!journal.empty())
+                RemoveKeepingTheReason(journal);
+            ReplaceFailed(files[i].target, "cannot be given its new name");
+        }
+    std::string placed;
+    if (journaled) {
+        placed = PlaceJournal(journal, *folders.begin());
         if (placed.empty()) {
             for (const Pending& file : files)
                 RemoveKeepingTheReason(file.temporary);
@@ -145,8 +223,7 @@ void FileReplacements::Commit()
 
 void FileReplacements::Discard()
 {
-    for (const Pending& file : pending_)
-        RemoveFile(file.temporary);
+    // Each new file goes as its handle is closed.
     pending_.clear();
 }
 

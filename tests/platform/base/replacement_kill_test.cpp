@@ -1,5 +1,6 @@
-// A program killed at any moment of a set's commit leaves, once the folder's journal is finished (as
-// the next start does), the whole old set or the whole new one, and neither journal nor lock.
+// A program killed at any moment of a set's writing or commit leaves, once the folder's journal is
+// finished (as the next start does), the whole old set or the whole new one, and no file of its own:
+// neither journal nor lock nor new file.
 
 #include "platform/base/file_replacement.h"
 
@@ -91,16 +92,8 @@ TEST(KilledCommit, LeavesAWholeSetOnceTheJournalIsFinished)
                 << "round " << round << ": " << name << " is of the same set as a, " << now;
         for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
             const std::string file = entry.path().filename().string();
-            if (file == "a" || file == "b" || file == "c")
-                continue;
-#if defined(_WIN32)
-            // Windows has no unnamed files: a kill while the set's files are written leaves their new
-            // files, under their fresh names, and nothing else.
-            EXPECT_TRUE(IsNewFileNameFor(file, "a") || IsNewFileNameFor(file, "b") || IsNewFileNameFor(file, "c"))
-                << "round " << round << ": " << file << " is left";
-#else
-            ADD_FAILURE() << "round " << round << ": " << file << " is left";
-#endif
+            if (file != "a" && file != "b" && file != "c")
+                ADD_FAILURE() << "round " << round << ": " << file << " is left";
         }
         generation = now;
     }
