@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <random>
 #include <set>
@@ -310,8 +311,8 @@ TEST(ProfileFile, NoRewriteGrowsPastTheLimit)
 
 // ---- Failed writes -------------------------------------------------------------------------------
 
-// The writers are child processes of another user or with a limit on their files, which only Linux
-// gives here.
+// On Linux the writers are child processes of another user or with a limit on their files; on Windows
+// the write runs in the test itself, against what stands in its way there.
 #if !defined(_WIN32)
 
 // Root passes every permission check, so where a case needs one to fail, the write runs in a child
@@ -410,6 +411,57 @@ TEST(FailedWrite, TheSameWritersSucceedWhereNothingStandsInTheWay)
     EXPECT_TRUE(WriteInChild(Writer{true}, dir / "Fendra.ini")) << "the unprivileged writer in an open folder";
     EXPECT_TRUE(WriteInChild(Writer{false, 1 << 20}, dir / "Fendra.ini")) << "the limited writer with room enough";
     EXPECT_EQ(FindProfileValue(ReadBytes(dir.Path() / "Fendra.ini"), "Section", "Obj"), "2") << "the value written";
+}
+#else
+
+struct FailedWriteCase {
+    const char* name;
+    // Prepares the folder (holding Fendra.ini) and returns the path to write.
+    std::function<std::string(const TempDir&)> prepare;
+    // Whether a reader holds Fendra.ini open during the write, as the saver holds its picture: the
+    // system lets no one remove the file meanwhile.
+    bool heldByAReader = false;
+};
+
+class FailedWrite : public ::testing::TestWithParam<FailedWriteCase> {};
+
+TEST_P(FailedWrite, LeavesTheOldFileByteForByte)
+{
+    TempDir dir;
+    const std::string old = "; kept\n[Section]\nObj= 1\r\nMax= 10\n";
+    WriteBytes(dir.Path() / "Fendra.ini", old);
+    const std::string target = GetParam().prepare(dir);
+    const std::set<std::string> before = Listing(dir.Path());
+    std::ifstream reader;
+    if (GetParam().heldByAReader)
+        reader.open(dir.Path() / "Fendra.ini", std::ios::binary);
+    EXPECT_FALSE(WriteProfileString(target, "Section", "Obj", " 2")) << "the write reports its failure";
+    reader.close();
+    EXPECT_EQ(ReadBytes(dir.Path() / "Fendra.ini"), old) << "the old file is unchanged";
+    EXPECT_EQ(Listing(dir.Path()), before) << "no temporary file remains";
+}
+
+std::string InFolder(const TempDir& dir) { return dir / "Fendra.ini"; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FailedWrite,
+    ::testing::Values(FailedWriteCase{"FileHeldByAReader", InFolder, true},
+                      FailedWriteCase{"MissingFolder", [](const TempDir& dir) { return dir / "gone/Fendra.ini"; }},
+                      FailedWriteCase{"DirectoryInPlaceOfTheFile",
+                                      [](const TempDir& dir) {
+                                          std::filesystem::create_directory(dir.Path() / "Other.ini");
+                                          WriteBytes(dir.Path() / "Other.ini" / "inside", "x");
+                                          return dir / "Other.ini";
+                                      }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The write fails because of what stands in its way: once the reader has gone it succeeds.
+TEST(FailedWrite, TheSameWriteSucceedsWhereNothingStandsInTheWay)
+{
+    TempDir dir;
+    WriteBytes(dir.Path() / "Fendra.ini", "[Section]\nObj= 1\n");
+    EXPECT_TRUE(WriteProfileString(dir / "Fendra.ini", "Section", "Obj", " 2")) << "nothing holds the file";
+    EXPECT_EQ(FindProfileValue(ReadProfileFile(dir / "Fendra.ini").text, "Section", "Obj"), "2") << "the value written";
 }
 #endif
 
