@@ -1,13 +1,16 @@
 // The toolkit pieces under the dialog on the Win32 back end, the twins of controls_test.cpp's cases:
-// the scroll bar's arrows, the persistent picture box, the sunken border and the form's size, place
-// and closing with the query first. They are real windows, which Wine makes only on a display: the
-// end-to-end case WindowsToolkit runs this program under Wine on the test's own X server.
+// the scroll bar's arrows, the persistent picture box, the sunken border, the label's size and the
+// form's size, place and closing with the query first. They are real windows, which Wine makes only
+// on a display: the end-to-end case WindowsToolkit runs this program under Wine on the test's own X
+// server.
 
 #include "platform/toolkit/controls.h"
 
 #include "platform/base/win32_api.h"
 
 #include <gtest/gtest.h>
+
+#include <cwchar>
 
 #include "fake_host.h"
 #include "platform/toolkit/appearance.h"
@@ -92,6 +95,38 @@ TEST(PictureBox, SunkenBorderLeavesTheClientAreaTwoPixelsIn)
     EXPECT_EQ(inside.top, 2) << "children sit on the client area, 2 pixels in";
     EXPECT_EQ(inside.right - inside.left, 513) << "the client area's width";
     EXPECT_EQ(inside.bottom - inside.top, 421) << "the client area's height";
+}
+
+// The size of `text` in the font a label draws with when none is set, as the system measures it.
+SIZE TextSize(const Label& label, const wchar_t* text, int& lineHeight)
+{
+    const HDC dc = ::GetDC(WindowOf(label));
+    const HGDIOBJ old = ::SelectObject(dc, ::GetStockObject(DEFAULT_GUI_FONT));
+    SIZE extent{};
+    ::GetTextExtentPoint32W(dc, text, static_cast<int>(std::wcslen(text)), &extent);
+    TEXTMETRICW metrics{};
+    ::GetTextMetricsW(dc, &metrics);
+    lineHeight = metrics.tmHeight;
+    ::SelectObject(dc, old);
+    ::ReleaseDC(WindowOf(label), dc);
+    return extent;
+}
+
+TEST(Label, AutoSizeFitsTheText)
+{
+    PictureBox box(nullptr);
+    box.Place(0, 0, 200, 40);
+    Label label(box.Client());
+    label.Place(10, 10, 5, 5);
+    label.SetCaption("ｵﾌﾞｼﾞｪのMax件数");
+    EXPECT_EQ(label.Width(), 5) << "without AutoSize the label keeps its size";
+    label.SetAutoSize(true);
+    int lineHeight = 0;
+    EXPECT_EQ(label.Width(), TextSize(label, L"ｵﾌﾞｼﾞｪのMax件数", lineHeight).cx) << "fits the text";
+    EXPECT_EQ(label.Height(), lineHeight) << "one line high";
+    label.SetCaption("10件");
+    EXPECT_EQ(label.Width(), TextSize(label, L"10件", lineHeight).cx) << "follows a new text";
+    EXPECT_GT(label.Width(), 5) << "a text of three characters is wider than 5 pixels";
 }
 
 class ClosingForm final : public Form {
