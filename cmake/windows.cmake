@@ -10,10 +10,11 @@ set(src ${PROJECT_SOURCE_DIR}/src)
 set(platform ${src}/platform)
 
 # The basics; the frames' page is the system's virtual memory, and a set of files is replaced through
-# the system's own moves (the Wayland session's lock has no use here).
+# the system's own moves, journaled as on Linux (the Wayland session's lock has no use here).
 add_library(fendra_base STATIC ${platform}/base/error.cpp ${platform}/base/numbers.cpp ${platform}/base/frame_pages.cpp
             ${platform}/base/win32_frame_page_memory.cpp ${platform}/base/image.cpp ${platform}/base/win32_text.cpp
-            ${platform}/base/process_end.cpp ${platform}/base/win32_file_replacement.cpp)
+            ${platform}/base/process_end.cpp ${platform}/base/win32_file_replacement.cpp
+            ${platform}/base/replacement_journal.cpp ${platform}/base/win32_journal_files.cpp)
 target_include_directories(fendra_base PUBLIC ${src})
 
 # The named system calls are the system's own.
@@ -58,7 +59,7 @@ target_link_libraries(fendra_assets PUBLIC fendra_base PRIVATE fendra_pictures)
 
 # The toolkit: its process services, the forms' windows and controls, the still window of the preview
 # and the GDI drawing calls into persistent images, over Win32.
-add_library(fendra_toolkit STATIC ${platform}/toolkit/win32_toolkit.cpp ${platform}/toolkit/win32_still_window.cpp
+add_library(fendra_toolkit STATIC ${platform}/toolkit/win32_toolkit.cpp ${platform}/toolkit/window_toolkit.cpp ${platform}/toolkit/win32_still_window.cpp
             ${platform}/toolkit/win32_picture_paint.cpp ${platform}/toolkit/win32_controls.cpp
             ${platform}/toolkit/win32_form.cpp ${platform}/toolkit/win32_picture_box.cpp ${platform}/toolkit/win32_gdi.cpp ${platform}/toolkit/gdi.cpp
             ${platform}/toolkit/control.cpp ${platform}/toolkit/form.cpp)
@@ -109,7 +110,8 @@ if(FENDRA_TESTS)
     add_test(NAME ${target} COMMAND ${target})
   endfunction()
   add_subdirectory(${PROJECT_SOURCE_DIR}/tests/fakes ${CMAKE_BINARY_DIR}/tests/fakes)
-  foreach(room platform/pixels platform/bmp platform/dx render process startup saver)
+  foreach(room platform/pixels platform/bmp platform/dx render process startup saver settings platform/base
+               platform/system platform/toolkit)
     add_subdirectory(${PROJECT_SOURCE_DIR}/tests/${room} ${CMAKE_BINARY_DIR}/tests/${room})
   endforeach()
   # The language the program speaks and its translations' tables (the Qt translator's tests stay on Linux).

@@ -25,16 +25,7 @@ class CutApply : public E2eTest, public ::testing::WithParamInterface<StartCase>
 TEST_P(CutApply, IsCompletedAtTheNextStart)
 {
     const std::filesystem::path folder = ProgramDir();
-    const std::string newSettings = "[Section]\r\nObj=1\r\nBack=1\r\nMax=12\r\n";
-    WriteFile(folder / "Fendra.ini", newSettings);
-    WriteFile(folder / "Fendra_Obj.bmp", "the old object, no picture at all");
-    WriteFile(folder / "Fendra_Back.bmp", "the old background, no picture at all");
-    // The settings file was renamed before the cut: its new file's name is gone.
-    WriteFile(folder / ".Fendra_Obj.bmp.Cd34Ef", pictures::ObjectPicture());
-    WriteFile(folder / ".Fendra_Back.bmp.Gh56Ij", pictures::BackgroundPicture());
-    WriteFile(folder / "Fendra.apply", "Fendra apply journal 1\n.Fendra.ini.Ab12Cd\tFendra.ini\n"
-                                       ".Fendra_Obj.bmp.Cd34Ef\tFendra_Obj.bmp\n"
-                                       ".Fendra_Back.bmp.Gh56Ij\tFendra_Back.bmp\nend\n");
+    const std::string newSettings = pictures::WriteApplyCutBetweenItsMoves(folder);
 
     std::optional<HelperWindow> host;
     std::vector<std::string> args = GetParam().args;

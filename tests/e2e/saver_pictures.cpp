@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "e2e_harness.h"
+
 namespace fendra::e2e::pictures {
 
 namespace {
@@ -73,6 +75,21 @@ QImage ChosenObject()
         for (int x = 64 + 12; x < 64 + 52; ++x)
             object.setPixel(x, y, qRgb(255, 0, 0));
     return object;
+}
+
+std::string WriteApplyCutBetweenItsMoves(const std::filesystem::path& folder)
+{
+    const std::string newSettings = "[Section]\r\nObj=1\r\nBack=1\r\nMax=12\r\n";
+    WriteFile(folder / "Fendra.ini", newSettings);
+    WriteFile(folder / "Fendra_Obj.bmp", "the old object, no picture at all");
+    WriteFile(folder / "Fendra_Back.bmp", "the old background, no picture at all");
+    // The settings file was renamed before the cut: its new file's name is gone.
+    WriteFile(folder / ".Fendra_Obj.bmp.Cd34Ef", ObjectPicture());
+    WriteFile(folder / ".Fendra_Back.bmp.Gh56Ij", BackgroundPicture());
+    WriteFile(folder / "Fendra.apply", "Fendra apply journal 1\n.Fendra.ini.Ab12Cd\tFendra.ini\n"
+                                       ".Fendra_Obj.bmp.Cd34Ef\tFendra_Obj.bmp\n"
+                                       ".Fendra_Back.bmp.Gh56Ij\tFendra_Back.bmp\nend\n");
+    return newSettings;
 }
 
 bool Near(QRgb p, Rgb c)

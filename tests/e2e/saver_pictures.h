@@ -5,6 +5,7 @@
 
 #include <QImage>
 
+#include <filesystem>
 #include <string>
 
 namespace fendra::e2e::pictures {
@@ -28,6 +29,11 @@ inline constexpr Rgb kChosenTop{0, 160, 160};
 inline constexpr Rgb kChosenBottom{0, 0, 90};
 QImage ChosenBackground();
 QImage ChosenObject();
+
+// What a "設定" cut between the moves of its three files leaves in `folder`: the settings file already
+// new, both pictures still under their new files' names, the old pictures (no pictures at all) in
+// their places and the journal in place. Returns the new settings' text.
+std::string WriteApplyCutBetweenItsMoves(const std::filesystem::path& folder);
 
 bool Near(QRgb p, Rgb c);
 bool IsSprite(QRgb p);

@@ -10,6 +10,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
@@ -390,6 +391,47 @@ TEST_F(WindowsDialog, WhereTheUserCannotWriteBesideTheProgramTheSettingsGoToAppD
     for (const char* name : {"Fendra.ini", "Fendra_Obj.bmp", "Fendra_Back.bmp"})
         EXPECT_TRUE(fs::exists(appData / name)) << name << " is in the user's %APPDATA%\\Fendra";
 }
+
+// The toolkit's controls and forms on the Win32 back end: their unit tests (toolkit_window_tests,
+// tests/platform/toolkit/win32_controls_test.cpp) need real windows, which Wine makes only on a
+// display, so their program runs here on the test's X server.
+class WindowsToolkit : public WindowsProgramTest {
+protected:
+    ScreenSize Screen() const override { return {640, 480, 24}; }
+};
+
+TEST_F(WindowsToolkit, ControlsAndFormsPassTheirTestsOnTheWin32BackEnd)
+{
+    const std::filesystem::path tests = WindowsProgram().parent_path() / "toolkit_window_tests.exe";
+    if (!std::filesystem::exists(tests))
+        GTEST_SKIP() << "no window tests at " << tests << " (the Windows build with FENDRA_TESTS makes them)";
+    auto run = Start("wine", {tests.string()}, ProgramDir());
+    EXPECT_EQ(run.Wait(60s), 0) << "every window test passes under Wine:\n" << run.Stdout() << run.Stderr();
+    EXPECT_NE(run.Stdout().find("[  PASSED  ]"), std::string::npos) << "the tests ran:\n" << run.Stdout();
+}
+
+// A "設定" cut between the moves of its three files (the settings file already new, both pictures
+// still under their new files' names, the journal in place) is completed by the next start of the
+// dialog or the saver, before it reads anything, as on Linux.
+class WindowsCutApply : public WindowsProgramTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(WindowsCutApply, IsCompletedAtTheNextStart)
+{
+    const std::filesystem::path folder = ProgramDir();
+    const std::string newSettings = WriteApplyCutBetweenItsMoves(folder);
+    auto fendra = StartScr({GetParam()});
+    const std::vector<std::string> whole{"Fendra", "Fendra.ini", "Fendra.scr", "Fendra_Back.bmp", "Fendra_Obj.bmp"};
+    EXPECT_TRUE(WaitUntil([&] { return ProgramDirListing() == whole; }, 30s))
+        << GetParam() << ": the three files and nothing else once it started: " << fendra.Stderr();
+    EXPECT_EQ(ReadFile(folder / "Fendra.ini"), newSettings) << "the new settings stay";
+    EXPECT_EQ(ReadFile(folder / "Fendra_Obj.bmp"), ObjectPicture()) << "the new object took its place";
+    EXPECT_EQ(ReadFile(folder / "Fendra_Back.bmp"), BackgroundPicture()) << "the new background took its place";
+    EXPECT_FALSE(fendra.Wait(1s).has_value()) << GetParam() << " runs on the new set: " << fendra.Stderr();
+    fendra.Kill(SIGTERM);
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, WindowsCutApply, ::testing::Values("/c", "/s"),
+                         [](const auto& info) { return std::string(info.param[1] == 'c' ? "Dialog" : "Saver"); });
 
 // The folder `path` as Windows programs under Wine name it: on the drive that is the whole file system.
 std::string WineFolder(const std::filesystem::path& path)

@@ -5,12 +5,13 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#if !defined(_WIN32)
 #include <sys/stat.h>
+#endif
 
 #include "fake_host.h"
-#include "platform/system/linux_system.h"
 #include "platform/base/numbers.h"
-#include "platform/toolkit/qt_toolkit.h"
+#include "real_host.h"
 #include "temp_dir.h"
 
 namespace fendra {
@@ -25,6 +26,9 @@ void PrintTo(const SettingsRecord& r, std::ostream* out)
 namespace {
 
 using testing::FakeHost;
+using testing::MakeRealToolkit;
+using testing::OpenHandleCount;
+using testing::RealSystem;
 using testing::TempDir;
 
 constexpr const char* kFile = "/fendra/Fendra.ini";
@@ -244,23 +248,17 @@ TEST(Ini, ReadIsCutTo255BytesAndNamesTo128Characters)
 class RealFilesToolkit : public testing::FakeToolkit {
 public:
     explicit RealFilesToolkit(const TempDir& dir) { appPath = dir.Path().string(); }
-    int OpenForInput(const std::string& path) override { return files_.OpenForInput(path); }
-    void Close(int fileNumber) override { files_.Close(fileNumber); }
+    int OpenForInput(const std::string& path) override { return files_->OpenForInput(path); }
+    void Close(int fileNumber) override { files_->Close(fileNumber); }
 
 private:
-    QtToolkit files_{0, nullptr};
+    std::unique_ptr<Toolkit> files_ = MakeRealToolkit();
 };
-
-std::size_t OpenDescriptors()
-{
-    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
-                                                  std::filesystem::directory_iterator()));
-}
 
 struct ExistsCase {
     const char* name;
     const char* path; // absolute, or relative to the test folder, which holds the file "cat.bmp", the
-                      // folder "pics" and the named pipe "pipe"
+                      // folder "pics" and, on Linux, the named pipe "pipe"
     bool expected;
 };
 
@@ -271,33 +269,47 @@ TEST_P(Exists, IsTrueOnlyForAFileThatOpens)
     TempDir dir;
     testing::WriteBytes(dir.Path() / "cat.bmp", "BM");
     std::filesystem::create_directory(dir.Path() / "pics");
+#if !defined(_WIN32)
     ASSERT_EQ(::mkfifo((dir.Path() / "pipe").c_str(), 0600), 0) << "the named pipe can be made";
-    LinuxSystem system;
+#endif
+    RealSystem system;
     RealFilesToolkit toolkit(dir);
     Context ctx(system, toolkit);
-    const std::string path = GetParam().path[0] == '/' ? std::string(GetParam().path) : dir / GetParam().path;
-    const std::size_t before = OpenDescriptors();
+    const std::string path = std::filesystem::path(GetParam().path).is_absolute() || GetParam().path[0] == '/'
+                                 ? std::string(GetParam().path)
+                                 : dir / GetParam().path;
+    const std::size_t before = OpenHandleCount();
     EXPECT_EQ(FileExists(ctx, path), GetParam().expected) << "FileExists(" << path << ")";
-    EXPECT_EQ(OpenDescriptors(), before) << "no file stays open";
+    EXPECT_EQ(OpenHandleCount(), before) << "no file stays open";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Exists,
-                         ::testing::Values(ExistsCase{"File", "cat.bmp", true},
-                                           ExistsCase{"FileWithTrailingSeparator", "cat.bmp/", true},
-                                           ExistsCase{"Missing", "dog.bmp", false},
-                                           ExistsCase{"Directory", "pics", false},
-                                           ExistsCase{"DirectoryWithTrailingSeparator", "pics/", false},
-                                           ExistsCase{"OnlyOneSeparatorRemoved", "cat.bmp//", false},
-                                           ExistsCase{"Root", "/", false},
-                                           // A pipe with no writer must neither hold the test up nor count.
-                                           ExistsCase{"NamedPipe", "pipe", false},
-                                           ExistsCase{"Device", "/dev/null", false}),
+const ExistsCase kExistsCases[] = {
+    {"File", "cat.bmp", true},
+    {"FileWithTrailingSeparator", "cat.bmp/", true},
+    {"Missing", "dog.bmp", false},
+    {"Directory", "pics", false},
+    {"DirectoryWithTrailingSeparator", "pics/", false},
+    {"OnlyOneSeparatorRemoved", "cat.bmp//", false},
+    {"Root", "/", false},
+#if defined(_WIN32)
+    {"Drive", "C:\\", false},
+    // A device name stands for the device in every folder.
+    {"Device", "NUL", false},
+    {"DeviceByItsFullName", "\\\\.\\NUL", false},
+#else
+    // A pipe with no writer must neither hold the test up nor count.
+    {"NamedPipe", "pipe", false},
+    {"Device", "/dev/null", false},
+#endif
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, Exists, ::testing::ValuesIn(kExistsCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Exists, EmptyPathIsFalse)
 {
     TempDir dir;
-    LinuxSystem system;
+    RealSystem system;
     RealFilesToolkit toolkit(dir);
     Context ctx(system, toolkit);
     EXPECT_FALSE(FileExists(ctx, "")) << "an empty path names no file";
@@ -308,7 +320,7 @@ TEST(RealFile, EveryValueTheDialogWritesReadsBackUnchanged)
 {
     TempDir dir;
     testing::WriteBytes(dir.Path() / "猫.bmp", "BM");
-    LinuxSystem system;
+    RealSystem system;
     RealFilesToolkit toolkit(dir);
     const std::string file = dir / "Fendra.ini";
     for (std::int16_t obj = 0; obj <= 2; ++obj)
@@ -333,7 +345,7 @@ TEST(RealFile, EveryValueTheDialogWritesReadsBackUnchanged)
 TEST(RealFile, APathReadsBackAsItself)
 {
     TempDir dir;
-    LinuxSystem system;
+    RealSystem system;
     RealFilesToolkit toolkit(dir);
     Context ctx(system, toolkit);
     const std::string file = dir / "Fendra.ini";
@@ -351,7 +363,7 @@ TEST(RealFile, HandEditedFileIsRead)
     TempDir dir;
     testing::WriteBytes(dir.Path() / "Fendra.ini",
                         "; my settings\n[section]\n  obj = 2 \nBACK=\"3\"\nMax= 7.9\nMax= 20\n[Other]\nObj=1\n");
-    LinuxSystem system;
+    RealSystem system;
     RealFilesToolkit toolkit(dir);
     Context ctx(system, toolkit);
     LoadSettings(ctx, ctx.Settings);
@@ -362,7 +374,7 @@ TEST(RealFile, AByteOrderMarkIsReadThrough)
 {
     TempDir dir;
     testing::WriteBytes(dir.Path() / "Fendra.ini", "\xEF\xBB\xBF[Section]\r\nObj= 2\r\nBack= 3\r\nMax= 7\r\n");
-    LinuxSystem system;
+    RealSystem system;
     RealFilesToolkit toolkit(dir);
     Context ctx(system, toolkit);
     LoadSettings(ctx, ctx.Settings);
@@ -374,9 +386,9 @@ TEST(RealFile, AByteOrderMarkIsReadThrough)
 TEST(RealFile, OnlyAFileThatTakesTheWholeApplyIsRewritten)
 {
     TempDir dir;
-    LinuxSystem system;
-    QtToolkit toolkit{0, nullptr};
-    Context ctx(system, toolkit);
+    RealSystem system;
+    const std::unique_ptr<Toolkit> toolkit = MakeRealToolkit();
+    Context ctx(system, *toolkit);
     const std::string file = dir / "Fendra.ini";
     EXPECT_TRUE(SettingsFileTakesApply(ctx, file)) << "a missing file is created";
     for (const auto& [lines, takes] : {std::pair{8'000'000, true}, std::pair{9 * 1024 * 1024, false}}) {

@@ -1,15 +1,10 @@
 #include "platform/base/replacement_journal.h"
 
-#include <cerrno>
 #include <cstring>
-#include <dirent.h>
-#include <fcntl.h>
+#include <optional>
 #include <random>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include "platform/base/file_descriptor.h"
+#include "platform/base/journal_files.h"
 
 namespace fendra {
 
@@ -24,7 +19,12 @@ constexpr std::size_t kLargestJournal = 64 * 1024;
 
 bool IsPlainName(const std::string& name)
 {
+#if defined(_WIN32)
+    // Windows takes a backslash as a separator too, and a colon for a drive or a file's stream.
+    static const std::string kNeverInAName("/\\:\t\n\r\0", 7);
+#else
     static const std::string kNeverInAName("/\t\n\r\0", 5);
+#endif
     return !name.empty() && name != "." && name != ".." && name.find_first_of(kNeverInAName) == std::string::npos;
 }
 
@@ -79,48 +79,17 @@ ReadJournal Parse(const std::string& text)
 
 ReadJournal ReadJournalFile(const std::string& path)
 {
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-    struct stat file {};
-    if (!fd.IsOpen() || ::fstat(fd.Get(), &file) != 0 || !S_ISREG(file.st_mode) ||
-        static_cast<std::size_t>(file.st_size) > kLargestJournal)
-        return {};
-    std::string text(static_cast<std::size_t>(file.st_size), '\0');
-    std::size_t got = 0;
-    while (got < text.size()) {
-        const ssize_t n = ::read(fd.Get(), text.data() + got, text.size() - got);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return {};
-        got += static_cast<std::size_t>(n);
-    }
-    return Parse(text);
-}
-
-bool IsRegularFile(const std::string& path)
-{
-    struct stat file {};
-    return ::lstat(path.c_str(), &file) == 0 && S_ISREG(file.st_mode);
-}
-
-void SyncFolder(const std::string& folder)
-{
-    FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.IsOpen())
-        (void)::fsync(fd.Get());
+    const std::optional<std::string> text = ReadSmallRegularFile(path, kLargestJournal);
+    return text ? Parse(*text) : ReadJournal{};
 }
 
 // The journals still under their fresh names: each was being written when its program stopped.
 std::vector<std::string> JournalsNeverPlaced(const std::string& folder)
 {
     std::vector<std::string> names;
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir)
-        return names;
-    while (const dirent* entry = ::readdir(dir))
-        if (IsNewFileNameFor(entry->d_name, kReplacementJournalName))
-            names.emplace_back(entry->d_name);
-    ::closedir(dir);
+    for (std::string& name : FolderEntries(folder))
+        if (IsNewFileNameFor(name, kReplacementJournalName))
+            names.push_back(std::move(name));
     return names;
 }
 
@@ -132,9 +101,9 @@ JournalOutcome DiscardJournal(const std::string& folder, const std::string& name
     for (const JournalEntry& entry : journal.entries) {
         const std::string temporary = folder + "/" + entry.temporary;
         if (IsRegularFile(temporary))
-            ::unlink(temporary.c_str());
+            RemoveFile(temporary);
     }
-    ::unlink((folder + "/" + name).c_str());
+    RemoveFile(folder + "/" + name);
     return JournalOutcome::Discarded;
 }
 
@@ -174,27 +143,14 @@ std::string WriteJournalUnderFreshName(const std::string& folder, const std::vec
     const std::string text = JournalText(entries);
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string path = FreshNewFileName(folder, kReplacementJournalName);
-        FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-        if (!fd.IsOpen()) {
-            if (errno == EEXIST)
-                continue;
+        switch (WriteNewFileFlushed(path, text)) {
+        case NewFileResult::Written:
+            return path;
+        case NewFileResult::Taken:
+            continue;
+        case NewFileResult::Failed:
             return {};
         }
-        std::size_t done = 0;
-        while (done < text.size()) {
-            const ssize_t n = ::write(fd.Get(), text.data() + done, text.size() - done);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            done += static_cast<std::size_t>(n);
-        }
-        if (done == text.size() && ::fsync(fd.Get()) == 0 && fd.Close())
-            return path;
-        const int error = done == text.size() ? errno : ENOSPC;
-        ::unlink(path.c_str());
-        errno = error;
-        return {};
     }
     return {};
 }
@@ -208,8 +164,7 @@ JournalOutcome FinishInterruptedSetLocked(const std::string& folder)
             outcome = discarded;
     }
     const std::string path = folder + "/" + kReplacementJournalName;
-    struct stat placed {};
-    if (::lstat(path.c_str(), &placed) != 0)
+    if (!PathTaken(path))
         return outcome;
     const ReadJournal journal = ReadJournalFile(path);
     if (!journal.readable || !journal.valid)
@@ -223,21 +178,19 @@ JournalOutcome FinishInterruptedSetLocked(const std::string& folder)
     for (const JournalEntry& entry : journal.entries) {
         const std::string temporary = folder + "/" + entry.temporary;
         if (IsRegularFile(temporary))
-            (void)::rename(temporary.c_str(), (folder + "/" + entry.target).c_str());
+            (void)RenameOver(temporary, folder + "/" + entry.target);
     }
     SyncFolder(folder);
-    ::unlink(path.c_str());
+    RemoveFile(path);
     SyncFolder(folder);
     return outcome == JournalOutcome::Refused ? outcome : JournalOutcome::RolledForward;
 }
 
 JournalOutcome FinishInterruptedSet(const std::string& folder)
 {
-    FileDescriptor lock(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!lock.IsOpen())
+    const JournalFolderLock lock(folder);
+    if (!lock.Held())
         return JournalOutcome::None;
-    while (::flock(lock.Get(), LOCK_EX) != 0 && errno == EINTR) {
-    }
     return FinishInterruptedSetLocked(folder);
 }
 

@@ -232,8 +232,8 @@ bool WriteProfileString(const std::string& path, std::string_view section, std::
         return false;
     const std::optional<std::string> updated = SetProfileValue(file.text, section, key, value);
     // Nor may a rewrite make the file larger than the reader takes whole: every later write would
-    // then be refused.
-    if (!updated || updated->size() > kProfileFileLimit)
+    // then be refused. The limit is on the file's bytes, which on Windows are UTF-16, up to twice the text's.
+    if (!updated || ProfileFileBytes(*updated).size() > kProfileFileLimit)
         return false;
     if (file.state == ProfileFileText::State::Read && *updated == file.text)
         return true;

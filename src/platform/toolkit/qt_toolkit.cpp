@@ -23,7 +23,6 @@
 
 #include "platform/base/error.h"
 #include "platform/base/process_end.h"
-#include "platform/base/replacement_journal.h"
 #include "platform/base/session_lock.h"
 #include "platform/base/x11_connection.h"
 #include "platform/toolkit/fixed_frame.h"
@@ -193,17 +192,6 @@ std::string QtToolkit::DefaultsPath()
 {
     const std::string programDir = ProgramFolder();
     return DefaultsFolder(programDir, AppPath());
-}
-
-void QtToolkit::FinishInterruptedApply()
-{
-    std::string folder;
-    try {
-        folder = AppPath();
-    } catch (const HostError&) {
-        return; // no folder, nothing written there
-    }
-    (void)FinishInterruptedSet(folder);
 }
 
 void QtToolkit::MakeAppPath()

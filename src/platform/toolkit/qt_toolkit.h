@@ -30,7 +30,6 @@ public:
     std::string AppPath() override;
     std::string DefaultsPath() override;
     void MakeAppPath() override;
-    void FinishInterruptedApply() override;
     using Toolkit::End;
     [[noreturn]] void End(int status) override;
 

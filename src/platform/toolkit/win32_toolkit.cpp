@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "platform/base/error.h"
+#include "platform/base/process_end.h"
 #include "platform/base/win32_text.h"
 #include "platform/toolkit/win32_language.h"
 
@@ -116,8 +117,7 @@ void Win32Toolkit::MakeAppPath()
 
 void Win32Toolkit::End(int status)
 {
-    std::fflush(nullptr);
-    ::ExitProcess(static_cast<UINT>(status));
+    EndProcess(status);
 }
 
 float Win32Toolkit::Rnd()

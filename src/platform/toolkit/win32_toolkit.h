@@ -18,9 +18,6 @@ public:
     std::string AppPath() override;
     std::string DefaultsPath() override;
     void MakeAppPath() override;
-    // The renames of an apply are not journalled on Windows (win32_file_replacement.cpp): there is
-    // nothing to complete.
-    void FinishInterruptedApply() override {}
     char PathSeparator() override { return '\\'; }
     using Toolkit::End;
     [[noreturn]] void End(int status) override;

@@ -13,6 +13,8 @@ namespace fendra {
 
 class WindowToolkit : public Toolkit {
 public:
+    // The journal of an apply cut short in AppPath, the same on every host (window_toolkit.cpp).
+    void FinishInterruptedApply() final;
     // Brings the window toolkit up on first use. Without a display to talk to, the program cannot
     // show any window: it says so in one line on stderr and ends with status 1.
     virtual void StartUp() = 0;

@@ -11,10 +11,13 @@
 #include <iterator>
 #include <set>
 #include <string>
+#if !defined(_WIN32)
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include "platform/base/error.h"
+#include "platform/base/replacement_journal.h"
 #include "temp_dir.h"
 
 namespace fendra {
@@ -38,29 +41,48 @@ std::set<std::string> Listing(const TempDir& dir)
     return names;
 }
 
+#if !defined(_WIN32)
 unsigned Mode(const std::string& path)
 {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
 }
+#endif
 
 TEST(FileReplacements, ReplaceNothingBeforeTheCommitAndEverythingAtIt)
 {
     TempDir dir;
     Write(dir / "a", "old a");
+#if !defined(_WIN32)
     ::chmod((dir / "a").c_str(), 0640);
+#endif
     FileReplacements set;
     set.Prepare(dir / "a", "new a", {.keepPermissions = true});
     set.Prepare(dir / "b", "new b");
     EXPECT_EQ(Read(dir / "a"), "old a") << "nothing is replaced before the commit";
+#if defined(_WIN32)
+    // Windows has no unnamed files: the prepared files wait under fresh names beside their targets.
+    std::set<std::string> waiting = Listing(dir);
+    EXPECT_EQ(waiting.erase("a"), 1u) << "the old file is there";
+    ASSERT_EQ(waiting.size(), 2u) << "one new file for each target";
+    EXPECT_TRUE(IsNewFileNameFor(*waiting.begin(), "a") || IsNewFileNameFor(*waiting.begin(), "b"))
+        << *waiting.begin() << " is named for its target";
+    EXPECT_TRUE(IsNewFileNameFor(*waiting.rbegin(), "a") || IsNewFileNameFor(*waiting.rbegin(), "b"))
+        << *waiting.rbegin() << " is named for its target";
+#else
     EXPECT_EQ(Listing(dir), std::set<std::string>{"a"}) << "the prepared files have no names yet";
+#endif
     set.Commit();
     EXPECT_EQ(Read(dir / "a"), "new a") << "the first file replaced";
     EXPECT_EQ(Read(dir / "b"), "new b") << "the second made";
+#if !defined(_WIN32)
     EXPECT_EQ(Mode(dir / "a"), 0640u) << "the replaced file keeps its mode where asked";
+#endif
     EXPECT_EQ(Listing(dir), (std::set<std::string>{"a", "b"})) << "nothing else is left";
 }
 
+// The writer stands in for write(2), which only the Linux replacement writes through.
+#if !defined(_WIN32)
 TEST(FileReplacements, AFailedWriteKeepsTheOthersPreparedAndLeavesNothingOfItsOwn)
 {
     TempDir dir;
@@ -81,7 +103,14 @@ TEST(FileReplacements, AFailedWriteKeepsTheOthersPreparedAndLeavesNothingOfItsOw
     set.Commit();
     EXPECT_EQ(Read(dir / "a"), "new") << "the file prepared before it is still prepared";
     EXPECT_EQ(Read(dir / "b"), "old b") << "the file whose write failed is kept";
+}
+#endif
 
+TEST(FileReplacements, ADiscardedSetReplacesNothingAndLeavesNothing)
+{
+    TempDir dir;
+    Write(dir / "a", "new");
+    Write(dir / "b", "old b");
     FileReplacements dropped;
     dropped.Prepare(dir / "a", "dropped");
     dropped.Discard();
@@ -98,6 +127,8 @@ TEST(FileReplacements, AFolderInTheWayFailsAtOnce)
     EXPECT_TRUE(std::filesystem::is_directory(dir / "a")) << "the folder stays";
 }
 
+// Windows follows no link and asks for rights to make one.
+#if !defined(_WIN32)
 TEST(FileReplacements, ALinkIsFollowedOnlyToTheUsersOwnFileWhereAsked)
 {
     TempDir dir;
@@ -119,6 +150,7 @@ TEST(FileReplacements, ALinkIsFollowedOnlyToTheUsersOwnFileWhereAsked)
     EXPECT_FALSE(std::filesystem::is_symlink(dir / "link")) << "without following, the link itself is replaced";
     EXPECT_EQ(Read(dir / "real"), "through") << "and the file it led to is kept";
 }
+#endif
 
 } // namespace
 } // namespace fendra

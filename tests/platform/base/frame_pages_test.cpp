@@ -9,6 +9,13 @@ namespace fendra {
 namespace {
 
 constexpr std::size_t kPicture = 640 * 480 * 2;
+// The page starts on the boundary the system maps it at: its own size (a huge page) on Linux, the
+// 64 KB of every allocation on Windows.
+#if defined(_WIN32)
+constexpr std::uintptr_t kPageBoundary = 64 * 1024;
+#else
+constexpr std::uintptr_t kPageBoundary = FramePages::kPageBytes;
+#endif
 
 std::uintptr_t Address(const void* p) { return reinterpret_cast<std::uintptr_t>(p); }
 
@@ -21,7 +28,7 @@ TEST(FramePages, ThreePicturesShareOneAlignedPageAndAFreedSlotIsTakenAgain)
         ASSERT_NE(slot, nullptr);
         std::memset(slot, 0x5a, kPicture); // each slot holds a whole picture
     }
-    const std::uintptr_t page = Address(slots[0]) & ~(std::uintptr_t{FramePages::kPageBytes} - 1);
+    const std::uintptr_t page = Address(slots[0]) & ~(kPageBoundary - 1);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(Address(slots[i]) % 64, 0u) << "slot " << i << " starts on a cache line";
         EXPECT_GE(Address(slots[i]), page);

@@ -133,23 +133,30 @@ TEST_P(HostileJournal, IsRefusedAndTouchesNothing)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, HostileJournal,
-    ::testing::Values(HostileCase{"a target in the parent folder", ".x.Ab12Cd\t../x"},
-                      HostileCase{"a new file in the parent folder", "../.x.Ab12Cd\tx"},
-                      HostileCase{"an absolute target", ".passwd.Ab12Cd\t/etc/passwd"},
-                      HostileCase{"a new file not of our pattern", "victim\ta"},
-                      HostileCase{"a new file of another target", ".a.Ab12Cd\tvictim"},
-                      HostileCase{"a fresh part too short", ".a.Ab12C\ta"},
-                      HostileCase{"a fresh part not letters", ".a.Ab12-d\ta"},
-                      HostileCase{"the journal as its target", ".Fendra.apply.Ab12Cd\tFendra.apply"},
-                      HostileCase{"no tab", ".a.Ab12Cd a"}),
-    [](const auto& info) {
-        std::string name;
-        for (const char c : std::string(info.param.name))
-            name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-        return name;
-    });
+const HostileCase kHostileCases[] = {
+    {"a target in the parent folder", ".x.Ab12Cd\t../x"},
+    {"a new file in the parent folder", "../.x.Ab12Cd\tx"},
+    {"an absolute target", ".passwd.Ab12Cd\t/etc/passwd"},
+    {"a new file not of our pattern", "victim\ta"},
+    {"a new file of another target", ".a.Ab12Cd\tvictim"},
+    {"a fresh part too short", ".a.Ab12C\ta"},
+    {"a fresh part not letters", ".a.Ab12-d\ta"},
+    {"the journal as its target", ".Fendra.apply.Ab12Cd\tFendra.apply"},
+    {"no tab", ".a.Ab12Cd a"},
+#if defined(_WIN32)
+    // Windows separates folders with a backslash too, and a colon names a drive or a file's stream.
+    {"a target in the parent folder by a backslash", "...\\x.Ab12Cd\t..\\x"},
+    {"a target on a drive", ".C:x.Ab12Cd\tC:x"},
+    {"a target's stream", ".a:s.Ab12Cd\ta:s"},
+#endif
+};
+
+INSTANTIATE_TEST_SUITE_P(Names, HostileJournal, ::testing::ValuesIn(kHostileCases), [](const auto& info) {
+    std::string name;
+    for (const char c : std::string(info.param.name))
+        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return name;
+});
 
 } // namespace
 } // namespace fendra

@@ -2,24 +2,28 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <fcntl.h>
+#include <fstream>
 #include <functional>
-#include <grp.h>
 #include <random>
 #include <set>
+#if !defined(_WIN32)
+#include <csignal>
+#include <fcntl.h>
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
-#include "platform/system/linux_system.h"
+#include "real_host.h"
 #include "temp_dir.h"
 
 namespace fendra {
 namespace {
 
 using testing::ReadBytes;
+using testing::RealSystem;
 using testing::TempDir;
 using testing::WriteBytes;
 
@@ -147,7 +151,7 @@ std::set<std::string> Listing(const std::filesystem::path& dir)
 
 std::string ReadThroughCall(const std::string& file, const char* key)
 {
-    LinuxSystem system;
+    RealSystem system;
     char buffer[256] = {};
     system.GetPrivateProfileStringA("Section", key, "", buffer, 256, file);
     return buffer;
@@ -157,14 +161,25 @@ TEST(ProfileFile, WrittenValuesReadBack)
 {
     TempDir dir;
     const std::string file = dir / "Fendra.ini";
-    LinuxSystem system;
+    RealSystem system;
     const std::pair<const char*, const char*> values[] = {
         {"File_Obj", "/home/ユーザー/猫 の絵.bmp"}, {"File_Back", ""}, {"Obj", " 0"}, {"Back", " 3"}, {"Max", " 30"}};
     for (const auto& [key, value] : values)
         ASSERT_TRUE(system.WritePrivateProfileStringA("Section", key, value, file)) << "writing " << key;
-    EXPECT_EQ(ReadBytes(file), "[Section]\r\nFile_Obj=/home/ユーザー/猫 の絵.bmp\r\nFile_Back=\r\nObj= 0\r\nBack= 3\r\n"
-                               "Max= 30\r\n")
+    const ProfileFileText written = ReadProfileFile(file);
+#if defined(_WIN32)
+    // The system's profile call writes each value; Wine's leaves out the blanks before it.
+    const std::string text = written.text.find("Obj= 0") == std::string::npos
+                                 ? "[Section]\r\nFile_Obj=/home/ユーザー/猫 の絵.bmp\r\nFile_Back=\r\nObj=0\r\nBack=3\r\nMax=30\r\n"
+                                 : "[Section]\r\nFile_Obj=/home/ユーザー/猫 の絵.bmp\r\nFile_Back=\r\nObj= 0\r\nBack= 3\r\nMax= 30\r\n";
+    EXPECT_EQ(written.text, text) << "a new file holds one section, the keys in the order written, CR LF";
+    EXPECT_EQ(ReadBytes(file).substr(0, 2), "\xFF\xFE") << "in UTF-16, which holds every character of a path";
+#else
+    EXPECT_EQ(written.text, "[Section]\r\nFile_Obj=/home/ユーザー/猫 の絵.bmp\r\nFile_Back=\r\nObj= 0\r\nBack= 3\r\n"
+                            "Max= 30\r\n")
         << "a new file holds one section, the keys in the order written, CR LF";
+    EXPECT_EQ(ReadBytes(file), written.text) << "in UTF-8, as it is";
+#endif
     for (const auto& [key, value] : values) {
         const std::string trimmed = value[0] == ' ' ? value + 1 : value;
         EXPECT_EQ(ReadThroughCall(file, key), trimmed) << "reading back " << key;
@@ -183,13 +198,15 @@ TEST(ProfileFile, ValueIsCutTo255Bytes)
 TEST(ProfileFile, MissingFileGivesTheDefault)
 {
     TempDir dir;
-    LinuxSystem system;
+    RealSystem system;
     char buffer[8] = {};
     EXPECT_EQ(system.GetPrivateProfileStringA("Section", "Obj", "dflt", buffer, 8, dir / "none.ini"), 4u)
         << "the default's length";
     EXPECT_STREQ(buffer, "dflt") << "a missing file gives the default";
 }
 
+// Windows follows no link and has no file modes.
+#if !defined(_WIN32)
 TEST(ProfileFile, KeepsTheFileModeAndTheLink)
 {
     TempDir dir;
@@ -216,6 +233,7 @@ TEST(ProfileFile, NewFileGetsTheUsualMode)
     ::stat((dir / "Fendra.ini").c_str(), &info);
     EXPECT_EQ(info.st_mode & 07777, 0640u) << "0666 less the umask, as for any new file";
 }
+#endif
 
 // Files that are no profile file at all: read what can be read, never crash, never hang.
 struct OddFileCase {
@@ -243,24 +261,22 @@ std::string RandomBytes(std::size_t size)
     return bytes;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, OddProfileFile,
-    ::testing::Values(
-        OddFileCase{"Binary", [](const std::string& f) { WriteBytes(f, RandomBytes(1 << 20) + "\n[Section]\nObj=4\n"); },
-                    "4"},
-        OddFileCase{"NulInValue", [](const std::string& f) { WriteBytes(f, std::string("[Section]\nObj=5\0x\n", 17)); },
-                    "5"},
-        OddFileCase{"MegabyteLine",
-                    [](const std::string& f) { WriteBytes(f, "[Section]\nX=" + std::string(1 << 20, 'y') + "\nObj=6\n"); },
-                    "6"},
-        OddFileCase{"HugeFile",
-                    [](const std::string& f) {
-                        WriteBytes(f, "[Section]\nObj=7\n" + std::string(kProfileFileLimit + 100, '\n'));
-                    },
-                    "7"},
-        OddFileCase{"Directory", [](const std::string& f) { std::filesystem::create_directory(f); }, ""},
-        OddFileCase{"Pipe", [](const std::string& f) { ::mkfifo(f.c_str(), 0600); }, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+const OddFileCase kOddFiles[] = {
+    {"Binary", [](const std::string& f) { WriteBytes(f, RandomBytes(1 << 20) + "\n[Section]\nObj=4\n"); }, "4"},
+    {"NulInValue", [](const std::string& f) { WriteBytes(f, std::string("[Section]\nObj=5\0x\n", 17)); }, "5"},
+    {"MegabyteLine", [](const std::string& f) { WriteBytes(f, "[Section]\nX=" + std::string(1 << 20, 'y') + "\nObj=6\n"); },
+     "6"},
+    {"HugeFile",
+     [](const std::string& f) { WriteBytes(f, "[Section]\nObj=7\n" + std::string(kProfileFileLimit + 100, '\n')); },
+     "7"},
+    {"Directory", [](const std::string& f) { std::filesystem::create_directory(f); }, ""},
+#if !defined(_WIN32)
+    {"Pipe", [](const std::string& f) { ::mkfifo(f.c_str(), 0600); }, ""},
+#endif
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, OddProfileFile, ::testing::ValuesIn(kOddFiles),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ProfileFile, HugeFileIsNeverRewritten)
 {
@@ -273,24 +289,31 @@ TEST(ProfileFile, HugeFileIsNeverRewritten)
 }
 
 // A rewrite that the reader could not take whole again is refused, so the file never reaches a size
-// at which every write fails; one that stays within the limit changes only its line.
+// at which every write fails; one that stays within the limit changes only its line. The limit is the
+// file's bytes, which on Windows are UTF-16, two for each of these characters.
 TEST(ProfileFile, NoRewriteGrowsPastTheLimit)
 {
     TempDir dir;
     const std::string file = dir / "Fendra.ini";
     const std::string head = "[Section]\nObj= 1\n";
-    const std::string full = head + std::string(kProfileFileLimit - head.size() - 4, '\n');
-    WriteBytes(file, full);
+    const std::size_t lineEnd = ProfileFileBytes("\n\n").size() - ProfileFileBytes("\n").size();
+    const std::string full =
+        head + std::string((kProfileFileLimit - ProfileFileBytes(head).size()) / lineEnd - 4, '\n');
+    WriteBytes(file, ProfileFileBytes(full));
     EXPECT_FALSE(WriteProfileString(file, "Section", "File_Back", "/a/long/path.bmp"))
         << "a new key would take the file past the limit";
-    EXPECT_TRUE(ReadBytes(file) == full) << "the file is left as it was";
+    EXPECT_TRUE(ReadProfileFile(file).text == full) << "the file is left as it was";
 
     ASSERT_TRUE(WriteProfileString(file, "Section", "Obj", " 2")) << "a value of the same length fits";
-    EXPECT_TRUE(ReadBytes(file) == "[Section]\nObj= 2\n" + full.substr(head.size()))
+    EXPECT_TRUE(ReadProfileFile(file).text == "[Section]\nObj= 2\n" + full.substr(head.size()))
         << "the value written, every other line as it was";
 }
 
 // ---- Failed writes -------------------------------------------------------------------------------
+
+// On Linux the writers are child processes of another user or with a limit on their files; on Windows
+// the write runs in the test itself, against what stands in its way there.
+#if !defined(_WIN32)
 
 // Root passes every permission check, so where a case needs one to fail, the write runs in a child
 // process as the unprivileged user 65534 ("nobody").
@@ -389,6 +412,58 @@ TEST(FailedWrite, TheSameWritersSucceedWhereNothingStandsInTheWay)
     EXPECT_TRUE(WriteInChild(Writer{false, 1 << 20}, dir / "Fendra.ini")) << "the limited writer with room enough";
     EXPECT_EQ(FindProfileValue(ReadBytes(dir.Path() / "Fendra.ini"), "Section", "Obj"), "2") << "the value written";
 }
+#else
+
+struct FailedWriteCase {
+    const char* name;
+    // Prepares the folder (holding Fendra.ini) and returns the path to write.
+    std::function<std::string(const TempDir&)> prepare;
+    // Whether a reader holds Fendra.ini open during the write, as the saver holds its picture: the
+    // system lets no one remove the file meanwhile.
+    bool heldByAReader = false;
+};
+
+class FailedWrite : public ::testing::TestWithParam<FailedWriteCase> {};
+
+TEST_P(FailedWrite, LeavesTheOldFileByteForByte)
+{
+    TempDir dir;
+    const std::string old = "; kept\n[Section]\nObj= 1\r\nMax= 10\n";
+    WriteBytes(dir.Path() / "Fendra.ini", old);
+    const std::string target = GetParam().prepare(dir);
+    const std::set<std::string> before = Listing(dir.Path());
+    std::ifstream reader;
+    if (GetParam().heldByAReader)
+        reader.open(dir.Path() / "Fendra.ini", std::ios::binary);
+    EXPECT_FALSE(WriteProfileString(target, "Section", "Obj", " 2")) << "the write reports its failure";
+    reader.close();
+    EXPECT_EQ(ReadBytes(dir.Path() / "Fendra.ini"), old) << "the old file is unchanged";
+    EXPECT_EQ(Listing(dir.Path()), before) << "no temporary file remains";
+}
+
+std::string InFolder(const TempDir& dir) { return dir / "Fendra.ini"; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FailedWrite,
+    ::testing::Values(FailedWriteCase{"FileHeldByAReader", InFolder, true},
+                      FailedWriteCase{"MissingFolder", [](const TempDir& dir) { return dir / "gone/Fendra.ini"; }},
+                      FailedWriteCase{"DirectoryInPlaceOfTheFile",
+                                      [](const TempDir& dir) {
+                                          std::filesystem::create_directory(dir.Path() / "Other.ini");
+                                          WriteBytes(dir.Path() / "Other.ini" / "inside", "x");
+                                          return dir / "Other.ini";
+                                      }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The write fails because of what stands in its way: once the reader has gone it succeeds.
+TEST(FailedWrite, TheSameWriteSucceedsWhereNothingStandsInTheWay)
+{
+    TempDir dir;
+    WriteBytes(dir.Path() / "Fendra.ini", "[Section]\nObj= 1\n");
+    EXPECT_TRUE(WriteProfileString(dir / "Fendra.ini", "Section", "Obj", " 2")) << "nothing holds the file";
+    EXPECT_EQ(FindProfileValue(ReadProfileFile(dir / "Fendra.ini").text, "Section", "Obj"), "2") << "the value written";
+}
+#endif
 
 } // namespace
 } // namespace fendra

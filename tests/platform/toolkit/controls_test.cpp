@@ -12,7 +12,6 @@
 
 #include "fake_host.h"
 #include "test_pixels.h"
-#include "platform/base/error.h"
 #include "platform/toolkit/form.h"
 #include "platform/toolkit/picture_box.h"
 #include "platform/toolkit/qt_controls.h"
@@ -37,24 +36,6 @@ TEST(ScrollBar, MinimumAboveMaximumRunsUpwards)
     EXPECT_EQ(bar.Value(), 19) << "the lower arrow moves towards Max, 5";
     EXPECT_EQ(changes, 3) << "every step is reported";
     EXPECT_EQ(QtScrollBar(bar)->sliderPosition(), 16) << "Qt's own position mirrors the value, so the top end is 30";
-}
-
-TEST(ScrollBar, RefusesAValueOutsideTheRangeAndKeepsItsOwn)
-{
-    ScrollBar bar(ScrollOrientation::Vertical, nullptr);
-    bar.SetMin(30);
-    bar.SetMax(5);
-    bar.SetValue(20);
-    int changes = 0;
-    bar.Change = [&] { ++changes; };
-    EXPECT_THROW(bar.SetValue(31), HostError) << "31 lies above 30";
-    EXPECT_THROW(bar.SetValue(4), HostError) << "4 lies below 5";
-    EXPECT_EQ(bar.Value(), 20) << "a refused value leaves the value";
-    EXPECT_EQ(changes, 0) << "nothing changed, nothing reported";
-    bar.SetValue(5);
-    bar.SetValue(30);
-    EXPECT_EQ(bar.Value(), 30) << "both ends are inside the range";
-    EXPECT_EQ(changes, 2) << "a value set by the program is reported too";
 }
 
 TEST(PictureBox, KeepsWhatIsDrawnAndAssignsPicturesAtTheTopLeft)

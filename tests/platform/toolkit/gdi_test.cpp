@@ -1,32 +1,60 @@
 // The GDI calls drawn into persistent images: nearest-neighbour stretching, clipped copies, the
-// classic raised edge.
+// classic raised edge. The same cases hold for Qt's images and for the Windows back end's own pixels.
 
+#if defined(_WIN32)
+#include "platform/toolkit/win32_gdi.h"
+#else
 #include "platform/toolkit/qt_gdi.h"
 
 #include <QImage>
+#endif
 
 #include <gtest/gtest.h>
+
+#include <cstdint>
 
 #include "test_pixels.h"
 
 namespace fendra::testing {
 namespace {
 
-QImage PositionImage(int width, int height)
+#if defined(_WIN32)
+using TestImage = PixelPlane;
+
+TestImage Filled(int width, int height, std::uint32_t colour)
 {
-    QImage image(width, height, QImage::Format_RGB32);
+    return {width, height, std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height, 0xFF000000u | colour)};
+}
+
+std::uint32_t Pixel(const TestImage& image, int x, int y) { return image.Row(y)[x] & 0xFFFFFFu; }
+
+TestImage PositionImage(int width, int height)
+{
+    TestImage image = Filled(width, height, 0);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.Row(y)[x] = 0xFF000000u | PositionColour(x, y);
+    return image;
+}
+#else
+using TestImage = QImage;
+
+TestImage PositionImage(int width, int height)
+{
+    TestImage image(width, height, QImage::Format_RGB32);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
             image.setPixel(x, y, 0xFF000000u | PositionColour(x, y));
     return image;
 }
 
-QImage Filled(int width, int height, std::uint32_t colour)
+TestImage Filled(int width, int height, std::uint32_t colour)
 {
-    QImage image(width, height, QImage::Format_RGB32);
+    TestImage image(width, height, QImage::Format_RGB32);
     image.fill(QColor::fromRgb(0xFF000000u | colour));
     return image;
 }
+#endif
 
 struct StretchCase {
     const char* name;
@@ -38,8 +66,8 @@ class StretchNearest : public ::testing::TestWithParam<StretchCase> {};
 TEST_P(StretchNearest, TakesWholeSourcePixels)
 {
     const auto& c = GetParam();
-    QImage src = PositionImage(c.srcW, c.srcH);
-    QImage dst = Filled(c.dstW, c.dstH, 0x123456);
+    TestImage src = PositionImage(c.srcW, c.srcH);
+    TestImage dst = Filled(c.dstW, c.dstH, 0x123456);
     DrawingSurface from{&src}, to{&dst};
     ASSERT_EQ(SetStretchBltMode(&to, COLORONCOLOR), BLACKONWHITE) << "a fresh surface starts in BLACKONWHITE";
     ASSERT_TRUE(StretchBlt(&to, 0, 0, c.dstW, c.dstH, &from, 0, 0, c.srcW, c.srcH, SRCCOPY)) << "SRCCOPY is known";
@@ -60,8 +88,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, StretchNearest,
 
 TEST(StretchBlt, HalvingTakesEveryOtherPixelFromTheFirst)
 {
-    QImage src = PositionImage(8, 2);
-    QImage dst = Filled(4, 1, 0);
+    TestImage src = PositionImage(8, 2);
+    TestImage dst = Filled(4, 1, 0);
     DrawingSurface from{&src}, to{&dst};
     ASSERT_TRUE(StretchBlt(&to, 0, 0, 4, 1, &from, 0, 0, 8, 2, SRCCOPY));
     for (int x = 0; x < 4; ++x)
@@ -70,8 +98,8 @@ TEST(StretchBlt, HalvingTakesEveryOtherPixelFromTheFirst)
 
 TEST(StretchBlt, ClipsToTheDestinationAndRefusesOtherOperations)
 {
-    QImage src = PositionImage(4, 4);
-    QImage dst = Filled(4, 4, 0xABCDEF);
+    TestImage src = PositionImage(4, 4);
+    TestImage dst = Filled(4, 4, 0xABCDEF);
     DrawingSurface from{&src}, to{&dst};
     EXPECT_FALSE(StretchBlt(&to, 0, 0, 4, 4, &from, 0, 0, 4, 4, 0x00EE0086)) << "only SRCCOPY is known";
     EXPECT_EQ(Pixel(dst, 0, 0), 0xABCDEFu) << "a refused call draws nothing";
@@ -82,8 +110,8 @@ TEST(StretchBlt, ClipsToTheDestinationAndRefusesOtherOperations)
 
 TEST(BitBlt, CopiesOneToOneClippedToBothImages)
 {
-    QImage src = PositionImage(10, 5);
-    QImage dst = Filled(6, 6, 0x010203);
+    TestImage src = PositionImage(10, 5);
+    TestImage dst = Filled(6, 6, 0x010203);
     DrawingSurface from{&src}, to{&dst};
     ASSERT_TRUE(BitBlt(&to, 3, -2, 10, 5, &from, 0, 0, SRCCOPY));
     EXPECT_EQ(Pixel(dst, 3, 0), PositionColour(0, 2)) << "the copy starts two rows above the image";
@@ -95,7 +123,7 @@ TEST(BitBlt, CopiesOneToOneClippedToBothImages)
 
 TEST(DrawEdge, RaisedEdgeHasTheClassicTwoPixelColours)
 {
-    QImage image = Filled(85, 64, 0x336699);
+    TestImage image = Filled(85, 64, 0x336699);
     DrawingSurface surface{&image};
     RECT rect{0, 0, 85, 64};
     ASSERT_TRUE(DrawEdge(&surface, rect, EDGE_RAISED, BF_RECT));
