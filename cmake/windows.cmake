@@ -60,7 +60,7 @@ target_link_libraries(fendra_assets PUBLIC fendra_base PRIVATE fendra_pictures)
 # and the GDI drawing calls into persistent images, over Win32.
 add_library(fendra_toolkit STATIC ${platform}/toolkit/win32_toolkit.cpp ${platform}/toolkit/win32_still_window.cpp
             ${platform}/toolkit/win32_picture_paint.cpp ${platform}/toolkit/win32_controls.cpp
-            ${platform}/toolkit/win32_form.cpp ${platform}/toolkit/win32_picture_box.cpp ${platform}/toolkit/win32_gdi.cpp ${platform}/toolkit/gdi.cpp
+            ${platform}/toolkit/win32_form.cpp ${platform}/toolkit/win32_picture_box.cpp ${platform}/toolkit/win32_probe.cpp ${platform}/toolkit/win32_gdi.cpp ${platform}/toolkit/gdi.cpp
             ${platform}/toolkit/control.cpp ${platform}/toolkit/form.cpp)
 target_link_libraries(fendra_toolkit PUBLIC fendra_base fendra_system PRIVATE user32 gdi32 kernel32 shell32)
 
@@ -99,7 +99,7 @@ if(FENDRA_TESTS)
     add_test(NAME ${target} COMMAND ${target})
   endfunction()
   add_subdirectory(${PROJECT_SOURCE_DIR}/tests/fakes ${CMAKE_BINARY_DIR}/tests/fakes)
-  foreach(room platform/pixels platform/bmp platform/dx render process startup saver)
+  foreach(room platform/pixels platform/bmp platform/dx render process startup saver preview)
     add_subdirectory(${PROJECT_SOURCE_DIR}/tests/${room} ${CMAKE_BINARY_DIR}/tests/${room})
   endforeach()
 endif()

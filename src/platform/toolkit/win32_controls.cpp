@@ -260,6 +260,13 @@ void DrawClassicButton(HDC dc, int w, int h, std::uint32_t face, bool down)
 
 } // namespace
 
+std::wstring WindowText(HWND window)
+{
+    std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(::GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
 HICON IconFromPicture(const Image& picture, bool cursor, int hotSpotX, int hotSpotY)
 {
     if (picture.IsNull())
@@ -344,6 +351,13 @@ public:
         case WM_ERASEBKGND:
             result = 1;
             return true;
+        case WM_PRINTCLIENT: {
+            // Drawn into another's device context: the control alone, over whatever that holds.
+            ::RECT client{};
+            ::GetClientRect(window_, &client);
+            Paint(reinterpret_cast<HDC>(wParam), client);
+            return true;
+        }
         case WM_PAINT: {
             PAINTSTRUCT paint{};
             const HDC dc = ::BeginPaint(window_, &paint);
@@ -424,8 +438,19 @@ public:
     void SetCaption(const std::string& text)
     {
         caption_ = Wide(text);
+        // The window's text is the caption too, for whoever reads windows' texts (accessibility tools).
+        ::SetWindowTextW(window_, caption_.c_str());
         FitText();
         ::InvalidateRect(window_, nullptr, TRUE);
+    }
+
+    bool Message(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override
+    {
+        if (message == WM_GETFONT) {
+            result = reinterpret_cast<LRESULT>(font_);
+            return true;
+        }
+        return TransparentNative::Message(message, wParam, lParam, result);
     }
 
 protected:
@@ -528,8 +553,7 @@ public:
         const int w = item.rcItem.right - item.rcItem.left, h = item.rcItem.bottom - item.rcItem.top;
         const bool down = item.itemState & ODS_SELECTED;
         DrawClassicButton(dc, w, h, face, down);
-        std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(window_)) + 1, L'\0');
-        text.resize(static_cast<std::size_t>(::GetWindowTextW(window_, text.data(), static_cast<int>(text.size()))));
+        const std::wstring text = WindowText(window_);
         const HGDIOBJ oldFont = ::SelectObject(dc, font ? font : ::GetStockObject(DEFAULT_GUI_FONT));
         ::SetBkMode(dc, TRANSPARENT);
         ::RECT area{down ? 1 : 0, down ? 1 : 0, w + (down ? 1 : 0), h + (down ? 1 : 0)};
@@ -652,17 +676,13 @@ CommandButton::CommandButton(Container* container)
 
 void CommandButton::SetCaption(const std::string& text) { ::SetWindowTextW(Native().Window(), Wide(text).c_str()); }
 
-std::string CommandButton::Caption() const
-{
-    std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(Native().Window())) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(::GetWindowTextW(Native().Window(), text.data(), static_cast<int>(text.size()))));
-    return Utf8(text);
-}
+std::string CommandButton::Caption() const { return Utf8(WindowText(Native().Window())); }
 
 void CommandButton::SetFont(const Font& font)
 {
     static_cast<ButtonNative&>(Native()).font = ToolkitFont(font);
-    ::InvalidateRect(Native().Window(), nullptr, TRUE);
+    // The button draws itself with it; the system keeps it too, for whoever asks the button its font.
+    ::SendMessageW(Native().Window(), WM_SETFONT, reinterpret_cast<WPARAM>(ToolkitFont(font)), TRUE);
 }
 
 void CommandButton::SetBackColor(std::uint32_t color)

@@ -7,6 +7,7 @@
 #include "platform/base/win32_api.h"
 
 #include <functional>
+#include <string>
 
 #include "platform/toolkit/appearance.h"
 #include "platform/toolkit/control.h"
@@ -46,6 +47,8 @@ COLORREF ToColorRef(std::uint32_t rgb);
 HBRUSH FaceBrush();
 // The classic sunken border, 2 pixels wide, along the edges of `width` x `height`.
 void DrawClassicSunkenBorder(HDC dc, int width, int height);
+// The window's text, as the system keeps it.
+std::wstring WindowText(HWND window);
 // A system icon or cursor drawn from a picture with alpha; null for a null picture.
 HICON IconFromPicture(const Image& picture, bool cursor, int hotSpotX, int hotSpotY);
 
