@@ -83,12 +83,25 @@ void PressCloseBox(Form& form);
 // The mouse at (x, y) of the control's client area. `button` as the toolkit numbers it.
 void PressMouse(Control& control, int button, int x, int y);
 void ReleaseMouse(Control& control, int button, int x, int y);
-// A press and a release of the left button in the middle of the control.
+// A press and a release of the left button at (x, y), or in the middle of the control; the control
+// has handled both when the call returns.
+void ClickAt(Control& control, int x, int y);
 void Click(Control& control);
-// One click of the scroll bar's upper (or left) arrow, or of its lower (or right) arrow.
-void ClickArrow(ScrollBar& bar, bool upper);
+// The centre of the vertical scroll bar's upper arrow, or of its lower arrow, in its client area.
+POINT ArrowCentre(ScrollBar& bar, bool upper);
 // The Escape key, pressed and released while `control` (or the form itself) has the focus.
 void PressEscape(Control* control, Form& form);
+
+// The toolkit's own warnings while an object of this class lives (such as a painter begun on an
+// image without pixels); a toolkit that gives none keeps none.
+class ToolkitWarnings {
+public:
+    ToolkitWarnings();
+    ~ToolkitWarnings();
+    ToolkitWarnings(const ToolkitWarnings&) = delete;
+    ToolkitWarnings& operator=(const ToolkitWarnings&) = delete;
+    std::string Text() const;
+};
 
 } // namespace probe
 } // namespace fendra

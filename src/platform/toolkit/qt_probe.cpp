@@ -163,17 +163,22 @@ void ReleaseMouse(Control& control, int button, int x, int y)
     SendMouse(QtWidget(control), QEvent::MouseButtonRelease, QtButtonOf(button), QPoint(x, y));
 }
 
-void Click(Control& control)
+void ClickAt(Control& control, int x, int y)
 {
     QWidget* widget = QtWidget(control);
-    const QPoint centre = widget->rect().center();
-    SendMouse(widget, QEvent::MouseButtonPress, Qt::LeftButton, centre);
-    SendMouse(widget, QEvent::MouseButtonRelease, Qt::LeftButton, centre);
+    SendMouse(widget, QEvent::MouseButtonPress, Qt::LeftButton, QPoint(x, y));
+    SendMouse(widget, QEvent::MouseButtonRelease, Qt::LeftButton, QPoint(x, y));
 }
 
-void ClickArrow(ScrollBar& control, bool upper)
+void Click(Control& control)
 {
-    // The arrow's centre, as the style lays the bar out.
+    const QPoint centre = QtWidget(control)->rect().center();
+    ClickAt(control, centre.x(), centre.y());
+}
+
+POINT ArrowCentre(ScrollBar& control, bool upper)
+{
+    // As the style lays the bar out.
     QScrollBar& bar = *QtScrollBar(control);
     QStyleOptionSlider option;
     option.initFrom(&bar);
@@ -186,13 +191,31 @@ void ClickArrow(ScrollBar& control, bool upper)
     option.pageStep = bar.pageStep();
     const QStyle::SubControl arrow = upper ? QStyle::SC_ScrollBarSubLine : QStyle::SC_ScrollBarAddLine;
     const QPoint centre = bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, arrow, &bar).center();
-    SendMouse(&bar, QEvent::MouseButtonPress, Qt::LeftButton, centre);
-    SendMouse(&bar, QEvent::MouseButtonRelease, Qt::LeftButton, centre);
+    return {centre.x(), centre.y()};
 }
 
 void PressEscape(Control* control, Form& form)
 {
     SendKey(control ? QtWidget(*control) : QtDialog(form), Qt::Key_Escape);
 }
+
+namespace {
+std::string keptWarnings;
+QtMessageHandler handlerBefore = nullptr;
+void KeepWarning(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    keptWarnings += message.toStdString() + "\n";
+}
+} // namespace
+
+ToolkitWarnings::ToolkitWarnings()
+{
+    keptWarnings.clear();
+    handlerBefore = qInstallMessageHandler(&KeepWarning);
+}
+
+ToolkitWarnings::~ToolkitWarnings() { qInstallMessageHandler(handlerBefore); }
+
+std::string ToolkitWarnings::Text() const { return keptWarnings; }
 
 } // namespace fendra::probe

@@ -40,6 +40,13 @@ LRESULT CALLBACK ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     }
     if (message == WM_DRAWITEM && DrawOwnedButton(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)))
         return TRUE;
+    // The system's controls ask their parent for the pointer before taking their class's arrow: the
+    // parent gives the one the control was given.
+    if (message == WM_SETCURSOR && reinterpret_cast<HWND>(wParam) != window) {
+        NativeControl* child = NativeOf(reinterpret_cast<HWND>(wParam));
+        if (child && ::GetParent(reinterpret_cast<HWND>(wParam)) == window && child->ShowPointer(lParam))
+            return TRUE;
+    }
     LRESULT result = 0;
     if (native && native->Message(message, wParam, lParam, result))
         return result;
@@ -136,12 +143,19 @@ void NativeControl::Create(const wchar_t* systemClass, DWORD style, DWORD exStyl
 
 bool NativeControl::Message(UINT message, WPARAM, LPARAM lParam, LRESULT& result)
 {
-    if (message == WM_SETCURSOR && cursor_ && LOWORD(lParam) == HTCLIENT) {
-        ::SetCursor(cursor_);
+    if (message == WM_SETCURSOR && ShowPointer(lParam)) {
         result = TRUE;
         return true;
     }
     return false;
+}
+
+bool NativeControl::ShowPointer(LPARAM hitTest)
+{
+    if (!cursor_ || LOWORD(hitTest) != HTCLIENT)
+        return false;
+    ::SetCursor(cursor_);
+    return true;
 }
 
 void NativeControl::PaintBackground(HDC dc, ::POINT, SIZE size)

@@ -25,6 +25,8 @@ public:
     // Paints what a transparent child at `origin` (this window's client coordinates) shows behind it.
     virtual void PaintBackground(HDC dc, ::POINT origin, SIZE size);
     void SetPointer(const Pointer& pointer);
+    // Sets the control's own pointer for a WM_SETCURSOR over its client area; false where it has none.
+    bool ShowPointer(LPARAM hitTest);
 
 protected:
     // Makes the window: of the toolkit's own class when `systemClass` is null.

@@ -6,6 +6,7 @@
 
 #include "platform/base/win32_api.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/base/win32_handle.h"
@@ -242,23 +243,30 @@ void PressMouse(Control& control, int button, int x, int y) { SendButton(WindowO
 
 void ReleaseMouse(Control& control, int button, int x, int y) { SendButton(WindowOf(control), button, false, x, y); }
 
-void Click(Control& control)
+void ClickAt(Control& control, int x, int y)
 {
-    const int x = control.Width() / 2, y = control.Height() / 2;
-    SendButton(WindowOf(control), vbLeftButton, true, x, y);
-    SendButton(WindowOf(control), vbLeftButton, false, x, y);
-}
-
-void ClickArrow(ScrollBar& bar, bool upper)
-{
-    // The system's scroll bar follows a press in a loop of its own until the button is released: the
-    // release waits in the queue before the press is sent. A bar too short for a thumb is two arrows,
-    // one above the other.
-    const HWND window = WindowOf(bar);
-    const int x = bar.Width() / 2;
-    const int y = upper ? bar.Height() / 4 : bar.Height() * 3 / 4;
+    const HWND window = WindowOf(control);
+    if (!TakesInput(window))
+        return;
+    // The system's own controls follow a press in a loop of their own until the button is released
+    // (the scroll bar does): the release waits in the queue before the press is sent, and whatever
+    // is left of it afterwards is handled before the call returns.
     ::PostMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
     ::SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    MSG message{};
+    while (::PeekMessageW(&message, window, 0, 0, PM_REMOVE))
+        ::DispatchMessageW(&message);
+}
+
+void Click(Control& control) { ClickAt(control, control.Width() / 2, control.Height() / 2); }
+
+POINT ArrowCentre(ScrollBar& bar, bool upper)
+{
+    // The system's vertical bar: its arrows are as high as the bar is wide, or share a bar too short
+    // for that (and for a thumb) half and half.
+    const int width = bar.Width(), height = bar.Height();
+    const int arrow = std::min(width, height / 2);
+    return {width / 2, upper ? arrow / 2 : height - arrow + arrow / 2};
 }
 
 void PressEscape(Control* control, Form& form)
@@ -267,5 +275,10 @@ void PressEscape(Control* control, Form& form)
     ::SendMessageW(window, WM_KEYDOWN, VK_ESCAPE, 1);
     ::SendMessageW(window, WM_KEYUP, VK_ESCAPE, 0xC0000001);
 }
+
+// GDI says nothing of what it is asked to draw.
+ToolkitWarnings::ToolkitWarnings() = default;
+ToolkitWarnings::~ToolkitWarnings() = default;
+std::string ToolkitWarnings::Text() const { return {}; }
 
 } // namespace fendra::probe
