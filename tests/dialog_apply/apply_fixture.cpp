@@ -7,7 +7,7 @@
 #include <sys/mount.h>
 
 #include "picture_files.h"
-#include "platform/toolkit/qt_controls.h"
+#include "platform/toolkit/probe.h"
 
 namespace fendra::testing {
 
@@ -67,13 +67,13 @@ Fendra_P& ApplyTest::Loaded()
 {
     dialog = std::make_unique<Fendra_P>(ctx);
     dialog->Load();
-    QtDialog(*dialog)->show();
+    probe::Show(*dialog);
     return *dialog;
 }
 
 void ApplyTest::PressSet()
 {
-    QtButton(*dialog->Cmd_Set)->click();
+    probe::Click(*dialog->Cmd_Set);
 }
 
 QByteArray ApplyTest::Read(const std::string& name) const
@@ -146,7 +146,7 @@ void ApplyTest::ExpectNothingApplied(const std::map<std::string, QByteArray>& ol
     }
     EXPECT_EQ(Listing(), names) << "no file of the apply's is left";
     EXPECT_EQ(Messages(file), 1) << "one message box titled Fendra names " << file;
-    EXPECT_TRUE(dialog && QtDialog(*dialog)->isVisible()) << "the dialog stays open with the choices made";
+    EXPECT_TRUE(dialog && probe::StateOf(*dialog).visible) << "the dialog stays open with the choices made";
 }
 
 } // namespace fendra::testing

@@ -16,7 +16,7 @@
 #include "platform/base/qt_image.h"
 #include "platform/pictures/picture_saver.h"
 #include "platform/system/profile_file.h"
-#include "platform/toolkit/qt_controls.h"
+#include "platform/toolkit/probe.h"
 #include "settings/settings.h"
 
 namespace fendra {
@@ -50,7 +50,7 @@ TEST_F(ApplyTest, FirstConfigurationWritesTheSettingsAndTheBuiltInPictures)
         << "built-in background 2 at 512 x 384, pixel for pixel as decoded";
     EXPECT_EQ(Decoded(back).size(), QSize(512, 384)) << "background size";
     EXPECT_EQ(Listing(), kThreeFiles) << "nothing else in the program folder";
-    EXPECT_FALSE(QtDialog(d)->isVisible()) << "the dialog has closed";
+    EXPECT_FALSE(probe::StateOf(d).visible) << "the dialog has closed";
 }
 
 TEST_F(ApplyTest, TheDefaultsAreExactlyWhatTheHackShowsBeforeTheFirstApply)
@@ -59,7 +59,7 @@ TEST_F(ApplyTest, TheDefaultsAreExactlyWhatTheHackShowsBeforeTheFirstApply)
     ASSERT_EQ(ctx.Settings.Obj, 1) << "the default object";
     ASSERT_EQ(ctx.Settings.Back, 1) << "the default background";
     PressSet();
-    ASSERT_FALSE(QtDialog(d)->isVisible()) << "the dialog has closed";
+    ASSERT_FALSE(probe::StateOf(d).visible) << "the dialog has closed";
     const auto defaults = DefaultPreparedPictures();
     for (const char* name : {"Fendra_Obj.bmp", "Fendra_Back.bmp"}) {
         const QByteArray written = Read(name);
@@ -295,13 +295,13 @@ TEST_P(LargeSettingsFile, TakesTheWholeApplyOrNoneOfIt)
         EXPECT_LE(ini.size(), static_cast<qsizetype>(kProfileFileLimit)) << "the file can still be read whole";
         EXPECT_NE(Read("Fendra_Back.bmp"), old.at("Fendra_Back.bmp")) << "the new background is prepared";
         EXPECT_EQ(messages, 0) << "nothing to say";
-        EXPECT_FALSE(QtDialog(d)->isVisible()) << "the dialog has closed";
+        EXPECT_FALSE(probe::StateOf(d).visible) << "the dialog has closed";
     } else {
         for (const auto& [name, bytes] : old)
             EXPECT_TRUE(Read(name) == bytes) << name << " is kept byte for byte";
         EXPECT_EQ(writes, 0) << "no setting is written";
         EXPECT_EQ(messages, 1) << "one message box titled Fendra names the settings file";
-        EXPECT_TRUE(QtDialog(d)->isVisible()) << "the dialog stays open with the choices made";
+        EXPECT_TRUE(probe::StateOf(d).visible) << "the dialog stays open with the choices made";
     }
 }
 
@@ -321,7 +321,7 @@ TEST_F(ApplyTest, AChoiceOutsideItsRangeKeepsThatRowsPicture)
     EXPECT_EQ(Read("Fendra_Obj.bmp"), old.at("Fendra_Obj.bmp")) << "no object picture written for Obj 5";
     EXPECT_EQ(Read("Fendra_Back.bmp"), old.at("Fendra_Back.bmp")) << "no background written for Back 9";
     EXPECT_TRUE(Read("Fendra.ini").contains("Obj= 5\r\n")) << "the settings are still written";
-    EXPECT_FALSE(QtDialog(d)->isVisible()) << "the dialog has closed";
+    EXPECT_FALSE(probe::StateOf(d).visible) << "the dialog has closed";
 }
 
 TEST_F(ApplyTest, AUserBackgroundThatCannotBeLoadedKeepsThePreviousBackground)
@@ -354,7 +354,7 @@ TEST_F(ApplyTest, FilesNamedLikeTemporaryFilesAreNotTouched)
     EXPECT_EQ(Listing(), (std::set<std::string>{"Fendra.ini", "Fendra_Back.bmp", "Fendra_Back.bmp.new", "Fendra_Obj.bmp",
                                                 "Fendra_Obj.bmp.new"}))
         << "nothing added, nothing removed";
-    EXPECT_FALSE(QtDialog(d)->isVisible()) << "the dialog has closed";
+    EXPECT_FALSE(probe::StateOf(d).visible) << "the dialog has closed";
 }
 
 TEST_F(ApplyTest, AReadOnlyProgramFolderKeepsEverythingAndSaysSo)
@@ -417,7 +417,7 @@ TEST_P(UnwritableFile, KeepsTheOldSetAndSaysSo)
         EXPECT_TRUE(Read(name) == bytes) << name << " is kept byte for byte";
     EXPECT_EQ(Listing(), kThreeFiles) << "no file of the apply's is left, and the one in the way stays";
     EXPECT_EQ(Messages(path), 1) << "one message box titled Fendra names " << path;
-    EXPECT_TRUE(QtDialog(*dialog)->isVisible()) << "the dialog stays open";
+    EXPECT_TRUE(probe::StateOf(*dialog).visible) << "the dialog stays open";
     struct stat info {};
     EXPECT_EQ(::lstat(path.c_str(), &info), 0) << "what stood in the way is still there";
 }

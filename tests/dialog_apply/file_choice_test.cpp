@@ -12,7 +12,7 @@
 #include "wmf_builder.h"
 #include "platform/base/error.h"
 #include "platform/base/qt_image.h"
-#include "platform/toolkit/qt_controls.h"
+#include "platform/toolkit/probe.h"
 
 namespace fendra {
 namespace {
@@ -51,7 +51,7 @@ TEST_F(FileChoiceTest, TheRequestIsFilledAsTheSystemExpects)
 {
     Fendra_P& d = Loaded();
     Answer(0);
-    QtButton(*d.Cmd_File[1])->click();
+    probe::Click(*d.Cmd_File[1]);
     ASSERT_TRUE(seen) << "the file dialog was asked";
     EXPECT_EQ(seen->lStructSize, 76u) << "lStructSize";
     EXPECT_EQ(seen->hwndOwner, d.hWnd()) << "the dialog owns the file dialog";
@@ -77,7 +77,7 @@ TEST_F(FileChoiceTest, TheTitleAndTheFileTypesAreInTheUsersLanguage)
     };
     Fendra_P& d = Loaded();
     Answer(0);
-    QtButton(*d.Cmd_File[0])->click();
+    probe::Click(*d.Cmd_File[0]);
     ASSERT_TRUE(seen) << "the file dialog was asked";
     EXPECT_EQ(seen->lpstrTitle, "[Fendra_P] 画像ﾌｧｲﾙを開く") << "the title goes through the translation";
     EXPECT_EQ(seen->lpstrFilter, "[Fendra_P] 画像ﾌｧｲﾙ (bmp gif jpg wmf)\0*.bmp;*.gif;*.jpg;*.wmf\0"
@@ -105,7 +105,7 @@ TEST_P(ChoosesAFile, StoresThePathPreviewsItAndSelectsChoiceZero)
     ASSERT_FALSE(marker0->Enabled()) << "choice 0 starts disabled: the row has no path";
     const std::string path = UserPicture(170, 128, c.fileName);
     Answer(1, path);
-    QtButton(*d.Cmd_File[c.row])->click();
+    probe::Click(*d.Cmd_File[c.row]);
     EXPECT_EQ(ctx.Settings.File(c.row), path) << "the path becomes the row's setting";
     EXPECT_EQ(d.lbl_Path[c.row]->Caption(), path) << "and is shown";
     EXPECT_EQ(c.row == 0 ? ctx.Settings.Obj : ctx.Settings.Back, 0) << "choice 0 becomes the row's setting";
@@ -166,7 +166,7 @@ TEST_P(ChoosesAnUnreadableFile, SaysSoAtOnceAndKeepsTheRowAsItWas)
     Fendra_P& d = Loaded();
     if (c.rowHadAFile) {
         Answer(1, UserPicture(300, 200, "earlier.bmp"));
-        QtButton(*d.Cmd_File[c.row])->click();
+        probe::Click(*d.Cmd_File[c.row]);
     }
     const RowState before = StateOf(d, ctx, c.row);
     const QImage scratch = ToQImage(d.Pic_Orgn->Image()).copy();
@@ -176,13 +176,13 @@ TEST_P(ChoosesAnUnreadableFile, SaysSoAtOnceAndKeepsTheRowAsItWas)
     toolkit.calls.clear();
 
     Answer(1, path);
-    QtButton(*d.Cmd_File[c.row])->click();
+    probe::Click(*d.Cmd_File[c.row]);
     EXPECT_EQ(toolkit.calls, std::vector<std::string>{"MsgBox(" + UnreadablePictureMessage(toolkit, path) + ", 48, Fendra)"})
         << "one message box titled Fendra, with the exclamation mark";
     EXPECT_NE(UnreadablePictureMessage(toolkit, path).find(path), std::string::npos) << "the message names the file";
     EXPECT_TRUE(StateOf(d, ctx, c.row) == before) << "path, preview, markers and choice stay as they were";
     EXPECT_EQ(ToQImage(d.Pic_Orgn->Image()), scratch) << "the scratch box keeps its picture";
-    EXPECT_TRUE(QtDialog(d)->isVisible()) << "the dialog is still open";
+    EXPECT_TRUE(probe::StateOf(d).visible) << "the dialog is still open";
 
     PressSet();
     const QByteArray ini = Read("Fendra.ini");
@@ -244,7 +244,7 @@ TEST_F(FileChoiceTest, EveryKindTheSecondFileTypeOffersIsTaken)
 {
     Fendra_P& d = Loaded();
     Answer(0);
-    QtButton(*d.Cmd_File[0])->click();
+    probe::Click(*d.Cmd_File[0]);
     ASSERT_TRUE(seen) << "the file dialog was asked";
     const std::vector<std::string> patterns = SecondTypePatterns(seen->lpstrFilter);
     ASSERT_EQ(patterns.size(), 6u) << "a second file type with a pattern for each kind";
@@ -256,7 +256,7 @@ TEST_F(FileChoiceTest, EveryKindTheSecondFileTypeOffersIsTaken)
         ctx.Settings.File_Obj.clear();
         toolkit.calls.clear();
         Answer(1, path);
-        QtButton(*d.Cmd_File[0])->click();
+        probe::Click(*d.Cmd_File[0]);
         EXPECT_EQ(ctx.Settings.File_Obj, path) << "a " << pattern << " file is taken";
         EXPECT_EQ(ctx.Settings.Obj, 0) << "and chosen";
         EXPECT_TRUE(toolkit.calls.empty()) << "without a message for " << pattern;
@@ -268,21 +268,21 @@ TEST_F(FileChoiceTest, ACancelOrAFailingDialogChangesNothing)
     Fendra_P& d = Loaded();
     const std::string path = UserPicture(64, 64, "first.bmp");
     Answer(1, path);
-    QtButton(*d.Cmd_File[0])->click();
+    probe::Click(*d.Cmd_File[0]);
     d.Img_Obj[2]->MouseDown(1, 0, 0, 0);
     ASSERT_EQ(ctx.Settings.Obj, 2) << "choice 2 selected again after the first choice";
     const QImage preview = ToQImage(d.Pic_Obj[0]->Image());
 
     Answer(0, "/ignored/path.bmp");
-    QtButton(*d.Cmd_File[0])->click();
+    probe::Click(*d.Cmd_File[0]);
     system.onGetOpenFileNameA = [](OPENFILENAME&) -> std::int32_t { Fail("GetOpenFileNameA", "no dialog"); };
-    QtButton(*d.Cmd_File[0])->click();
+    probe::Click(*d.Cmd_File[0]);
     EXPECT_EQ(ctx.Settings.File_Obj, path) << "the earlier path stays";
     EXPECT_EQ(d.lbl_Path[0]->Caption(), path) << "and is still shown";
     EXPECT_EQ(ToQImage(d.Pic_Obj[0]->Image()), preview) << "the earlier preview stays";
     EXPECT_EQ(ctx.Settings.Obj, 2) << "the selection stays";
     EXPECT_EQ(SelectedMarkers(d, 0), std::vector<int>{2}) << "the markers stay";
-    EXPECT_TRUE(QtDialog(d)->isVisible()) << "the dialog is still open";
+    EXPECT_TRUE(probe::StateOf(d).visible) << "the dialog is still open";
 }
 
 TEST_F(FileChoiceTest, AChosenObjectIsWhatSetSaves)
@@ -290,7 +290,7 @@ TEST_F(FileChoiceTest, AChosenObjectIsWhatSetSaves)
     ctx.Settings.Obj = 2;
     Fendra_P& d = Loaded();
     Answer(1, UserPicture(300, 200, "wide.bmp"));
-    QtButton(*d.Cmd_File[0])->click();
+    probe::Click(*d.Cmd_File[0]);
     const QImage preview = ToQImage(d.Pic_Obj[0]->Image()).convertToFormat(QImage::Format_RGB32);
     PressSet();
     EXPECT_EQ(QImage::fromData(Read("Fendra_Obj.bmp"), "BMP").convertToFormat(QImage::Format_RGB32), preview)
