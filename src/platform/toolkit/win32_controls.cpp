@@ -274,6 +274,19 @@ void DrawClassicButton(HDC dc, int w, int h, std::uint32_t face, bool down)
 
 } // namespace
 
+SIZE TextExtent(HFONT font, const std::wstring& text)
+{
+    const HDC dc = ::GetDC(nullptr);
+    const HGDIOBJ old = ::SelectObject(dc, font ? font : ::GetStockObject(DEFAULT_GUI_FONT));
+    SIZE extent{};
+    ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+    TEXTMETRICW metrics{};
+    ::GetTextMetricsW(dc, &metrics);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(nullptr, dc);
+    return {extent.cx, metrics.tmHeight};
+}
+
 std::wstring WindowText(HWND window)
 {
     std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(window)) + 1, L'\0');
@@ -497,15 +510,8 @@ private:
     {
         if (!autoSize_)
             return;
-        const HDC dc = ::GetDC(window_);
-        const HGDIOBJ old = ::SelectObject(dc, font_ ? font_ : ::GetStockObject(DEFAULT_GUI_FONT));
-        SIZE extent{};
-        ::GetTextExtentPoint32W(dc, caption_.c_str(), static_cast<int>(caption_.size()), &extent);
-        TEXTMETRICW metrics{};
-        ::GetTextMetricsW(dc, &metrics);
-        ::SelectObject(dc, old);
-        ::ReleaseDC(window_, dc);
-        ::SetWindowPos(window_, nullptr, 0, 0, extent.cx + 2 * BorderWidth(), metrics.tmHeight + 2 * BorderWidth(),
+        const SIZE extent = TextExtent(font_, caption_);
+        ::SetWindowPos(window_, nullptr, 0, 0, extent.cx + 2 * BorderWidth(), extent.cy + 2 * BorderWidth(),
                        SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
 

@@ -49,6 +49,8 @@ COLORREF ToColorRef(std::uint32_t rgb);
 HBRUSH FaceBrush();
 // The classic sunken border, 2 pixels wide, along the edges of `width` x `height`.
 void DrawClassicSunkenBorder(HDC dc, int width, int height);
+// The width of `text` in `font` (the GUI font for none) and the font's line height, in pixels.
+SIZE TextExtent(HFONT font, const std::wstring& text);
 // The window's text, as the system keeps it.
 std::wstring WindowText(HWND window);
 // A system icon or cursor drawn from a picture with alpha; null for a null picture.

@@ -162,16 +162,8 @@ std::string ShownText(const Control& control) { return Utf8(WindowText(WindowOf(
 
 Size TextExtent(const Font& font, const std::string& text)
 {
-    const std::wstring wide = Wide(text);
-    const HDC dc = ::GetDC(nullptr);
-    const HGDIOBJ old = ::SelectObject(dc, ToolkitFont(font));
-    SIZE extent{};
-    ::GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &extent);
-    TEXTMETRICW metrics{};
-    ::GetTextMetricsW(dc, &metrics);
-    ::SelectObject(dc, old);
-    ::ReleaseDC(nullptr, dc);
-    return {extent.cx, metrics.tmHeight};
+    const SIZE extent = fendra::TextExtent(ToolkitFont(font), Wide(text));
+    return {extent.cx, extent.cy};
 }
 
 PointerState ShownPointer(const Control& control)
