@@ -9,6 +9,7 @@
 #include "apply_fixture.h"
 #include "dialog/picture_file.h"
 #include "picture_files.h"
+#include "test_pixels.h"
 #include "wmf_builder.h"
 #include "platform/base/error.h"
 #include "platform/base/qt_image.h"
@@ -185,12 +186,12 @@ TEST_P(ChoosesAnUnreadableFile, SaysSoAtOnceAndKeepsTheRowAsItWas)
     EXPECT_TRUE(probe::StateOf(d).visible) << "the dialog is still open";
 
     PressSet();
-    const QByteArray ini = Read("Fendra.ini");
-    EXPECT_FALSE(ini.contains(QByteArray::fromStdString(c.fileName))) << "the unreadable file is not stored: " << ini.toStdString();
-    EXPECT_TRUE(ini.contains((c.row == 0 ? "File_Obj=" : "File_Back=") + QByteArray::fromStdString(before.path) + "\r\n"))
-        << "the row's earlier path is: " << ini.toStdString();
+    const std::string ini = Read("Fendra.ini");
+    EXPECT_EQ(ini.find(c.fileName), std::string::npos) << "the unreadable file is not stored: " << ini;
+    EXPECT_NE(ini.find((c.row == 0 ? "File_Obj=" : "File_Back=") + before.path + "\r\n"), std::string::npos)
+        << "the row's earlier path is: " << ini;
     if (c.row == 0) {
-        EXPECT_EQ(QImage::fromData(Read("Fendra_Obj.bmp"), "BMP").convertToFormat(QImage::Format_RGB32),
+        EXPECT_EQ(QImage::fromData(QByteArray::fromStdString(Read("Fendra_Obj.bmp")), "BMP").convertToFormat(QImage::Format_RGB32),
                   ToQImage(d.Pic_Obj[before.setting]->Image()).convertToFormat(QImage::Format_RGB32))
             << "the object saved is the one the row had chosen before";
     }
@@ -293,9 +294,9 @@ TEST_F(FileChoiceTest, AChosenObjectIsWhatSetSaves)
     probe::Click(*d.Cmd_File[0]);
     const QImage preview = ToQImage(d.Pic_Obj[0]->Image()).convertToFormat(QImage::Format_RGB32);
     PressSet();
-    EXPECT_EQ(QImage::fromData(Read("Fendra_Obj.bmp"), "BMP").convertToFormat(QImage::Format_RGB32), preview)
+    EXPECT_EQ(QImage::fromData(QByteArray::fromStdString(Read("Fendra_Obj.bmp")), "BMP").convertToFormat(QImage::Format_RGB32), preview)
         << "the saved object is exactly the preview";
-    EXPECT_TRUE(Read("Fendra.ini").contains("Obj= 0\r\n")) << "Obj 0 is stored";
+    EXPECT_NE(Read("Fendra.ini").find("Obj= 0\r\n"), std::string::npos) << "Obj 0 is stored";
 }
 
 } // namespace

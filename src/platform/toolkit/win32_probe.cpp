@@ -240,9 +240,18 @@ void ClickAt(Control& control, int x, int y)
     const HWND window = WindowOf(control);
     if (!TakesInput(window))
         return;
-    // The system's own controls follow a press in a loop of their own until the button is released
-    // (the scroll bar does): the release waits in the queue before the press is sent, and whatever
-    // is left of it afterwards is handled before the call returns.
+    wchar_t className[16] = {};
+    ::GetClassNameW(window, className, 16);
+    if (::lstrcmpiW(className, L"ScrollBar") != 0) {
+        // Both at once, with nothing of the window system's between them (a change of focus would
+        // take the press back).
+        ::SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+        ::SendMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+        return;
+    }
+    // The system's scroll bar follows a press in a loop of its own until the button is released: the
+    // release waits in the queue before the press is sent, and whatever is left of it afterwards is
+    // handled before the call returns.
     ::PostMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
     ::SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
     MSG message{};
