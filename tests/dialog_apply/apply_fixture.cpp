@@ -8,6 +8,9 @@
 #endif
 
 #include "bmp_writer.h"
+#if defined(_WIN32)
+#include "platform/base/win32_text.h"
+#endif
 #include "platform/toolkit/controls.h"
 #include "platform/toolkit/probe.h"
 
@@ -25,27 +28,6 @@ std::uint32_t Little(const std::string& bytes, std::size_t at, int count)
 }
 
 Rgb ToRgb(std::uint32_t c) { return {static_cast<int>(c >> 16), static_cast<int>((c >> 8) & 255), static_cast<int>(c & 255)}; }
-
-#if defined(_WIN32)
-void AppendUtf8(std::string& text, std::uint32_t c)
-{
-    if (c < 0x80) {
-        text += static_cast<char>(c);
-    } else if (c < 0x800) {
-        text += static_cast<char>(0xC0 | (c >> 6));
-        text += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        text += static_cast<char>(0xE0 | (c >> 12));
-        text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        text += static_cast<char>(0xF0 | (c >> 18));
-        text += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-#endif
 
 // Writes a 24-bit BMP of colour(x, y) (0xRRGGBB) at `path`.
 template <typename Colour>
@@ -135,19 +117,13 @@ void ApplyTest::Write(const std::string& name, const std::string& bytes) const
 
 std::string ApplyTest::SettingsText() const
 {
-    std::string bytes = Read("Fendra.ini");
+    const std::string bytes = Read("Fendra.ini");
 #if defined(_WIN32)
     if (bytes.size() >= 2 && bytes.compare(0, 2, "\xFF\xFE") == 0) {
-        std::string text;
-        for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-            std::uint32_t c = Little(bytes, i, 2);
-            if (c >= 0xD800 && c < 0xDC00 && i + 3 < bytes.size()) {
-                c = 0x10000 + ((c - 0xD800) << 10) + (Little(bytes, i + 2, 2) - 0xDC00);
-                i += 2;
-            }
-            AppendUtf8(text, c);
-        }
-        return text;
+        std::wstring text(bytes.size() / 2, L'\0');
+        for (std::size_t i = 0; i < text.size(); ++i)
+            text[i] = static_cast<wchar_t>(Little(bytes, 2 * i, 2));
+        return Utf8(text);
     }
 #endif
     return bytes;
