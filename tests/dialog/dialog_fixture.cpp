@@ -1,7 +1,5 @@
 #include "dialog_fixture.h"
 
-#include <random>
-
 #include "bmp_writer.h"
 
 namespace fendra::testing {
@@ -30,24 +28,6 @@ std::string DialogTest::WritePositionPicture(int width, int height, const char* 
     });
     EXPECT_FALSE(ReadBytes(path).empty()) << "the test picture " << name << " could be written";
     return path;
-}
-
-std::string RandomBytes(int count)
-{
-    std::mt19937 random(13);
-    std::string bytes(static_cast<std::size_t>(count), '\0');
-    for (char& c : bytes)
-        c = static_cast<char>(random());
-    // Whatever the generator gives, the file must not begin as a picture does.
-    bytes[0] = 'x';
-    return bytes;
-}
-
-std::string CutOffJpeg()
-{
-    const std::string whole = ReadBytes(FENDRA_ASSETS_DIR "/background1.jpg");
-    EXPECT_GT(whole.size(), 1000u) << "the built-in background's file is read";
-    return whole.substr(0, whole.size() / 2);
 }
 
 } // namespace fendra::testing

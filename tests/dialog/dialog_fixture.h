@@ -13,6 +13,7 @@
 #include "image_pixels.h"
 #include "platform/toolkit/probe.h"
 #include "temp_dir.h"
+#include "unreadable_files.h"
 
 namespace fendra::testing {
 
@@ -31,10 +32,5 @@ protected:
     std::unique_ptr<Fendra_P> dialog;
     TempDir dir;
 };
-
-// Bytes that do not begin as any picture does, the same at every call.
-std::string RandomBytes(int count);
-// A JPEG file cut off halfway through its picture data.
-std::string CutOffJpeg();
 
 } // namespace fendra::testing

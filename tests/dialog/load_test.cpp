@@ -208,9 +208,9 @@ TEST_P(StoredUnreadableFile, FallsBackAsAMissingFileDoes)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StoredUnreadableFile,
-    ::testing::Values(UnreadableCase{"ChosenRandomBytesNamedBmp", 0, 0, "noise.bmp", [] { return RandomBytes(4096); }},
-                      UnreadableCase{"ChosenCutOffJpeg", 1, 0, "cut.jpg", CutOffJpeg},
-                      UnreadableCase{"NotChosenCutOffJpeg", 0, 2, "cut.jpg", CutOffJpeg},
+    ::testing::Values(UnreadableCase{"ChosenRandomBytesNamedBmp", 0, 0, "noise.bmp", [] { return NoiseBytes(4096); }},
+                      UnreadableCase{"ChosenCutOffJpeg", 1, 0, "cut.jpg", CutShortJpeg},
+                      UnreadableCase{"NotChosenCutOffJpeg", 0, 2, "cut.jpg", CutShortJpeg},
                       UnreadableCase{"NotChosenText", 1, 3, "notes.gif", [] { return std::string("not a picture"); }},
                       UnreadableCase{"ChosenEmptyFile", 1, 0, "empty.jpg", [] { return std::string(); }}),
     [](const auto& info) { return std::string(info.param.name); });
