@@ -61,7 +61,7 @@ target_link_libraries(fendra_assets PUBLIC fendra_base PRIVATE fendra_pictures)
 # and the GDI drawing calls into persistent images, over Win32.
 add_library(fendra_toolkit STATIC ${platform}/toolkit/win32_toolkit.cpp ${platform}/toolkit/window_toolkit.cpp ${platform}/toolkit/win32_still_window.cpp
             ${platform}/toolkit/win32_picture_paint.cpp ${platform}/toolkit/win32_controls.cpp
-            ${platform}/toolkit/win32_form.cpp ${platform}/toolkit/win32_picture_box.cpp ${platform}/toolkit/win32_gdi.cpp ${platform}/toolkit/gdi.cpp
+            ${platform}/toolkit/win32_form.cpp ${platform}/toolkit/win32_picture_box.cpp ${platform}/toolkit/win32_probe.cpp ${platform}/toolkit/win32_gdi.cpp ${platform}/toolkit/gdi.cpp
             ${platform}/toolkit/control.cpp ${platform}/toolkit/form.cpp)
 target_link_libraries(fendra_toolkit PUBLIC fendra_base fendra_system PRIVATE user32 gdi32 kernel32 shell32)
 # The program's texts in the user's interface language: every translations/fendra_<language>.ts, as
@@ -111,7 +111,7 @@ if(FENDRA_TESTS)
   endfunction()
   add_subdirectory(${PROJECT_SOURCE_DIR}/tests/fakes ${CMAKE_BINARY_DIR}/tests/fakes)
   foreach(room platform/pixels platform/bmp platform/dx render process startup saver settings platform/base
-               platform/system platform/toolkit)
+               platform/system platform/toolkit preview dialog dialog_apply)
     add_subdirectory(${PROJECT_SOURCE_DIR}/tests/${room} ${CMAKE_BINARY_DIR}/tests/${room})
   endforeach()
   # The language the program speaks and its translations' tables (the Qt translator's tests stay on Linux).

@@ -1,5 +1,7 @@
 #include "dialog_fixture.h"
 
+#include "bmp_writer.h"
+
 namespace fendra::testing {
 
 DialogTest::DialogTest()
@@ -19,13 +21,13 @@ Fendra_P& DialogTest::Loaded()
 
 std::string DialogTest::WritePositionPicture(int width, int height, const char* name)
 {
-    QImage image(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            image.setPixel(x, y, 0xFF000000u | PositionColour(x, y));
-    const QString path = dir.filePath(QString::fromUtf8(name));
-    EXPECT_TRUE(image.save(path, "BMP")) << "the test picture " << name << " could be written";
-    return path.toStdString();
+    const std::string path = dir / name;
+    WriteBmp24(path, width, height, [](int x, int y) {
+        const std::uint32_t c = PositionColour(x, y);
+        return Rgb{static_cast<int>(c >> 16), static_cast<int>((c >> 8) & 255), static_cast<int>(c & 255)};
+    });
+    EXPECT_FALSE(ReadBytes(path).empty()) << "the test picture " << name << " could be written";
+    return path;
 }
 
 } // namespace fendra::testing

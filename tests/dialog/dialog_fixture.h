@@ -2,9 +2,6 @@
 // A settings dialog over the recording fakes, with the settings a first start gives, and helpers to
 // write picture files and read pixels.
 
-#include <QImage>
-#include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -13,7 +10,10 @@
 
 #include "dialog/fendra_p.h"
 #include "fake_host.h"
-#include "test_pixels.h"
+#include "image_pixels.h"
+#include "platform/toolkit/probe.h"
+#include "temp_dir.h"
+#include "unreadable_files.h"
 
 namespace fendra::testing {
 
@@ -30,7 +30,7 @@ protected:
 
     FakeHost host;
     std::unique_ptr<Fendra_P> dialog;
-    QTemporaryDir dir;
+    TempDir dir;
 };
 
 } // namespace fendra::testing

@@ -1,12 +1,11 @@
 // The window dressing: panel tiling, edges, the zoom point and the link.
 
-#include <QTest>
+#include <utility>
 
 #include "dialog/dressing.h"
 #include "dialog_fixture.h"
-#include "platform/base/qt_image.h"
+#include "platform/toolkit/controls.h"
 #include "platform/toolkit/picture_box.h"
-#include "platform/toolkit/qt_controls.h"
 
 namespace fendra::testing {
 namespace {
@@ -26,26 +25,24 @@ TEST_P(Tiling, MakesACopyAtEveryPositionTested)
     const auto& c = GetParam();
     PictureBox strip(nullptr);
     strip.SetAutoSize(true);
-    QImage texture(563, 21, QImage::Format_RGB32);
-    texture.fill(QColor(200, 190, 180));
-    strip.SetPicture(FromQImage(texture));
+    strip.SetPicture(Painted(563, 21, [](int, int) { return 0xC8BEB4u; }));
     PictureBox box(nullptr);
     box.Place(0, 0, c.width, c.height);
     if (c.sunken)
         box.SetBorder(BoxBorder::Sunken3D);
-    std::vector<QPoint> copies;
+    std::vector<std::pair<int, int>> copies;
     TileTexture(box, strip, [&](Hdc to, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, Hdc from,
                                 std::int32_t sx, std::int32_t sy, std::uint32_t rop) {
-        EXPECT_EQ(QSize(w, h), QSize(563, 21)) << "the whole strip is copied";
+        EXPECT_EQ((Size{w, h}), (Size{563, 21})) << "the whole strip is copied";
         copies.emplace_back(x, y);
         return BitBlt(to, x, y, w, h, from, sx, sy, rop);
     });
     EXPECT_EQ(static_cast<int>(copies.size()), c.copies) << "copies for a " << c.width << " x " << c.height << " box";
     ASSERT_FALSE(copies.empty());
-    EXPECT_EQ(copies.back(), QPoint(c.lastX, c.lastY)) << "the last copy";
-    const QImage& image = ToQImage(box.Image());
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
+    EXPECT_EQ(copies.back(), std::make_pair(c.lastX, c.lastY)) << "the last copy";
+    const Image image = box.Image();
+    for (int y = 0; y < image.Height(); ++y)
+        for (int x = 0; x < image.Width(); ++x)
             ASSERT_EQ(Pixel(image, x, y), 0xC8BEB4u) << "the client area is covered at (" << x << ", " << y << ")";
 }
 
@@ -62,7 +59,7 @@ TEST(DrawFrameEdge, RaisedEdgeOnTheWholePreview)
     box.Place(0, 0, 85, 64);
     box.SetBackColor(0x102030);
     DrawFrameEdge(box, EDGE_RAISED);
-    const QImage& image = ToQImage(box.Image());
+    const Image image = box.Image();
     EXPECT_EQ(Pixel(image, 0, 0), kColor3DLight) << "outer top-left";
     EXPECT_EQ(Pixel(image, 83, 0), kColor3DLight) << "outer top runs to the last but one column";
     EXPECT_EQ(Pixel(image, 84, 0), kColor3DDarkShadow) << "outer right reaches the top";
@@ -71,7 +68,7 @@ TEST(DrawFrameEdge, RaisedEdgeOnTheWholePreview)
     EXPECT_EQ(Pixel(image, 1, 1), kColor3DHighlight) << "inner top-left";
     EXPECT_EQ(Pixel(image, 83, 62), kColor3DShadow) << "inner bottom-right";
     EXPECT_EQ(Pixel(image, 2, 2), 0x102030u) << "inside the edge the box is untouched";
-    EXPECT_EQ(Pixel(QtWidget(box)->grab().toImage(), 84, 63), kColor3DDarkShadow) << "the edge stays when the box repaints";
+    EXPECT_EQ(Pixel(probe::Drawn(box, 0xFFFFFF), 84, 63), kColor3DDarkShadow) << "the edge stays when the box repaints";
 }
 
 TEST(Zoom, FailedPointerZoomsFromTheTopLeftCorner)
@@ -99,7 +96,7 @@ TEST(Zoom, NegativePointIsWidenedWithItsSign)
 
 struct LinkCase {
     const char* name;
-    Qt::MouseButton button;
+    int button;
 };
 
 class LinkRelease : public DialogTest, public ::testing::WithParamInterface<LinkCase> {};
@@ -107,10 +104,10 @@ class LinkRelease : public DialogTest, public ::testing::WithParamInterface<Link
 TEST_P(LinkRelease, OpensTheAddressUnderTheWaitPointer)
 {
     Fendra_P& d = Loaded();
-    QtDialog(d)->show();
+    probe::Show(d);
     host.system.calls.clear();
     host.toolkit.calls.clear();
-    QTest::mouseRelease(QtWidget(*d.lbl_URL), GetParam().button, Qt::NoModifier, QPoint(2, 2));
+    probe::ReleaseMouse(*d.lbl_URL, GetParam().button, 2, 2);
     EXPECT_EQ(host.system.calls, (std::vector<std::string>{"ShellExecuteA(" + std::to_string(d.hWnd()) +
                                                            ", open, https://example.org/fendra, \"\", \"\", 1)"}))
         << "the label's address opened with the shell";
@@ -120,7 +117,7 @@ TEST_P(LinkRelease, OpensTheAddressUnderTheWaitPointer)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LinkRelease,
-                         ::testing::Values(LinkCase{"Left", Qt::LeftButton}, LinkCase{"Right", Qt::RightButton}),
+                         ::testing::Values(LinkCase{"Left", vbLeftButton}, LinkCase{"Right", vbRightButton}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

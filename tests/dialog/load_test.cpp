@@ -1,14 +1,11 @@
 // The load sequence: markers, count, paths and previews from the settings.
 
-#include <QFile>
-
 #include <functional>
 
 #include "dialog_fixture.h"
-#include "picture_files.h"
-#include "platform/base/qt_image.h"
+#include "platform/toolkit/controls.h"
 #include "platform/toolkit/gdi.h"
-#include "platform/toolkit/qt_controls.h"
+#include "platform/toolkit/picture_box.h"
 
 namespace fendra::testing {
 namespace {
@@ -19,18 +16,18 @@ int SelectedMarker(Fendra_P& d, int row)
     const int count = row == 0 ? 3 : 4;
     int selected = -1;
     for (int k = 0; k < count; ++k) {
-        const QImage& shown = ToQImage((row == 0 ? d.Img_Obj[k] : d.Img_Back[k])->Picture());
-        if (shown == ToQImage(d.Img_Opt_On->Picture())) {
+        const Image& shown = (row == 0 ? d.Img_Obj[k] : d.Img_Back[k])->Picture();
+        if (shown == d.Img_Opt_On->Picture()) {
             EXPECT_EQ(selected, -1) << "only one marker of row " << row << " is selected";
             selected = k;
         } else {
-            EXPECT_EQ(shown, ToQImage(d.Img_Opt_Off->Picture())) << "marker " << k << " of row " << row << " shows not-selected";
+            EXPECT_TRUE(shown == d.Img_Opt_Off->Picture()) << "marker " << k << " of row " << row << " shows not-selected";
         }
     }
     return selected;
 }
 
-bool AllOneColour(const QImage& image, int x0, int y0, int x1, int y1, std::uint32_t colour)
+bool AllOneColour(const Image& image, int x0, int y0, int x1, int y1, std::uint32_t colour)
 {
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x)
@@ -51,10 +48,10 @@ TEST_F(DialogTest, FreshSettingsLeaveChoiceZeroDisabledAndBlank)
         EXPECT_EQ(SelectedMarker(d, row), 1) << "row " << row << ": built-in picture 1 is selected";
         EXPECT_TRUE(d.Img_Obj[1]->Enabled() && d.lbl_Back[1]->Enabled()) << "built-in choices take input";
     }
-    EXPECT_TRUE(AllOneColour(ToQImage(d.Pic_Obj[0]->Image()), 0, 0, 64, 64, kColorWindow)) << "object choice 0 is blank";
-    EXPECT_TRUE(AllOneColour(ToQImage(d.Pic_Back[0]->Image()), 2, 2, 83, 62, kColorWindow))
+    EXPECT_TRUE(AllOneColour(d.Pic_Obj[0]->Image(), 0, 0, 64, 64, kColorWindow)) << "object choice 0 is blank";
+    EXPECT_TRUE(AllOneColour(d.Pic_Back[0]->Image(), 2, 2, 83, 62, kColorWindow))
         << "background choice 0 is blank inside its edge";
-    EXPECT_EQ(Pixel(ToQImage(d.Pic_Back[0]->Image()), 84, 63), kColor3DDarkShadow) << "and carries the raised edge";
+    EXPECT_EQ(Pixel(d.Pic_Back[0]->Image(), 84, 63), kColor3DDarkShadow) << "and carries the raised edge";
     EXPECT_EQ(d.lbl_Max->Caption(), "10件") << "the count";
     EXPECT_EQ(d.VS_Max->Value(), 10) << "the bar holds the stored count";
 }
@@ -62,16 +59,16 @@ TEST_F(DialogTest, FreshSettingsLeaveChoiceZeroDisabledAndBlank)
 TEST_F(DialogTest, BuiltInPreviewsShowTheirPictures)
 {
     Fendra_P& d = Loaded();
-    EXPECT_EQ(ToQImage(d.Pic_Obj[1]->Image()), ToQImage(d.oPic[1]->Image())) << "object 1 as stored, 64 x 64";
-    EXPECT_EQ(ToQImage(d.Pic_Obj[2]->Image()), ToQImage(d.oPic[2]->Image())) << "object 2 as stored, 64 x 64";
+    EXPECT_EQ(d.Pic_Obj[1]->Image(), d.oPic[1]->Image()) << "object 1 as stored, 64 x 64";
+    EXPECT_EQ(d.Pic_Obj[2]->Image(), d.oPic[2]->Image()) << "object 2 as stored, 64 x 64";
     for (int k = 1; k <= 3; ++k) {
-        const QImage& preview = ToQImage(d.Pic_Back[k]->Image());
-        EXPECT_EQ(Pixel(preview, 40, 30), Pixel(ToQImage(d.sPic[k]->Image()), 40 * 512 / 85, 30 * 384 / 64))
+        const Image preview = d.Pic_Back[k]->Image();
+        EXPECT_EQ(Pixel(preview, 40, 30), Pixel(d.sPic[k]->Image(), 40 * 512 / 85, 30 * 384 / 64))
             << "background " << k << " is scaled into 85 x 64 by whole pixels";
         EXPECT_EQ(Pixel(preview, 0, 0), kColor3DLight) << "background " << k << " carries the raised edge";
         EXPECT_EQ(Pixel(preview, 1, 1), kColor3DHighlight) << "background " << k << " inner edge";
     }
-    EXPECT_EQ(Pixel(ToQImage(d.Pic_Obj[1]->Image()), 0, 0), Pixel(ToQImage(d.oPic[1]->Image()), 0, 0)) << "object previews carry no edge";
+    EXPECT_EQ(Pixel(d.Pic_Obj[1]->Image(), 0, 0), Pixel(d.oPic[1]->Image(), 0, 0)) << "object previews carry no edge";
 }
 
 struct CountCase {
@@ -109,7 +106,7 @@ TEST_P(ObjectFile, PreviewIsTheCentredSquare)
     const auto& c = GetParam();
     host.ctx.Settings.File_Obj = WritePositionPicture(c.width, c.height, "object.bmp");
     Fendra_P& d = Loaded();
-    const QImage& preview = ToQImage(d.Pic_Obj[0]->Image());
+    const Image preview = d.Pic_Obj[0]->Image();
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x) {
             const int px = c.sx + x * c.side / 64, py = c.sy + y * c.side / 64;
@@ -141,7 +138,7 @@ TEST_P(BackgroundFile, FillsTheWholePreviewWithARaisedEdge)
     const auto& c = GetParam();
     host.ctx.Settings.File_Back = WritePositionPicture(c.width, c.height, "back.bmp");
     Fendra_P& d = Loaded();
-    const QImage& preview = ToQImage(d.Pic_Back[0]->Image());
+    const Image preview = d.Pic_Back[0]->Image();
     for (int y = 2; y < 62; ++y)
         for (int x = 2; x < 83; ++x) {
             const int px = x * c.width / 85, py = y * c.height / 64;
@@ -160,28 +157,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, BackgroundFile,
                                            BackCase{"Flat", 640, 100}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Qt's warnings while a block runs, such as a painter begun on an image that has no pixels.
-class QtWarnings {
-public:
-    QtWarnings() { previous_ = qInstallMessageHandler(&QtWarnings::Keep); }
-    ~QtWarnings() { qInstallMessageHandler(previous_); }
-    static std::string Text() { return kept_; }
-
-private:
-    static void Keep(QtMsgType, const QMessageLogContext&, const QString& message)
-    {
-        kept_ += message.toStdString() + "\n";
-    }
-    static inline std::string kept_;
-    QtMessageHandler previous_;
-};
-
 struct UnreadableCase {
     const char* name;
     int row;
     std::int16_t chosen; // the row's setting before the dialog opens
     const char* fileName;
-    std::function<QByteArray()> bytes;
+    std::function<std::string()> bytes;
 };
 
 class StoredUnreadableFile : public DialogTest, public ::testing::WithParamInterface<UnreadableCase> {};
@@ -192,17 +173,17 @@ TEST_P(StoredUnreadableFile, FallsBackAsAMissingFileDoes)
 {
     const UnreadableCase& c = GetParam();
     const int other = 1 - c.row;
-    const QString broken = dir.filePath(QString::fromUtf8(c.fileName));
-    testing::WriteFile(broken.toStdString(), c.bytes());
-    host.ctx.Settings.File(c.row) = broken.toStdString();
+    const std::string broken = dir / c.fileName;
+    WriteBytes(broken, c.bytes());
+    host.ctx.Settings.File(c.row) = broken;
     (c.row == 0 ? host.ctx.Settings.Obj : host.ctx.Settings.Back) = c.chosen;
     // The other row's picture is loaded first or after, and must not show in this row.
     host.ctx.Settings.File(other) = WritePositionPicture(80, 40, "other.bmp");
     std::string warnings;
     {
-        QtWarnings kept;
+        const probe::ToolkitWarnings kept;
         Loaded();
-        warnings = QtWarnings::Text();
+        warnings = kept.Text();
     }
     Fendra_P& d = *dialog;
     EXPECT_EQ(host.ctx.Settings.File(c.row), "") << "the path is dropped, so \"設定\" stores none";
@@ -215,9 +196,9 @@ TEST_P(StoredUnreadableFile, FallsBackAsAMissingFileDoes)
         << "a row that had chosen the file falls back to built-in picture 1, any other keeps its choice";
     EXPECT_EQ(SelectedMarker(d, c.row), expected) << "the marker follows";
     if (c.row == 0)
-        EXPECT_TRUE(AllOneColour(ToQImage(d.Pic_Obj[0]->Image()), 0, 0, 64, 64, kColorWindow)) << "the object preview stays blank";
+        EXPECT_TRUE(AllOneColour(d.Pic_Obj[0]->Image(), 0, 0, 64, 64, kColorWindow)) << "the object preview stays blank";
     else
-        EXPECT_TRUE(AllOneColour(ToQImage(d.Pic_Back[0]->Image()), 2, 2, 83, 62, kColorWindow))
+        EXPECT_TRUE(AllOneColour(d.Pic_Back[0]->Image(), 2, 2, 83, 62, kColorWindow))
             << "the background preview stays blank inside its edge";
     EXPECT_EQ(d.lbl_Path[other]->Caption(), host.ctx.Settings.File(other)) << "the other row keeps its file";
     EXPECT_EQ(warnings.find("QPainter"), std::string::npos) << "nothing is painted on an empty image: " << warnings;
@@ -227,11 +208,11 @@ TEST_P(StoredUnreadableFile, FallsBackAsAMissingFileDoes)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StoredUnreadableFile,
-    ::testing::Values(UnreadableCase{"ChosenRandomBytesNamedBmp", 0, 0, "noise.bmp", [] { return testing::RandomBytes(4096); }},
-                      UnreadableCase{"ChosenCutOffJpeg", 1, 0, "cut.jpg", testing::CutOffJpeg},
-                      UnreadableCase{"NotChosenCutOffJpeg", 0, 2, "cut.jpg", testing::CutOffJpeg},
-                      UnreadableCase{"NotChosenText", 1, 3, "notes.gif", [] { return QByteArray("not a picture"); }},
-                      UnreadableCase{"ChosenEmptyFile", 1, 0, "empty.jpg", [] { return QByteArray(); }}),
+    ::testing::Values(UnreadableCase{"ChosenRandomBytesNamedBmp", 0, 0, "noise.bmp", [] { return NoiseBytes(4096); }},
+                      UnreadableCase{"ChosenCutOffJpeg", 1, 0, "cut.jpg", CutShortJpeg},
+                      UnreadableCase{"NotChosenCutOffJpeg", 0, 2, "cut.jpg", CutShortJpeg},
+                      UnreadableCase{"NotChosenText", 1, 3, "notes.gif", [] { return std::string("not a picture"); }},
+                      UnreadableCase{"ChosenEmptyFile", 1, 0, "empty.jpg", [] { return std::string(); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DialogTest, SettingOutsideItsRangeSelectsNoMarker)

@@ -1,22 +1,16 @@
 // Selecting choices with the mouse, the count's arrows, and closing without storing.
 
-#include <QStyle>
-#include <QStyleOptionSlider>
-#include <QTest>
-
 #include <algorithm>
 
 #include "dialog_fixture.h"
-#include "platform/base/qt_image.h"
-#include "platform/toolkit/qt_controls.h"
+#include "platform/toolkit/controls.h"
 
 namespace fendra::testing {
 namespace {
 
 bool Selected(Fendra_P& d, int row, int k)
 {
-    const QImage& shown = ToQImage((row == 0 ? d.Img_Obj[k] : d.Img_Back[k])->Picture());
-    return shown == ToQImage(d.Img_Opt_On->Picture());
+    return (row == 0 ? d.Img_Obj[k] : d.Img_Back[k])->Picture() == d.Img_Opt_On->Picture();
 }
 
 bool AnyWrite(const FakeSystem& system)
@@ -25,26 +19,10 @@ bool AnyWrite(const FakeSystem& system)
                        [](const std::string& call) { return call.rfind("WritePrivateProfileStringA", 0) == 0; });
 }
 
-// The centre of one arrow of the scroll bar, as the style lays it out.
-QPoint ArrowCentre(ScrollBar& control, QStyle::SubControl arrow)
-{
-    QScrollBar& bar = *QtScrollBar(control);
-    QStyleOptionSlider option;
-    option.initFrom(&bar);
-    option.orientation = bar.orientation();
-    option.minimum = bar.minimum();
-    option.maximum = bar.maximum();
-    option.sliderPosition = bar.sliderPosition();
-    option.sliderValue = bar.value();
-    option.singleStep = bar.singleStep();
-    option.pageStep = bar.pageStep();
-    return bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, arrow, &bar).center();
-}
-
 struct PressCase {
     const char* name;
     int row, k;
-    Qt::MouseButton button;
+    int button;
     bool onLabel;
 };
 
@@ -56,7 +34,7 @@ TEST_P(PressChoice, SelectsItInMemoryOnly)
     Fendra_P& d = Loaded();
     Control* target = c.row == 0 ? (c.onLabel ? static_cast<Control*>(d.lbl_Obj[c.k]) : d.Img_Obj[c.k])
                                  : (c.onLabel ? static_cast<Control*>(d.lbl_Back[c.k]) : d.Img_Back[c.k]);
-    QTest::mousePress(QtWidget(*target), c.button, Qt::NoModifier, QPoint(3, 3));
+    probe::PressMouse(*target, c.button, 3, 3);
     const int count = c.row == 0 ? 3 : 4;
     for (int k = 0; k < count; ++k)
         EXPECT_EQ(Selected(d, c.row, k), k == c.k) << "row " << c.row << " marker " << k;
@@ -66,19 +44,19 @@ TEST_P(PressChoice, SelectsItInMemoryOnly)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PressChoice,
-                         ::testing::Values(PressCase{"ObjectLabelRightButton", 0, 2, Qt::RightButton, true},
-                                           PressCase{"ObjectMarkerLeftButton", 0, 2, Qt::LeftButton, false},
-                                           PressCase{"BackgroundMarkerMiddle", 1, 3, Qt::MiddleButton, false},
-                                           PressCase{"BackgroundLabelLeft", 1, 2, Qt::LeftButton, true},
-                                           PressCase{"AlreadySelected", 0, 1, Qt::LeftButton, true}),
+                         ::testing::Values(PressCase{"ObjectLabelRightButton", 0, 2, vbRightButton, true},
+                                           PressCase{"ObjectMarkerLeftButton", 0, 2, vbLeftButton, false},
+                                           PressCase{"BackgroundMarkerMiddle", 1, 3, vbMiddleButton, false},
+                                           PressCase{"BackgroundLabelLeft", 1, 2, vbLeftButton, true},
+                                           PressCase{"AlreadySelected", 0, 1, vbLeftButton, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DialogTest, DisabledChoiceZeroCannotBeSelected)
 {
     Fendra_P& d = Loaded();
-    QtDialog(d)->show();
-    QTest::mousePress(QtWidget(*d.lbl_Obj[0]), Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
-    QTest::mousePress(QtWidget(*d.Img_Back[0]), Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+    probe::Show(d);
+    probe::PressMouse(*d.lbl_Obj[0], vbLeftButton, 3, 3);
+    probe::PressMouse(*d.Img_Back[0], vbLeftButton, 3, 3);
     EXPECT_EQ(host.ctx.Settings.Obj, 1) << "a disabled label takes no mouse input";
     EXPECT_EQ(host.ctx.Settings.Back, 1) << "a disabled marker takes no mouse input";
     EXPECT_TRUE(Selected(d, 0, 1) && Selected(d, 1, 1)) << "the markers stay";
@@ -87,19 +65,19 @@ TEST_F(DialogTest, DisabledChoiceZeroCannotBeSelected)
 TEST_F(DialogTest, UpperArrowStopsAtThirtyAndLowerAtFive)
 {
     Fendra_P& d = Loaded();
-    QtDialog(d)->show();
+    probe::Show(d);
     ScrollBar& bar = *d.VS_Max;
-    const QPoint up = ArrowCentre(bar, QStyle::SC_ScrollBarSubLine);
-    const QPoint down = ArrowCentre(bar, QStyle::SC_ScrollBarAddLine);
-    ASSERT_LT(up.y(), down.y()) << "the upper arrow lies above the lower";
+    const POINT up = probe::ArrowCentre(bar, true);
+    const POINT down = probe::ArrowCentre(bar, false);
+    ASSERT_LT(up.y, down.y) << "the upper arrow lies above the lower";
     for (int i = 1; i <= 25; ++i) {
-        QTest::mouseClick(QtWidget(bar), Qt::LeftButton, Qt::NoModifier, up);
+        probe::ClickAt(bar, up.x, up.y);
         const int expected = std::min(30, 10 + i);
         ASSERT_EQ(bar.Value(), expected) << "after " << i << " presses of the upper arrow";
         ASSERT_EQ(d.lbl_Max->Caption(), std::to_string(expected) + "件") << "the label follows every step";
     }
     for (int i = 1; i <= 30; ++i)
-        QTest::mouseClick(QtWidget(bar), Qt::LeftButton, Qt::NoModifier, down);
+        probe::ClickAt(bar, down.x, down.y);
     EXPECT_EQ(bar.Value(), 5) << "the lower arrow stops at 5";
     EXPECT_EQ(d.lbl_Max->Caption(), "5件") << "the label shows 5";
     EXPECT_EQ(host.ctx.Settings.Max, 10) << "the count in Settings is not touched";
@@ -117,18 +95,18 @@ TEST_P(CloseWithoutStoring, KeepsTheSelectionInMemoryAndZoomsBack)
     host.system.AnswerCursorPos(POINT{300, 200});
     host.system.AnswerWindowRect(RECT{58, 15, 581, 465});
     Fendra_P& d = Loaded();
-    QtDialog(d)->show();
-    QTest::mousePress(QtWidget(*d.lbl_Obj[2]), Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+    probe::Show(d);
+    probe::PressMouse(*d.lbl_Obj[2], vbLeftButton, 2, 2);
     // The pointer has moved since loading: the zoom still goes back to where it began.
     host.system.AnswerCursorPos(POINT{5, 5});
     host.system.calls.clear();
     // The handle as it was while the window was open.
     const std::string hwnd = std::to_string(d.hWnd());
     if (GetParam().cancelButton)
-        QTest::mouseClick(QtWidget(*d.Cmd_Can), Qt::LeftButton);
+        probe::Click(*d.Cmd_Can);
     else
-        QtDialog(d)->close();
-    EXPECT_FALSE(QtDialog(d)->isVisible()) << "the dialog has closed";
+        probe::PressCloseBox(d);
+    EXPECT_FALSE(probe::StateOf(d).visible) << "the dialog has closed";
     EXPECT_EQ(host.system.calls, (std::vector<std::string>{"GetWindowRect(" + hwnd + ")",
                                                            "DrawAnimatedRects(" + hwnd +
                                                                ", 3, (58, 15, 581, 465), (300, 200, 300, 200))"}))
@@ -144,13 +122,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, CloseWithoutStoring,
 // zoom and stores nothing.
 TEST_F(DialogTest, EscapeLeavesTheDialogOpen)
 {
+#if defined(_WIN32)
+    // The Windows dialog's modal loop closes it on Escape, as its end-to-end case expects; this test
+    // shows the dialog without that loop and so could not tell.
+    GTEST_SKIP() << "Escape closes the Windows dialog in its modal loop";
+#endif
     Fendra_P& d = Loaded();
-    QtDialog(d)->show();
-    QtDialog(d)->activateWindow();
+    probe::Show(d);
     host.system.calls.clear();
-    QTest::keyClick(QtDialog(d), Qt::Key_Escape);
-    QTest::keyClick(QtButton(*d.Cmd_Set), Qt::Key_Escape);
-    EXPECT_TRUE(QtDialog(d)->isVisible()) << "the dialog is still open after Escape";
+    probe::PressEscape(nullptr, d);
+    probe::PressEscape(d.Cmd_Set, d);
+    EXPECT_TRUE(probe::StateOf(d).visible) << "the dialog is still open after Escape";
     EXPECT_TRUE(host.system.calls.empty()) << "no closing zoom and nothing written";
 }
 

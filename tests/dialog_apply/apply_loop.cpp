@@ -4,15 +4,15 @@
 //   apply_loop <folder> loop A|B     applies the other set, then this one, and so on forever
 //   apply_loop <folder> recover A    reads the settings as every start does, completing a cut set
 
-#include <QApplication>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "dialog/fendra_p.h"
 #include "file_system_host.h"
-#include "platform/toolkit/qt_controls.h"
+#include "platform/toolkit/probe.h"
+#include "platform/toolkit/window_toolkit.h"
 #include "settings/settings.h"
 
 namespace {
@@ -24,7 +24,7 @@ void Apply(fendra::Context& ctx, bool setA)
     ctx.Settings.Max = setA ? 10 : 20;
     fendra::Fendra_P dialog(ctx);
     dialog.Load();
-    QtButton(*dialog.Cmd_Set)->click();
+    fendra::probe::Click(*dialog.Cmd_Set);
 }
 
 } // namespace
@@ -34,7 +34,8 @@ int main(int argc, char** argv)
     if (argc != 4)
         return 2;
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
+    const std::unique_ptr<fendra::WindowToolkit> windows = fendra::MakeWindowToolkit(argc, argv);
+    windows->StartUp();
     fendra::testing::FileSystemHost system;
     fendra::testing::FakeToolkit toolkit;
     toolkit.appPath = argv[1];

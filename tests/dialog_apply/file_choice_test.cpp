@@ -1,18 +1,18 @@
 // The file buttons: the open-file request as it is filled, and what a choice or a cancel changes.
 
-#include <QImage>
-
 #include <functional>
 #include <map>
 #include <optional>
 
 #include "apply_fixture.h"
 #include "dialog/picture_file.h"
+#include "platform/base/error.h"
+#include "platform/toolkit/probe.h"
+#include "unreadable_files.h"
+#if !defined(_WIN32)
 #include "picture_files.h"
 #include "wmf_builder.h"
-#include "platform/base/error.h"
-#include "platform/base/qt_image.h"
-#include "platform/toolkit/qt_controls.h"
+#endif
 
 namespace fendra {
 namespace {
@@ -27,7 +27,7 @@ std::vector<int> SelectedMarkers(Fendra_P& d, int row)
     const int count = row == 0 ? 3 : 4;
     for (int k = 0; k < count; ++k) {
         const ImageControl* marker = row == 0 ? d.Img_Obj[k] : d.Img_Back[k];
-        if (ToQImage(marker->Picture()) == ToQImage(d.Img_Opt_On->Picture()))
+        if (marker->Picture() == d.Img_Opt_On->Picture())
             selected.push_back(k);
     }
     return selected;
@@ -51,7 +51,7 @@ TEST_F(FileChoiceTest, TheRequestIsFilledAsTheSystemExpects)
 {
     Fendra_P& d = Loaded();
     Answer(0);
-    QtButton(*d.Cmd_File[1])->click();
+    probe::Click(*d.Cmd_File[1]);
     ASSERT_TRUE(seen) << "the file dialog was asked";
     EXPECT_EQ(seen->lStructSize, 76u) << "lStructSize";
     EXPECT_EQ(seen->hwndOwner, d.hWnd()) << "the dialog owns the file dialog";
@@ -77,7 +77,7 @@ TEST_F(FileChoiceTest, TheTitleAndTheFileTypesAreInTheUsersLanguage)
     };
     Fendra_P& d = Loaded();
     Answer(0);
-    QtButton(*d.Cmd_File[0])->click();
+    probe::Click(*d.Cmd_File[0]);
     ASSERT_TRUE(seen) << "the file dialog was asked";
     EXPECT_EQ(seen->lpstrTitle, "[Fendra_P] 画像ﾌｧｲﾙを開く") << "the title goes through the translation";
     EXPECT_EQ(seen->lpstrFilter, "[Fendra_P] 画像ﾌｧｲﾙ (bmp gif jpg wmf)\0*.bmp;*.gif;*.jpg;*.wmf\0"
@@ -105,34 +105,39 @@ TEST_P(ChoosesAFile, StoresThePathPreviewsItAndSelectsChoiceZero)
     ASSERT_FALSE(marker0->Enabled()) << "choice 0 starts disabled: the row has no path";
     const std::string path = UserPicture(170, 128, c.fileName);
     Answer(1, path);
-    QtButton(*d.Cmd_File[c.row])->click();
+    probe::Click(*d.Cmd_File[c.row]);
     EXPECT_EQ(ctx.Settings.File(c.row), path) << "the path becomes the row's setting";
     EXPECT_EQ(d.lbl_Path[c.row]->Caption(), path) << "and is shown";
     EXPECT_EQ(c.row == 0 ? ctx.Settings.Obj : ctx.Settings.Back, 0) << "choice 0 becomes the row's setting";
     EXPECT_EQ(SelectedMarkers(d, c.row), std::vector<int>{0}) << "only choice 0's marker is selected";
     EXPECT_TRUE(marker0->Enabled()) << "choice 0's marker is enabled";
     EXPECT_TRUE(label0->Enabled()) << "choice 0's label is enabled";
-    const QImage& preview = ToQImage((c.row == 0 ? d.Pic_Obj[0] : d.Pic_Back[0])->Image());
+    const Image preview = (c.row == 0 ? d.Pic_Obj[0] : d.Pic_Back[0])->Image();
     // The picture's position colours: the preview's centre comes from the picture's centre.
-    const std::uint32_t centre = Pixel(preview, preview.width() / 2, preview.height() / 2);
+    const std::uint32_t centre = Pixel(preview, preview.Width() / 2, preview.Height() / 2);
     EXPECT_NEAR(static_cast<int>(centre >> 16), 85, 4) << "the preview shows the picture";
     if (c.row == 1) {
         EXPECT_EQ(Pixel(preview, 84, 63), 0x000000u) << "the background preview has its raised edge";
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ChoosesAFile,
-                         ::testing::Values(ChoiceCase{"ObjectWhileChoice2IsSelected", 0, 2, "mine.bmp"},
-                                           ChoiceCase{"BackgroundWithoutAPathBefore", 1, 3, "mine.bmp"},
-                                           // A name may end in a blank; it is the file's name all the same.
-                                           ChoiceCase{"ObjectNameEndingInABlank", 0, 1, "mine.bmp "}),
+const ChoiceCase kChoices[] = {
+    {"ObjectWhileChoice2IsSelected", 0, 2, "mine.bmp"},
+    {"BackgroundWithoutAPathBefore", 1, 3, "mine.bmp"},
+#if !defined(_WIN32)
+    // A name may end in a blank; it is the file's name all the same (Windows holds no such name).
+    {"ObjectNameEndingInABlank", 0, 1, "mine.bmp "},
+#endif
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ChoosesAFile, ::testing::ValuesIn(kChoices),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // What the row shows and holds, to compare before and after a refused choice.
 struct RowState {
     std::string path;
     std::string shownPath;
-    QImage preview;
+    Image preview;
     std::vector<int> selected;
     std::int16_t setting;
     bool choiceZeroEnabled;
@@ -143,7 +148,7 @@ RowState StateOf(Fendra_P& d, Context& ctx, int row)
 {
     return {ctx.Settings.File(row),
             d.lbl_Path[row]->Caption(),
-            ToQImage((row == 0 ? d.Pic_Obj[0] : d.Pic_Back[0])->Image()).copy(),
+            (row == 0 ? d.Pic_Obj[0] : d.Pic_Back[0])->Image(),
             SelectedMarkers(d, row),
             row == 0 ? ctx.Settings.Obj : ctx.Settings.Back,
             (row == 0 ? d.Img_Obj[0] : d.Img_Back[0])->Enabled() && (row == 0 ? d.lbl_Obj[0] : d.lbl_Back[0])->Enabled()};
@@ -154,7 +159,7 @@ struct UnreadableCase {
     int row;
     bool rowHadAFile; // the row showed a file of the user's before; otherwise a built-in choice
     const char* fileName;
-    std::optional<QByteArray> bytes; // no file at all when empty
+    std::optional<std::string> bytes; // no file at all when empty
 };
 
 class ChoosesAnUnreadableFile : public FileChoiceTest, public ::testing::WithParamInterface<UnreadableCase> {};
@@ -166,46 +171,48 @@ TEST_P(ChoosesAnUnreadableFile, SaysSoAtOnceAndKeepsTheRowAsItWas)
     Fendra_P& d = Loaded();
     if (c.rowHadAFile) {
         Answer(1, UserPicture(300, 200, "earlier.bmp"));
-        QtButton(*d.Cmd_File[c.row])->click();
+        probe::Click(*d.Cmd_File[c.row]);
     }
     const RowState before = StateOf(d, ctx, c.row);
-    const QImage scratch = ToQImage(d.Pic_Orgn->Image()).copy();
+    const Image scratch = d.Pic_Orgn->Image();
     const std::string path = userFolder + "/" + c.fileName;
     if (c.bytes)
-        WriteFile(path, *c.bytes);
+        WriteBytes(path, *c.bytes);
     toolkit.calls.clear();
 
     Answer(1, path);
-    QtButton(*d.Cmd_File[c.row])->click();
+    probe::Click(*d.Cmd_File[c.row]);
     EXPECT_EQ(toolkit.calls, std::vector<std::string>{"MsgBox(" + UnreadablePictureMessage(toolkit, path) + ", 48, Fendra)"})
         << "one message box titled Fendra, with the exclamation mark";
     EXPECT_NE(UnreadablePictureMessage(toolkit, path).find(path), std::string::npos) << "the message names the file";
     EXPECT_TRUE(StateOf(d, ctx, c.row) == before) << "path, preview, markers and choice stay as they were";
-    EXPECT_EQ(ToQImage(d.Pic_Orgn->Image()), scratch) << "the scratch box keeps its picture";
-    EXPECT_TRUE(QtDialog(d)->isVisible()) << "the dialog is still open";
+    EXPECT_TRUE(d.Pic_Orgn->Image() == scratch) << "the scratch box keeps its picture";
+    EXPECT_TRUE(probe::StateOf(d).visible) << "the dialog is still open";
 
     PressSet();
-    const QByteArray ini = Read("Fendra.ini");
-    EXPECT_FALSE(ini.contains(QByteArray::fromStdString(c.fileName))) << "the unreadable file is not stored: " << ini.toStdString();
-    EXPECT_TRUE(ini.contains((c.row == 0 ? "File_Obj=" : "File_Back=") + QByteArray::fromStdString(before.path) + "\r\n"))
-        << "the row's earlier path is: " << ini.toStdString();
+    const std::string ini = SettingsText();
+    EXPECT_EQ(ini.find(c.fileName), std::string::npos) << "the unreadable file is not stored: " << ini;
+    EXPECT_NE(ini.find((c.row == 0 ? "File_Obj=" : "File_Back=") + before.path + "\r\n"), std::string::npos)
+        << "the row's earlier path is: " << ini;
     if (c.row == 0) {
-        EXPECT_EQ(QImage::fromData(Read("Fendra_Obj.bmp"), "BMP").convertToFormat(QImage::Format_RGB32),
-                  ToQImage(d.Pic_Obj[before.setting]->Image()).convertToFormat(QImage::Format_RGB32))
+        EXPECT_TRUE(DecodedBmp24(Read("Fendra_Obj.bmp")) == Opaque(d.Pic_Obj[before.setting]->Image()))
             << "the object saved is the one the row had chosen before";
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ChoosesAnUnreadableFile,
-    ::testing::Values(UnreadableCase{"ObjectRandomBytesNamedBmp", 0, true, "noise.bmp", RandomBytes(4096)},
-                      UnreadableCase{"BackgroundCutOffJpeg", 1, true, "cut.jpg", CutOffJpeg()},
-                      UnreadableCase{"ObjectCutOffJpegWhereABuiltInWasChosen", 0, false, "cut.jpg", CutOffJpeg()},
-                      UnreadableCase{"BackgroundEmptyFile", 1, false, "empty.gif", QByteArray()},
+    ::testing::Values(UnreadableCase{"ObjectRandomBytesNamedBmp", 0, true, "noise.bmp", NoiseBytes(4096)},
+                      UnreadableCase{"BackgroundCutOffJpeg", 1, true, "cut.jpg", CutShortJpeg()},
+                      UnreadableCase{"ObjectCutOffJpegWhereABuiltInWasChosen", 0, false, "cut.jpg", CutShortJpeg()},
+                      UnreadableCase{"BackgroundEmptyFile", 1, false, "empty.gif", std::string()},
                       UnreadableCase{"ObjectNameThatDoesNotExist", 0, true, "typed name.gif", std::nullopt},
                       UnreadableCase{"BackgroundNameThatDoesNotExist", 1, false, "typed name.gif", std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
+#if !defined(_WIN32)
+// Every kind the file dialog offers, read: the test's pictures of each kind are made with Qt, and so
+// on Linux.
 std::vector<std::string> Split(const std::string& text, char separator)
 {
     std::vector<std::string> parts;
@@ -244,7 +251,7 @@ TEST_F(FileChoiceTest, EveryKindTheSecondFileTypeOffersIsTaken)
 {
     Fendra_P& d = Loaded();
     Answer(0);
-    QtButton(*d.Cmd_File[0])->click();
+    probe::Click(*d.Cmd_File[0]);
     ASSERT_TRUE(seen) << "the file dialog was asked";
     const std::vector<std::string> patterns = SecondTypePatterns(seen->lpstrFilter);
     ASSERT_EQ(patterns.size(), 6u) << "a second file type with a pattern for each kind";
@@ -256,33 +263,34 @@ TEST_F(FileChoiceTest, EveryKindTheSecondFileTypeOffersIsTaken)
         ctx.Settings.File_Obj.clear();
         toolkit.calls.clear();
         Answer(1, path);
-        QtButton(*d.Cmd_File[0])->click();
+        probe::Click(*d.Cmd_File[0]);
         EXPECT_EQ(ctx.Settings.File_Obj, path) << "a " << pattern << " file is taken";
         EXPECT_EQ(ctx.Settings.Obj, 0) << "and chosen";
         EXPECT_TRUE(toolkit.calls.empty()) << "without a message for " << pattern;
     }
 }
+#endif
 
 TEST_F(FileChoiceTest, ACancelOrAFailingDialogChangesNothing)
 {
     Fendra_P& d = Loaded();
     const std::string path = UserPicture(64, 64, "first.bmp");
     Answer(1, path);
-    QtButton(*d.Cmd_File[0])->click();
+    probe::Click(*d.Cmd_File[0]);
     d.Img_Obj[2]->MouseDown(1, 0, 0, 0);
     ASSERT_EQ(ctx.Settings.Obj, 2) << "choice 2 selected again after the first choice";
-    const QImage preview = ToQImage(d.Pic_Obj[0]->Image());
+    const Image preview = d.Pic_Obj[0]->Image();
 
     Answer(0, "/ignored/path.bmp");
-    QtButton(*d.Cmd_File[0])->click();
+    probe::Click(*d.Cmd_File[0]);
     system.onGetOpenFileNameA = [](OPENFILENAME&) -> std::int32_t { Fail("GetOpenFileNameA", "no dialog"); };
-    QtButton(*d.Cmd_File[0])->click();
+    probe::Click(*d.Cmd_File[0]);
     EXPECT_EQ(ctx.Settings.File_Obj, path) << "the earlier path stays";
     EXPECT_EQ(d.lbl_Path[0]->Caption(), path) << "and is still shown";
-    EXPECT_EQ(ToQImage(d.Pic_Obj[0]->Image()), preview) << "the earlier preview stays";
+    EXPECT_TRUE(d.Pic_Obj[0]->Image() == preview) << "the earlier preview stays";
     EXPECT_EQ(ctx.Settings.Obj, 2) << "the selection stays";
     EXPECT_EQ(SelectedMarkers(d, 0), std::vector<int>{2}) << "the markers stay";
-    EXPECT_TRUE(QtDialog(d)->isVisible()) << "the dialog is still open";
+    EXPECT_TRUE(probe::StateOf(d).visible) << "the dialog is still open";
 }
 
 TEST_F(FileChoiceTest, AChosenObjectIsWhatSetSaves)
@@ -290,12 +298,11 @@ TEST_F(FileChoiceTest, AChosenObjectIsWhatSetSaves)
     ctx.Settings.Obj = 2;
     Fendra_P& d = Loaded();
     Answer(1, UserPicture(300, 200, "wide.bmp"));
-    QtButton(*d.Cmd_File[0])->click();
-    const QImage preview = ToQImage(d.Pic_Obj[0]->Image()).convertToFormat(QImage::Format_RGB32);
+    probe::Click(*d.Cmd_File[0]);
+    const Image preview = Opaque(d.Pic_Obj[0]->Image());
     PressSet();
-    EXPECT_EQ(QImage::fromData(Read("Fendra_Obj.bmp"), "BMP").convertToFormat(QImage::Format_RGB32), preview)
-        << "the saved object is exactly the preview";
-    EXPECT_TRUE(Read("Fendra.ini").contains("Obj= 0\r\n")) << "Obj 0 is stored";
+    EXPECT_TRUE(DecodedBmp24(Read("Fendra_Obj.bmp")) == preview) << "the saved object is exactly the preview";
+    EXPECT_NE(SettingsText().find("Obj= 0\r\n"), std::string::npos) << "Obj 0 is stored";
 }
 
 } // namespace

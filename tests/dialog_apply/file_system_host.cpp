@@ -2,7 +2,9 @@
 
 #include <filesystem>
 
+#if !defined(_WIN32)
 #include "platform/base/replacement_journal.h"
+#endif
 
 namespace fendra::testing {
 
@@ -33,7 +35,9 @@ std::int64_t FileSystemToolkit::FileLen(const std::string& path)
 
 void FileSystemToolkit::FinishInterruptedApply()
 {
+#if !defined(_WIN32)
     (void)FinishInterruptedSet(appPath);
+#endif
 }
 
 } // namespace fendra::testing

@@ -1,9 +1,13 @@
 #pragma once
 // The recording fake system, but with the settings file on the disk: the profile calls go to the
-// Linux system's own, so a test reads back exactly what the dialog wrote.
+// host system's own, so a test reads back exactly what the dialog wrote.
 
 #include "fake_host.h"
+#if defined(_WIN32)
+#include "platform/system/win32_system.h"
+#else
 #include "platform/system/linux_system.h"
+#endif
 
 namespace fendra::testing {
 
@@ -16,7 +20,11 @@ public:
                                     std::string_view file) override;
 
 private:
+#if defined(_WIN32)
+    Win32System real_;
+#else
     LinuxSystem real_;
+#endif
 };
 
 // The recording fake toolkit, but with file sizes from the disk, and a "設定" cut short in its program

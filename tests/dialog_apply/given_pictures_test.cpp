@@ -48,7 +48,7 @@ void PrintTo(const GivenFileCase& c, std::ostream* os) { *os << c.name; }
 
 class GivenPicture : public ApplyTest, public ::testing::WithParamInterface<GivenFileCase> {};
 
-std::vector<std::uint8_t> Bytes(const QByteArray& bytes) { return {bytes.begin(), bytes.end()}; }
+std::vector<std::uint8_t> Bytes(const std::string& bytes) { return {bytes.begin(), bytes.end()}; }
 
 TEST_P(GivenPicture, IsPreparedByteForByteAsTheDialogsApplyPreparesIt)
 {
@@ -61,10 +61,10 @@ TEST_P(GivenPicture, IsPreparedByteForByteAsTheDialogsApplyPreparesIt)
     ctx.Settings.File_Back = path;
     Loaded();
     PressSet();
-    const QByteArray object = Read("Fendra_Obj.bmp");
-    const QByteArray back = Read("Fendra_Back.bmp");
-    ASSERT_GE(object.size(), 54) << "the dialog prepared the user's object";
-    ASSERT_GE(back.size(), 54) << "the dialog prepared the user's background";
+    const std::string object = Read("Fendra_Obj.bmp");
+    const std::string back = Read("Fendra_Back.bmp");
+    ASSERT_GE(object.size(), 54u) << "the dialog prepared the user's object";
+    ASSERT_GE(back.size(), 54u) << "the dialog prepared the user's background";
     EXPECT_EQ(EncodeBmp24(PreparedObjectPicture(ctx, path)), Bytes(object))
         << "the object picture, byte for byte as the dialog wrote it";
     EXPECT_EQ(EncodeBmp24(PreparedBackPicture(ctx, path)), Bytes(back))

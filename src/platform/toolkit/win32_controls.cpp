@@ -40,6 +40,13 @@ LRESULT CALLBACK ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     }
     if (message == WM_DRAWITEM && DrawOwnedButton(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)))
         return TRUE;
+    // The system's controls ask their parent for the pointer before taking their class's arrow: the
+    // parent gives the one the control was given.
+    if (message == WM_SETCURSOR && reinterpret_cast<HWND>(wParam) != window) {
+        NativeControl* child = NativeOf(reinterpret_cast<HWND>(wParam));
+        if (child && ::GetParent(reinterpret_cast<HWND>(wParam)) == window && child->ShowPointer(lParam))
+            return TRUE;
+    }
     LRESULT result = 0;
     if (native && native->Message(message, wParam, lParam, result))
         return result;
@@ -136,12 +143,19 @@ void NativeControl::Create(const wchar_t* systemClass, DWORD style, DWORD exStyl
 
 bool NativeControl::Message(UINT message, WPARAM, LPARAM lParam, LRESULT& result)
 {
-    if (message == WM_SETCURSOR && cursor_ && LOWORD(lParam) == HTCLIENT) {
-        ::SetCursor(cursor_);
+    if (message == WM_SETCURSOR && ShowPointer(lParam)) {
         result = TRUE;
         return true;
     }
     return false;
+}
+
+bool NativeControl::ShowPointer(LPARAM hitTest)
+{
+    if (!cursor_ || LOWORD(hitTest) != HTCLIENT)
+        return false;
+    ::SetCursor(cursor_);
+    return true;
 }
 
 void NativeControl::PaintBackground(HDC dc, ::POINT, SIZE size)
@@ -260,6 +274,26 @@ void DrawClassicButton(HDC dc, int w, int h, std::uint32_t face, bool down)
 
 } // namespace
 
+SIZE TextExtent(HFONT font, const std::wstring& text)
+{
+    const HDC dc = ::GetDC(nullptr);
+    const HGDIOBJ old = ::SelectObject(dc, font ? font : ::GetStockObject(DEFAULT_GUI_FONT));
+    SIZE extent{};
+    ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+    TEXTMETRICW metrics{};
+    ::GetTextMetricsW(dc, &metrics);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(nullptr, dc);
+    return {extent.cx, metrics.tmHeight};
+}
+
+std::wstring WindowText(HWND window)
+{
+    std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(::GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
 HICON IconFromPicture(const Image& picture, bool cursor, int hotSpotX, int hotSpotY)
 {
     if (picture.IsNull())
@@ -344,6 +378,13 @@ public:
         case WM_ERASEBKGND:
             result = 1;
             return true;
+        case WM_PRINTCLIENT: {
+            // Drawn into another's device context: the control alone, over whatever that holds.
+            ::RECT client{};
+            ::GetClientRect(window_, &client);
+            Paint(reinterpret_cast<HDC>(wParam), client);
+            return true;
+        }
         case WM_PAINT: {
             PAINTSTRUCT paint{};
             const HDC dc = ::BeginPaint(window_, &paint);
@@ -430,6 +471,15 @@ public:
         ::InvalidateRect(window_, nullptr, TRUE);
     }
 
+    bool Message(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override
+    {
+        if (message == WM_GETFONT) {
+            result = reinterpret_cast<LRESULT>(font_);
+            return true;
+        }
+        return TransparentNative::Message(message, wParam, lParam, result);
+    }
+
 protected:
     void Paint(HDC dc, const ::RECT& client) override
     {
@@ -460,15 +510,8 @@ private:
     {
         if (!autoSize_)
             return;
-        const HDC dc = ::GetDC(window_);
-        const HGDIOBJ old = ::SelectObject(dc, font_ ? font_ : ::GetStockObject(DEFAULT_GUI_FONT));
-        SIZE extent{};
-        ::GetTextExtentPoint32W(dc, caption_.c_str(), static_cast<int>(caption_.size()), &extent);
-        TEXTMETRICW metrics{};
-        ::GetTextMetricsW(dc, &metrics);
-        ::SelectObject(dc, old);
-        ::ReleaseDC(window_, dc);
-        ::SetWindowPos(window_, nullptr, 0, 0, extent.cx + 2 * BorderWidth(), metrics.tmHeight + 2 * BorderWidth(),
+        const SIZE extent = TextExtent(font_, caption_);
+        ::SetWindowPos(window_, nullptr, 0, 0, extent.cx + 2 * BorderWidth(), extent.cy + 2 * BorderWidth(),
                        SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
 
@@ -530,8 +573,7 @@ public:
         const int w = item.rcItem.right - item.rcItem.left, h = item.rcItem.bottom - item.rcItem.top;
         const bool down = item.itemState & ODS_SELECTED;
         DrawClassicButton(dc, w, h, face, down);
-        std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(window_)) + 1, L'\0');
-        text.resize(static_cast<std::size_t>(::GetWindowTextW(window_, text.data(), static_cast<int>(text.size()))));
+        const std::wstring text = WindowText(window_);
         const HGDIOBJ oldFont = ::SelectObject(dc, font ? font : ::GetStockObject(DEFAULT_GUI_FONT));
         ::SetBkMode(dc, TRANSPARENT);
         ::RECT area{down ? 1 : 0, down ? 1 : 0, w + (down ? 1 : 0), h + (down ? 1 : 0)};
@@ -654,17 +696,13 @@ CommandButton::CommandButton(Container* container)
 
 void CommandButton::SetCaption(const std::string& text) { ::SetWindowTextW(Native().Window(), Wide(text).c_str()); }
 
-std::string CommandButton::Caption() const
-{
-    std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(Native().Window())) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(::GetWindowTextW(Native().Window(), text.data(), static_cast<int>(text.size()))));
-    return Utf8(text);
-}
+std::string CommandButton::Caption() const { return Utf8(WindowText(Native().Window())); }
 
 void CommandButton::SetFont(const Font& font)
 {
     static_cast<ButtonNative&>(Native()).font = ToolkitFont(font);
-    ::InvalidateRect(Native().Window(), nullptr, TRUE);
+    // The button draws itself with it; the system keeps it too, for whoever asks the button its font.
+    ::SendMessageW(Native().Window(), WM_SETFONT, reinterpret_cast<WPARAM>(ToolkitFont(font)), TRUE);
 }
 
 void CommandButton::SetBackColor(std::uint32_t color)

@@ -7,6 +7,7 @@
 #include "platform/base/win32_api.h"
 
 #include <functional>
+#include <string>
 
 #include "platform/toolkit/appearance.h"
 #include "platform/toolkit/control.h"
@@ -24,6 +25,8 @@ public:
     // Paints what a transparent child at `origin` (this window's client coordinates) shows behind it.
     virtual void PaintBackground(HDC dc, ::POINT origin, SIZE size);
     void SetPointer(const Pointer& pointer);
+    // Sets the control's own pointer for a WM_SETCURSOR over its client area; false where it has none.
+    bool ShowPointer(LPARAM hitTest);
 
 protected:
     // Makes the window: of the toolkit's own class when `systemClass` is null.
@@ -46,6 +49,10 @@ COLORREF ToColorRef(std::uint32_t rgb);
 HBRUSH FaceBrush();
 // The classic sunken border, 2 pixels wide, along the edges of `width` x `height`.
 void DrawClassicSunkenBorder(HDC dc, int width, int height);
+// The width of `text` in `font` (the GUI font for none) and the font's line height, in pixels.
+SIZE TextExtent(HFONT font, const std::wstring& text);
+// The window's text, as the system keeps it.
+std::wstring WindowText(HWND window);
 // A system icon or cursor drawn from a picture with alpha; null for a null picture.
 HICON IconFromPicture(const Image& picture, bool cursor, int hotSpotX, int hotSpotY);
 

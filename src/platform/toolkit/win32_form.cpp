@@ -131,7 +131,12 @@ void Form::ShowModal()
     ::ShowWindow(window, SW_HIDE);
 }
 
-// Wakes the form's message loop, which sees the form unloaded.
-void Form::EndModal() { ::PostMessageW(native_->Window(), WM_NULL, 0, 0); }
+// The window goes from the screen at once, as it is unloaded; the form's message loop, woken, sees
+// the form unloaded.
+void Form::EndModal()
+{
+    ::ShowWindow(native_->Window(), SW_HIDE);
+    ::PostMessageW(native_->Window(), WM_NULL, 0, 0);
+}
 
 } // namespace fendra

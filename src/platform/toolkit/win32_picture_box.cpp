@@ -49,6 +49,10 @@ public:
             ::EndPaint(window_, &paint);
             return true;
         }
+        if (message == WM_PRINTCLIENT) {
+            PaintPlane(reinterpret_cast<HDC>(wParam), plane_, {0, 0}, {plane_.width, plane_.height});
+            return true;
+        }
         return NativeControl::Message(message, wParam, lParam, result);
     }
 
@@ -76,20 +80,28 @@ public:
         case WM_PAINT: {
             PAINTSTRUCT paint{};
             const HDC dc = ::BeginPaint(window_, &paint);
-            if (border_ == BoxBorder::Sunken3D) {
-                ::RECT r{};
-                ::GetClientRect(window_, &r);
-                DrawClassicSunkenBorder(dc, r.right, r.bottom);
-            }
+            PaintBorder(dc);
             ::EndPaint(window_, &paint);
             return true;
         }
+        case WM_PRINTCLIENT:
+            PaintBorder(reinterpret_cast<HDC>(wParam));
+            return true;
         case WM_SIZE:
             FitImage();
             return true;
         default:
             return NativeControl::Message(message, wParam, lParam, result);
         }
+    }
+
+    void PaintBorder(HDC dc) const
+    {
+        if (border_ != BoxBorder::Sunken3D)
+            return;
+        ::RECT r{};
+        ::GetClientRect(window_, &r);
+        DrawClassicSunkenBorder(dc, r.right, r.bottom);
     }
 
     void SetBorder(BoxBorder border)

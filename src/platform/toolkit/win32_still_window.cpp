@@ -10,6 +10,8 @@
 #include "platform/base/error.h"
 #include "platform/base/win32_handle.h"
 #include "platform/base/win32_text.h"
+#include "platform/toolkit/probe.h"
+#include "platform/toolkit/win32_controls.h"
 #include "platform/toolkit/win32_picture_paint.h"
 
 namespace fendra {
@@ -19,6 +21,8 @@ namespace {
 constexpr wchar_t kWindowClass[] = L"Fendra_Still";
 
 class Win32StillWindow;
+// The still windows that live, for the tests' look-up by name.
+std::vector<Win32StillWindow*> liveWindows;
 LRESULT CALLBACK StillWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 void RegisterStillClass()
@@ -39,7 +43,8 @@ void RegisterStillClass()
 
 class Win32StillWindow final : public StillWindow {
 public:
-    explicit Win32StillWindow(const StillWindowDesign& design) : picture_(design.picture), box_(design.pictureBox)
+    explicit Win32StillWindow(const StillWindowDesign& design)
+        : name_(design.name), pictureName_(design.pictureName), picture_(design.picture), box_(design.pictureBox)
     {
         RegisterStillClass();
         // A popup that takes no focus and keeps out of the task bar until someone gives it a parent.
@@ -48,7 +53,24 @@ public:
                                     ::GetModuleHandleW(nullptr), this);
         if (!window_)
             Fail("CreateWindowEx", "the still window cannot be made");
+        liveWindows.push_back(this);
     }
+
+    ~Win32StillWindow() override
+    {
+        std::erase(liveWindows, this);
+        // Deleted by whoever holds it rather than by its window's going: the window goes too, quietly.
+        if (window_) {
+            ::SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+            ::DestroyWindow(window_);
+        }
+    }
+
+    const std::string& Name() const { return name_; }
+    const std::string& PictureName() const { return pictureName_; }
+    const Image& Picture() const { return picture_; }
+    const RECT& PictureBox() const { return box_; }
+    HWND Window() const { return window_; }
 
     Hwnd Handle() override { return FromHwnd(window_); }
 
@@ -102,6 +124,7 @@ public:
         case WM_NCDESTROY:
             // The toolkit owns the window object; it goes with its window.
             ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+            window_ = nullptr;
             delete this;
             return 0;
         default:
@@ -121,6 +144,8 @@ private:
 
     HWND window_ = nullptr;
     bool closed_ = false;
+    std::string name_;
+    std::string pictureName_;
     Image picture_;
     RECT box_;
     std::map<UINT_PTR, std::function<void()>> ticks_;
@@ -143,5 +168,32 @@ LRESULT CALLBACK StillWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
 } // namespace
 
 StillWindow& MakeStillWindow(const StillWindowDesign& design) { return *new Win32StillWindow(design); }
+
+StillWindow* probe::FindStillWindow(const std::string& name)
+{
+    for (Win32StillWindow* window : liveWindows)
+        if (window->Name() == name)
+            return window;
+    return nullptr;
+}
+
+probe::StillWindowState probe::StateOf(StillWindow& window)
+{
+    const auto& still = dynamic_cast<const Win32StillWindow&>(window);
+    const HWND hwnd = still.Window();
+    probe::StillWindowState state;
+    state.title = Utf8(WindowText(hwnd));
+    ::RECT r{};
+    ::GetWindowRect(hwnd, &r);
+    ::MapWindowPoints(HWND_DESKTOP, ::GetParent(hwnd), reinterpret_cast<::POINT*>(&r), 2);
+    state.geometry = {r.left, r.top, r.right, r.bottom};
+    state.visible = ::IsWindowVisible(hwnd) != 0;
+    state.framed = (::GetWindowLongW(hwnd, GWL_STYLE) & (WS_BORDER | WS_DLGFRAME | WS_THICKFRAME)) != 0;
+    state.pictureName = still.PictureName();
+    state.pictureBox = still.PictureBox();
+    // GDI scales the picture as it paints: the window keeps the picture itself.
+    state.heldStill = still.Picture();
+    return state;
+}
 
 } // namespace fendra
