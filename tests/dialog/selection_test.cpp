@@ -122,11 +122,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, CloseWithoutStoring,
 // zoom and stores nothing.
 TEST_F(DialogTest, EscapeLeavesTheDialogOpen)
 {
-#if defined(_WIN32)
-    // The Windows dialog's modal loop closes it on Escape, as its end-to-end case expects; this test
-    // shows the dialog without that loop and so could not tell.
-    GTEST_SKIP() << "Escape closes the Windows dialog in its modal loop";
-#endif
     Fendra_P& d = Loaded();
     probe::Show(d);
     host.system.calls.clear();

@@ -435,13 +435,6 @@ class UnwritableFile : public ApplyTest, public ::testing::WithParamInterface<Un
 // A settings file or a picture that cannot be written leaves all three files as they were.
 TEST_P(UnwritableFile, KeepsTheOldSetAndSaysSo)
 {
-#if defined(_WIN32)
-    // A known fault of the Windows set of replacements: it does not see a folder in a picture's place
-    // until it moves the new files, the settings file first, so the set is taken in part and nothing
-    // is said. Reported; this case is to run once the set refuses such a target before any move.
-    if (std::string(GetParam().file) != "Fendra.ini")
-        GTEST_SKIP() << "known fault: a folder in a picture's place is found only after the settings file was replaced";
-#endif
     auto old = WriteOldFiles();
     const std::string path = Path(GetParam().file);
     std::filesystem::remove(path);

@@ -298,7 +298,10 @@ TEST_F(WindowsDialog, OpensCentredWithEveryControlWhereTheLinuxDialogHasIt)
         << "the dialog looks like the Linux one; this one is in " << WorkDir() / "dialog.png";
     Focus(dialog);
     Key("Escape");
-    EXPECT_EQ(fendra.Wait(15s), 0) << "Escape closes the dialog and the program ends with status 0";
+    std::this_thread::sleep_for(500ms);
+    EXPECT_TRUE(fendra.Running()) << "Escape leaves the dialog open, as on Linux";
+    ClickAt(kDialogCancelX, kDialogCancelY);
+    EXPECT_EQ(fendra.Wait(15s), 0) << "\"ｷｬﾝｾﾙ\" closes the dialog and the program ends with status 0";
     // The harness's folder holds the Linux program too.
     EXPECT_EQ(ProgramDirListing(), (std::vector<std::string>{"Fendra", "Fendra.scr"})) << "closing wrote nothing";
 }
@@ -554,9 +557,8 @@ TEST_P(WindowsLanguage, ShowsItsLabelsAndButtonsInTheSessionsLanguage)
         EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << "shows " << text << "; shown: " << all;
     for (const std::string& text : c.notShown)
         EXPECT_EQ(std::find(texts.begin(), texts.end(), text), texts.end()) << "not " << text << "; shown: " << all;
-    Focus(dialog);
-    Key("Escape");
-    EXPECT_EQ(fendra.Wait(15s), 0) << "Escape closes the dialog";
+    ClickAt(kDialogCancelX, kDialogCancelY);
+    EXPECT_EQ(fendra.Wait(15s), 0) << "its cancel button closes the dialog";
 }
 
 TEST_P(WindowsLanguage, TheSaverAsksForTheSettingsInTheSessionsLanguage)

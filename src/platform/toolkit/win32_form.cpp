@@ -119,12 +119,7 @@ void Form::ShowModal()
                 ::PostQuitMessage(static_cast<int>(message.wParam));
             break;
         }
-        // Escape anywhere in the form closes it, as its close box does.
-        if (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE &&
-            (message.hwnd == window || ::IsChild(window, message.hwnd))) {
-            Close(vbFormControlMenu);
-            continue;
-        }
+        // Escape is an ordinary key here: the form closes only by its buttons or its close box.
         ::TranslateMessage(&message);
         ::DispatchMessageW(&message);
     }
