@@ -10,6 +10,7 @@
 #include <jpeglib.h>
 
 #include "platform/base/error.h"
+#include "platform/pictures/picture_checks.h"
 #include "platform/pictures/qt_picture_loader.h"
 
 namespace fendra {
@@ -303,16 +304,7 @@ bool Decode(QSize need, QImage* image, JSAMPLE* cmykRow, std::size_t cmykBytes,
 
 int JpegEighths(QSize natural, QSize need)
 {
-    if (need.isEmpty() || PictureSizeAllowed(natural.width(), natural.height()))
-        return 8;
-    const auto covers = [](int side, int wanted, int eighths) {
-        const std::int64_t reduced = (static_cast<std::int64_t>(side) * eighths + 7) / 8;
-        return reduced >= std::min(side, wanted);
-    };
-    for (int eighths = 1; eighths < 8; ++eighths)
-        if (covers(natural.width(), need.width(), eighths) && covers(natural.height(), need.height(), eighths))
-            return eighths;
-    return 8;
+    return JpegEighths(Size{natural.width(), natural.height()}, Size{need.width(), need.height()});
 }
 
 QImage ReadJpeg(const QByteArray& bytes, QSize need, const std::string& name)

@@ -35,10 +35,9 @@ inline constexpr std::int64_t kMaxJpegWorkNs = 800'000'000;
 // The decoder's own buffers: a progressive photo keeps every coefficient until its last scan.
 inline constexpr std::int64_t kMaxJpegMemoryBytes = std::int64_t{256} << 20;
 
-// The scale, in eighths of each side, at which a picture of `natural` size is decoded for a use of
-// `need`: 8, the whole picture, wherever its decoded copy fits the pixel budget or the need is empty;
-// otherwise the smallest scale that still covers `need`. libjpeg's own memory does not shrink with the
-// scale (a progressive file keeps every coefficient at any scale), so the pixels alone decide.
+// JpegEighths of picture_checks.h in Qt's sizes: the scale, in eighths of each side, at which a
+// picture of `natural` size is decoded for a use of `need`. libjpeg's own memory does not shrink with
+// the scale (a progressive file keeps every coefficient at any scale), so the pixels alone decide.
 int JpegEighths(QSize natural, QSize need);
 
 // Decodes a whole JPEG file (its end already checked by the loader) into Format_RGB32.
