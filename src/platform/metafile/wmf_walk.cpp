@@ -1,0 +1,429 @@
+#include "platform/metafile/wmf_walk.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <numeric>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "platform/bmp/bmp_layout.h"
+#include "platform/metafile/wmf_costs.h"
+#include "platform/metafile/wmf_records.h"
+
+namespace fendra {
+
+namespace wmf {
+namespace {
+
+// What a record walk keeps of the drawing state: the mapping and what filling a pixel costs.
+struct WalkState {
+    double orgX = 0, orgY = 0, extX = 1, extY = 1;
+    int mapMode = 8;
+    std::int64_t brushCost = 1;
+};
+
+class RecordWalk {
+public:
+    RecordWalk(const WmfHeader& header, const WmfLimits& limits, Size size)
+        : limits_(limits), size_(size), objects_(static_cast<std::size_t>(header.objectCount))
+    {
+        freeSlots_.resize(objects_.size());
+        std::iota(freeSlots_.begin(), freeSlots_.end(), std::uint16_t{0});
+        state_.orgX = header.left;
+        state_.orgY = header.top;
+        state_.extX = header.right - header.left;
+        state_.extY = header.bottom - header.top;
+    }
+
+    void Walk(Reader& file)
+    {
+        while (file.Remaining() > 0) {
+            if (file.Remaining() < 6)
+                Malformed("a record is cut short by the end of the file");
+            const std::uint32_t words = file.U32();
+            const std::uint16_t function = file.U16();
+            if (words < 3 || (words - 3) > (file.Remaining() / 2))
+                Malformed("a record runs past the end of the file");
+            const std::size_t paramBytes = (static_cast<std::size_t>(words) - 3) * 2;
+            Pay(kRecordCost);
+            Reader params(file.Here(), paramBytes);
+            file.Skip(paramBytes);
+            if (function == META_EOF)
+                break;
+            Record(function, words, params);
+        }
+    }
+
+private:
+    void Pay(std::int64_t units)
+    {
+        spent_ += units;
+        if (spent_ > limits_.maxWork)
+            Malformed("the file asks for more drawing than any picture needs");
+    }
+
+    std::pair<double, double> Scale() const
+    {
+        double sx = size_.width / state_.extX, sy = size_.height / state_.extY;
+        if (state_.mapMode == MM_ISOTROPIC) {
+            const double s = std::min(std::abs(sx), std::abs(sy));
+            sx = std::copysign(s, sx), sy = std::copysign(s, sy);
+        }
+        return {sx, sy};
+    }
+
+    // The pixels of the box between two points in the file's units, within the picture and widened a
+    // little for the pen, each at `pixelCost`.
+    void ChargeBox(double x0, double y0, double x1, double y1, std::int64_t pixelCost)
+    {
+        const auto [sx, sy] = Scale();
+        const auto span = [](double a, double b, double most) {
+            const double lo = std::clamp(std::min(a, b) - 2, 0.0, most), hi = std::clamp(std::max(a, b) + 2, 0.0, most);
+            return hi - lo;
+        };
+        const double w = span((x0 - state_.orgX) * sx, (x1 - state_.orgX) * sx, size_.width);
+        const double h = span((y0 - state_.orgY) * sy, (y1 - state_.orgY) * sy, size_.height);
+        Pay(static_cast<std::int64_t>(w * h) * pixelCost);
+    }
+
+    void Record(std::uint16_t function, std::uint32_t words, Reader& in)
+    {
+        if (CreatesObject(function)) {
+            Pay(kObjectCost);
+            Create(function, in);
+            return;
+        }
+        switch (function) {
+        case META_SAVEDC:
+            Pay(kObjectCost);
+            if (static_cast<int>(saved_.size()) >= limits_.maxSavedStates)
+                Malformed("the drawing states are saved too deeply");
+            saved_.push_back(state_);
+            return;
+        case META_RESTOREDC: {
+            const int which = in.I16();
+            const int depth = static_cast<int>(saved_.size());
+            const int target = which < 0 ? depth + which : which - 1;
+            if (which != 0 && target >= 0 && target < depth) {
+                state_ = saved_[static_cast<std::size_t>(target)];
+                saved_.resize(static_cast<std::size_t>(target));
+            }
+            return;
+        }
+        case META_SETWINDOWORG:
+            state_.orgY = in.I16();
+            state_.orgX = in.I16();
+            return;
+        case META_SETWINDOWEXT:
+            state_.extY = in.I16();
+            state_.extX = in.I16();
+            return;
+        case META_SETMAPMODE:
+            state_.mapMode = in.U16();
+            return;
+        case META_SETBKMODE:
+        case META_SETPOLYFILLMODE:
+        case META_SETTEXTALIGN:
+            in.U16();
+            return;
+        case META_SETBKCOLOR:
+        case META_SETTEXTCOLOR:
+            in.U32();
+            return;
+        case META_SELECTOBJECT: {
+            const std::optional<std::int64_t>& object = Slot(in.U16());
+            if (object && *object >= 0)
+                state_.brushCost = *object;
+            return;
+        }
+        case META_DELETEOBJECT: {
+            const std::uint16_t index = in.U16();
+            if (Slot(index)) {
+                objects_[index].reset();
+                freeSlots_.push_back(index);
+                std::push_heap(freeSlots_.begin(), freeSlots_.end(), std::greater<>());
+            }
+            return;
+        }
+        default:
+            break;
+        }
+        if (state_.extX == 0 || state_.extY == 0)
+            return;
+        if (Draws(function))
+            Pay(kDrawCost);
+        Draw(function, words, in);
+    }
+
+    const std::optional<std::int64_t>& Slot(std::uint16_t index) const
+    {
+        if (index >= objects_.size())
+            Malformed("an object index lies outside the object table");
+        return objects_[index];
+    }
+
+    // A new object takes the lowest free slot, as the player's does. A brush keeps what filling a
+    // pixel with it costs; any other object -1.
+    void Create(std::uint16_t function, Reader& in)
+    {
+        if (freeSlots_.empty())
+            Malformed("more objects than the object table holds");
+        std::pop_heap(freeSlots_.begin(), freeSlots_.end(), std::greater<>());
+        const std::uint16_t index = freeSlots_.back();
+        freeSlots_.pop_back();
+        std::int64_t cost = -1;
+        switch (function) {
+        case META_CREATEPENINDIRECT:
+            in.Need(10);
+            break;
+        case META_CREATEBRUSHINDIRECT: {
+            const int style = in.U16();
+            in.U32();
+            in.U16();
+            cost = style == BS_SOLID ? 1 : style == BS_HATCHED ? kPatternPixelCost + 1 : 0;
+            break;
+        }
+        case META_CREATEFONTINDIRECT:
+            in.Need(18);
+            break;
+        case META_DIBCREATEPATTERNBRUSH:
+            in.U16();
+            in.U16();
+            Dib(in.Here(), in.Remaining());
+            cost = kPatternPixelCost;
+            break;
+        default:
+            break;
+        }
+        objects_[index] = cost;
+    }
+
+    // A bitmap's decoding, paid once for the file as the player decodes it once for both plays.
+    void Dib(const unsigned char* data, std::size_t size)
+    {
+        Pay(kDibCost);
+        if (size < 12)
+            return;
+        const std::optional<BmpInfo> info = ReadBmpInfo(std::span<const std::uint8_t>(data, size), 0);
+        if (!info)
+            return;
+        const std::int64_t width = std::abs(info->width), height = std::abs(info->height);
+        if (PictureSizeAllowed(width, height)) {
+            bitmapPixels_ += width * height;
+            if (bitmapPixels_ > limits_.maxBitmapPixels)
+                Malformed("the file's bitmaps hold more pixels than any picture needs");
+            Pay(width * height * kDibPixelCost);
+        }
+    }
+
+    void Draw(std::uint16_t function, std::uint32_t words, Reader& in)
+    {
+        switch (function) {
+        case META_MOVETO:
+        case META_LINETO:
+            in.U32();
+            return;
+        case META_POLYGON:
+        case META_POLYLINE: {
+            const int count = in.I16();
+            if (count < 0)
+                Malformed("a negative point count");
+            Points(in, static_cast<std::size_t>(count), function == META_POLYGON);
+            return;
+        }
+        case META_POLYPOLYGON: {
+            const std::size_t polygons = in.U16();
+            in.Need(polygons * 2);
+            std::size_t total = 0;
+            for (std::size_t i = 0; i < polygons; ++i)
+                total += in.U16();
+            in.Need(total * 4);
+            Pay(static_cast<std::int64_t>(total + polygons * kPolygonCost));
+            Points(in, total, true);
+            return;
+        }
+        case META_RECTANGLE:
+        case META_ELLIPSE:
+        case META_ROUNDRECT:
+        case META_ARC:
+        case META_PIE:
+        case META_CHORD: {
+            // The box is the last four fields, whatever comes before it.
+            const std::size_t before = function == META_ROUNDRECT ? 4 : function >= META_ARC ? 8 : 0;
+            in.Skip(before);
+            const int bottom = in.I16(), right = in.I16(), top = in.I16(), left = in.I16();
+            ChargeBox(left, top, right, bottom, state_.brushCost);
+            return;
+        }
+        case META_TEXTOUT:
+        case META_EXTTEXTOUT:
+            Text(function, in);
+            return;
+        case META_DIBBITBLT:
+        case META_DIBSTRETCHBLT:
+        case META_STRETCHDIB:
+            Bitmap(function, words, in);
+            return;
+        default:
+            return;
+        }
+    }
+
+    // A figure's points: a closed one fills the box they span.
+    void Points(Reader& in, std::size_t count, bool closed)
+    {
+        in.Need(count * 4);
+        if (count == 0)
+            return;
+        int minX = 32767, minY = 32767, maxX = -32768, maxY = -32768;
+        for (std::size_t i = 0; i < count; ++i) {
+            const int x = in.I16(), y = in.I16();
+            minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
+        }
+        if (closed)
+            ChargeBox(minX, minY, maxX, maxY, state_.brushCost);
+    }
+
+    void Text(std::uint16_t function, Reader& in)
+    {
+        int length = 0;
+        if (function == META_TEXTOUT) {
+            length = in.I16();
+            if (length < 0)
+                Malformed("a negative text length");
+            in.Need((static_cast<std::size_t>(length) + 1) & ~std::size_t{1});
+            Pay(kTextCost + length * kGlyphCost);
+            return;
+        }
+        in.U32();
+        length = in.I16();
+        const int options = in.U16();
+        if (length < 0)
+            Malformed("a negative text length");
+        if (options & (ETO_OPAQUE | ETO_CLIPPED)) {
+            const int left = in.I16(), top = in.I16(), right = in.I16(), bottom = in.I16();
+            if (options & ETO_OPAQUE)
+                ChargeBox(left, top, right, bottom, 1);
+        }
+        const std::size_t padded = (static_cast<std::size_t>(length) + 1) & ~std::size_t{1};
+        in.Need(static_cast<std::size_t>(length));
+        in.Skip(std::min(padded, in.Remaining()));
+        const bool spaced = in.Remaining() >= static_cast<std::size_t>(length) * 2;
+        Pay(kTextCost + length * (spaced ? kSpacedGlyphCost : kGlyphCost));
+    }
+
+    void Bitmap(std::uint16_t function, std::uint32_t words, Reader& in)
+    {
+        const std::uint32_t rop = in.U32();
+        const bool withBitmap = function == META_STRETCHDIB || words != (function >> 8) + 3u;
+        if (function == META_STRETCHDIB)
+            in.U16();
+        int destH = 0, destW = 0;
+        if (function == META_DIBBITBLT) {
+            in.Skip(withBitmap ? 4 : 6);
+            destH = in.I16();
+            destW = in.I16();
+        } else {
+            in.Skip(withBitmap ? 8 : 10);
+            destH = in.I16();
+            destW = in.I16();
+        }
+        const int yDest = in.I16(), xDest = in.I16();
+        const std::int64_t pixelCost = !withBitmap ? state_.brushCost : rop == SRCCOPY ? kStretchPixelCost : kRasterOpPixelCost;
+        ChargeBox(xDest, yDest, xDest + destW, yDest + destH, pixelCost);
+        // The system decodes every bitmap it meets, whatever its target or raster operation.
+        if (withBitmap)
+            Dib(in.Here(), in.Remaining());
+    }
+
+    const WmfLimits& limits_;
+    Size size_;
+    std::vector<std::optional<std::int64_t>> objects_;
+    std::vector<std::uint16_t> freeSlots_; // a heap, lowest on top
+    WalkState state_;
+    std::vector<WalkState> saved_;
+    std::int64_t spent_ = 0;
+    std::int64_t bitmapPixels_ = 0;
+};
+
+} // namespace
+} // namespace wmf
+
+WmfHeader ReadWmfHeader(std::span<const std::uint8_t> bytes, const WmfLimits& limits)
+{
+    using namespace wmf;
+    if (bytes.size() < kPlaceableHeaderBytes + kMetaHeaderBytes)
+        Malformed("the file is shorter than its headers");
+    Reader in(bytes.data(), bytes.size());
+    if (in.U32() != kPlaceableKey)
+        Malformed("not a placeable metafile");
+    // The checksum is the exclusive or of the ten 16-bit words before it.
+    std::uint16_t checksum = 0;
+    for (int i = 0; i < 10; ++i)
+        checksum ^= ReadLe16(bytes.data() + 2 * i);
+    in.U16(); // the handle, always 0 in a file
+    WmfHeader header;
+    header.left = in.I16();
+    header.top = in.I16();
+    header.right = in.I16();
+    header.bottom = in.I16();
+    const int inch = in.U16();
+    in.U32();
+    if (in.U16() != checksum)
+        Malformed("the header checksum is wrong");
+    const int width = std::abs(header.right - header.left);
+    const int height = std::abs(header.bottom - header.top);
+    if (width == 0 || height == 0)
+        Malformed("the bounding box is empty");
+    if (inch == 0)
+        Malformed("the header gives no units per inch");
+    const auto pixels = [inch](int units) { return std::max(1L, std::lround(units * 96.0 / inch)); };
+    const long w = pixels(width), h = pixels(height);
+    if (w > limits.maxSide || h > limits.maxSide)
+        Malformed("the picture is too large (" + std::to_string(w) + " x " + std::to_string(h) + ")");
+    header.size = {static_cast<int>(w), static_cast<int>(h)};
+
+    const int type = in.U16();
+    const int headerWords = in.U16();
+    in.U16(); // version
+    in.U32(); // size in words; the records themselves say where the file ends
+    header.objectCount = in.U16();
+    if ((type != 1 && type != 2) || headerWords != 9)
+        Malformed("the metafile header is not valid");
+    return header;
+}
+
+void WalkWmf(std::span<const std::uint8_t> bytes, const WmfLimits& limits, Size size)
+{
+    const WmfHeader header = ReadWmfHeader(bytes, limits);
+    if (static_cast<std::int64_t>(size.width) * size.height > limits.maxPixels)
+        wmf::Malformed("the picture is too large (" + std::to_string(size.width) + " x " + std::to_string(size.height) + ")");
+    const std::size_t start = wmf::kPlaceableHeaderBytes + wmf::kMetaHeaderBytes;
+    wmf::Reader records(bytes.data() + start, bytes.size() - start);
+    wmf::RecordWalk(header, limits, size).Walk(records);
+}
+
+void MatteRow(const std::uint32_t* onWhite, const std::uint32_t* onBlack, std::uint32_t* out, int width)
+{
+    const auto channel = [](std::uint32_t p, int shift) { return static_cast<int>((p >> shift) & 0xFF); };
+    for (int x = 0; x < width; ++x) {
+        const std::uint32_t w = onWhite[x], b = onBlack[x];
+        const int spread = std::max({channel(w, 16) - channel(b, 16), channel(w, 8) - channel(b, 8),
+                                     channel(w, 0) - channel(b, 0), 0});
+        const int alpha = 255 - spread;
+        if (alpha == 0) {
+            out[x] = 0;
+            continue;
+        }
+        // A pixel drawn with coverage a over a ground g shows a * colour + (1 - a) * g: on black
+        // a * colour, on white that plus (1 - a) * 255.
+        const auto unmix = [alpha](int c) { return static_cast<std::uint32_t>(std::min(255, (c * 255 + alpha / 2) / alpha)); };
+        out[x] = static_cast<std::uint32_t>(alpha) << 24 | unmix(channel(b, 16)) << 16 | unmix(channel(b, 8)) << 8 |
+                 unmix(channel(b, 0));
+    }
+}
+
+} // namespace fendra
