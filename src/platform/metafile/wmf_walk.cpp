@@ -396,6 +396,11 @@ WmfHeader ReadWmfHeader(std::span<const std::uint8_t> bytes, const WmfLimits& li
     return header;
 }
 
+std::span<const std::uint8_t> MetafileProper(std::span<const std::uint8_t> bytes)
+{
+    return bytes.subspan(wmf::kPlaceableHeaderBytes);
+}
+
 void WalkWmf(std::span<const std::uint8_t> bytes, const WmfLimits& limits, Size size)
 {
     const WmfHeader header = ReadWmfHeader(bytes, limits);

@@ -25,6 +25,10 @@ struct WmfHeader {
 // beyond limits.maxSide or a metafile header that is not valid.
 WmfHeader ReadWmfHeader(std::span<const std::uint8_t> bytes, const WmfLimits& limits = {});
 
+// The metafile proper, as the system's player takes it: the bytes after the placeable header (which
+// ReadWmfHeader has found there).
+std::span<const std::uint8_t> MetafileProper(std::span<const std::uint8_t> bytes);
+
 // Walks the records as a play at `size` meets them, and fails with HostError("PlayWmf", why) where
 // the player would: a record cut short or running past the end, a field past its record, an object
 // index outside the table, more objects than it holds, states saved too deeply, bitmaps of more

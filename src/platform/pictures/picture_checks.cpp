@@ -1,6 +1,7 @@
 #include "platform/pictures/picture_checks.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 
 #include "platform/base/byte_order.h"
@@ -78,6 +79,23 @@ bool PictureComplete(std::span<const std::uint8_t> bytes, PictureFormat format)
     default:
         return true;
     }
+}
+
+bool BitmapHasTooManyRuns(std::span<const std::uint8_t> bytes)
+{
+    return CountBmpRuns(bytes, kMaxBmpRuns) > kMaxBmpRuns;
+}
+
+Size BitmapHeaderSize(std::span<const std::uint8_t> bytes, const std::string& name)
+{
+    const std::optional<BmpInfo> info = ReadBmpInfo(bytes, kBmpFileHeaderBytes);
+    if (!info || info->width == 0 || info->height == 0)
+        RefusePicture(name, "the header gives no picture size");
+    const std::int64_t width = info->width < 0 ? -info->width : info->width;
+    const std::int64_t height = info->height < 0 ? -info->height : info->height;
+    if (!PictureSizeAllowed(width, height))
+        RefusePicture(name, "the picture is too large (" + std::to_string(width) + " x " + std::to_string(height) + ")");
+    return {static_cast<int>(width), static_cast<int>(height)};
 }
 
 Size ReducedSize(Size natural, Size need)

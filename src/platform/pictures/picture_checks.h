@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "platform/base/image.h"
 #include "platform/pictures/picture_loader.h"
@@ -19,6 +20,14 @@ PictureFormat SniffPictureFormat(std::span<const std::uint8_t> bytes);
 // JPEG its end-of-image marker after its picture data. A GIF's and a PNG's end is found by the walk
 // that prepares it for its reader (pre_readers.h); a metafile's by its player.
 bool PictureComplete(std::span<const std::uint8_t> bytes, PictureFormat format);
+
+// Whether a run-length bitmap takes more runs to read than any picture needs (bmp_layout.h).
+bool BitmapHasTooManyRuns(std::span<const std::uint8_t> bytes);
+
+// The size a bitmap's header gives, before anything is decoded; refused with HostError("LoadPicture",
+// "<name>: <why>") where the header gives none or one beyond the pixel budget. The Qt loader has Qt's
+// reader tell it the same.
+Size BitmapHeaderSize(std::span<const std::uint8_t> bytes, const std::string& name);
 
 // The size, at most the natural one, at which a picture of `natural` size still has `need` pixels
 // on either side (or all of a side shorter than that), its shape kept as nearly as whole pixels

@@ -131,7 +131,7 @@ QImage LoadPictureData(const QByteArray& bytes, const std::string& name, QSize n
         RefusePicture(name, "not a BMP, GIF, JPEG, PNG or placeable WMF file");
     if (!PictureComplete(Bytes(bytes), format))
         RefusePicture(name, "the file is cut short");
-    if (format == PictureFormat::Bmp && BmpRunCount(bytes, kMaxBmpRuns) > kMaxBmpRuns)
+    if (format == PictureFormat::Bmp && BitmapHasTooManyRuns(Bytes(bytes)))
         RefusePicture(name, "the bitmap has more runs than any picture needs");
     switch (format) {
     case PictureFormat::Wmf: {

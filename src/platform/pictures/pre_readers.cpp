@@ -531,7 +531,7 @@ PictureBytes CutData(Span b, Offset at, const CodeCut& cut)
 
 } // namespace
 
-PictureBytes PreReadGif(Span bytes, const std::string& name)
+PictureBytes PreReadGif(Span bytes, const std::string& name, Size* canvas)
 {
     constexpr Offset kHeader = 13;
     if (Length(bytes) < kHeader)
@@ -572,6 +572,8 @@ PictureBytes PreReadGif(Span bytes, const std::string& name)
     if (!PictureSizeAllowed(canvasWidth, canvasHeight))
         RefusePicture(name, "the picture is too large (" + std::to_string(canvasWidth) + " x " +
                          std::to_string(canvasHeight) + ")");
+    if (canvas)
+        *canvas = {canvasWidth, canvasHeight};
     // A row of a picture of no width still takes one pixel before the reader steps down.
     const std::int64_t visible = std::int64_t{std::max(width, 1)} *
                                  VisibleRows(left, top, height, (flags & 0x40) != 0, canvasWidth, canvasHeight);

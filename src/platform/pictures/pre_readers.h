@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/image.h"
 #include "platform/base/pixel_limits.h"
 #include "platform/pictures/picture_loader.h"
 
@@ -50,6 +51,8 @@ PictureBytes PreReadPng(std::span<const std::uint8_t> bytes, const std::string& 
 
 // The GIF up to its first picture, that picture's codes cut where nothing more could show, and the
 // trailer: Qt's reader only ever shows the first picture of a file.
-PictureBytes PreReadGif(std::span<const std::uint8_t> bytes, const std::string& name);
+// `canvas`, where given, gets the size the reader decodes it at: the screen the file states, or the
+// picture's own extent where the screen has no size.
+PictureBytes PreReadGif(std::span<const std::uint8_t> bytes, const std::string& name, Size* canvas = nullptr);
 
 } // namespace fendra
