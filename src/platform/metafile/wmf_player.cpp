@@ -63,22 +63,14 @@ QImage Player::Play(Reader& file)
 {
     painter_.begin(&canvas_);
     painter_.setRenderHint(QPainter::Antialiasing, false);
-    while (file.Remaining() > 0) {
-        if (file.Remaining() < 6)
-            Malformed("a record is cut short by the end of the file");
-        const std::uint32_t words = file.U32();
-        const std::uint16_t function = file.U16();
-        if (words < 3 || (words - 3) > (file.Remaining() / 2))
-            Malformed("a record runs past the end of the file");
-        const std::size_t paramBytes = (static_cast<std::size_t>(words) - 3) * 2;
+    ForEachRecord(file, [this](std::uint16_t function, std::uint32_t words, Reader& params) {
         // Reading and dispatching a record costs something, whatever it draws.
         Pay(kRecordCost);
-        Reader params(file.Here(), paramBytes);
-        file.Skip(paramBytes);
         if (function == META_EOF)
-            break;
+            return false;
         Record(function, words, params);
-    }
+        return true;
+    });
     painter_.end();
     return canvas_;
 }
@@ -90,14 +82,7 @@ bool Player::Mapped() const
 
 std::pair<double, double> Player::Scale() const
 {
-    double sx = canvas_.width() / state_.extX;
-    double sy = canvas_.height() / state_.extY;
-    if (state_.mapMode == MM_ISOTROPIC) {
-        const double s = std::min(std::abs(sx), std::abs(sy));
-        sx = std::copysign(s, sx);
-        sy = std::copysign(s, sy);
-    }
-    return {sx, sy};
+    return MappingScale(canvas_.width(), canvas_.height(), state_.extX, state_.extY, state_.mapMode);
 }
 
 double Player::Clamp(double v)
@@ -474,13 +459,11 @@ void Player::Select(std::uint16_t index)
 
 void Player::Restore(int which)
 {
-    const int depth = static_cast<int>(saved_.size());
-    // A negative number counts back from the latest save, a positive one names a save by depth.
-    const int target = which < 0 ? depth + which : which - 1;
-    if (which == 0 || target < 0 || target >= depth)
+    const std::optional<int> target = RestoredDepth(which, static_cast<int>(saved_.size()));
+    if (!target)
         return;
-    state_ = saved_[static_cast<std::size_t>(target)];
-    saved_.resize(static_cast<std::size_t>(target));
+    state_ = saved_[static_cast<std::size_t>(*target)];
+    saved_.resize(static_cast<std::size_t>(*target));
 }
 
 QPolygonF Player::ReadPoints(Reader& in, std::size_t count)

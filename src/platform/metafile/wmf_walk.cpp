@@ -40,21 +40,13 @@ public:
 
     void Walk(Reader& file)
     {
-        while (file.Remaining() > 0) {
-            if (file.Remaining() < 6)
-                Malformed("a record is cut short by the end of the file");
-            const std::uint32_t words = file.U32();
-            const std::uint16_t function = file.U16();
-            if (words < 3 || (words - 3) > (file.Remaining() / 2))
-                Malformed("a record runs past the end of the file");
-            const std::size_t paramBytes = (static_cast<std::size_t>(words) - 3) * 2;
+        ForEachRecord(file, [this](std::uint16_t function, std::uint32_t words, Reader& params) {
             Pay(kRecordCost);
-            Reader params(file.Here(), paramBytes);
-            file.Skip(paramBytes);
             if (function == META_EOF)
-                break;
+                return false;
             Record(function, words, params);
-        }
+            return true;
+        });
     }
 
 private:
@@ -65,21 +57,11 @@ private:
             Malformed("the file asks for more drawing than any picture needs");
     }
 
-    std::pair<double, double> Scale() const
-    {
-        double sx = size_.width / state_.extX, sy = size_.height / state_.extY;
-        if (state_.mapMode == MM_ISOTROPIC) {
-            const double s = std::min(std::abs(sx), std::abs(sy));
-            sx = std::copysign(s, sx), sy = std::copysign(s, sy);
-        }
-        return {sx, sy};
-    }
-
     // The pixels of the box between two points in the file's units, within the picture and widened a
     // little for the pen, each at `pixelCost`.
     void ChargeBox(double x0, double y0, double x1, double y1, std::int64_t pixelCost)
     {
-        const auto [sx, sy] = Scale();
+        const auto [sx, sy] = MappingScale(size_.width, size_.height, state_.extX, state_.extY, state_.mapMode);
         const auto span = [](double a, double b, double most) {
             const double lo = std::clamp(std::min(a, b) - 2, 0.0, most), hi = std::clamp(std::max(a, b) + 2, 0.0, most);
             return hi - lo;
@@ -104,12 +86,9 @@ private:
             saved_.push_back(state_);
             return;
         case META_RESTOREDC: {
-            const int which = in.I16();
-            const int depth = static_cast<int>(saved_.size());
-            const int target = which < 0 ? depth + which : which - 1;
-            if (which != 0 && target >= 0 && target < depth) {
-                state_ = saved_[static_cast<std::size_t>(target)];
-                saved_.resize(static_cast<std::size_t>(target));
+            if (const std::optional<int> target = RestoredDepth(in.I16(), static_cast<int>(saved_.size()))) {
+                state_ = saved_[static_cast<std::size_t>(*target)];
+                saved_.resize(static_cast<std::size_t>(*target));
             }
             return;
         }
