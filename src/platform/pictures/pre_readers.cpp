@@ -531,7 +531,7 @@ PictureBytes CutData(Span b, Offset at, const CodeCut& cut)
 
 } // namespace
 
-PictureBytes PreReadGif(Span bytes, const std::string& name, Size* canvas)
+PictureBytes PreReadGif(Span bytes, const std::string& name, GifLayout* layout)
 {
     constexpr Offset kHeader = 13;
     if (Length(bytes) < kHeader)
@@ -540,6 +540,7 @@ PictureBytes PreReadGif(Span bytes, const std::string& name, Size* canvas)
     Offset at = kHeader + ColourTableBytes(Byte(bytes, 10));
     // Extensions before the picture are kept as they are (one of them may name its transparent
     // colour), within a bound on their bytes.
+    int transparent = -1; // the last graphic control extension's, as the reader takes it
     for (;;) {
         if (at >= Length(bytes))
             RefusePicture(name, "the file is cut short");
@@ -548,6 +549,8 @@ PictureBytes PreReadGif(Span bytes, const std::string& name, Size* canvas)
             break;
         if (kind != '!')
             RefusePicture(name, "the file holds no picture");
+        if (Length(bytes) - at >= 7 && Byte(bytes, at + 1) == 0xF9 && Byte(bytes, at + 2) == 4)
+            transparent = (Byte(bytes, at + 3) & 1) ? Byte(bytes, at + 6) : -1;
         at += 2; // the introducer and the extension's label
         if (!SkipBlocks(bytes, at))
             RefusePicture(name, "the file is cut short");
@@ -572,8 +575,19 @@ PictureBytes PreReadGif(Span bytes, const std::string& name, Size* canvas)
     if (!PictureSizeAllowed(canvasWidth, canvasHeight))
         RefusePicture(name, "the picture is too large (" + std::to_string(canvasWidth) + " x " +
                          std::to_string(canvasHeight) + ")");
-    if (canvas)
-        *canvas = {canvasWidth, canvasHeight};
+    if (layout) {
+        layout->canvas = {canvasWidth, canvasHeight};
+        layout->left = left, layout->top = top;
+        layout->picture = {width, height};
+        const int colours = (Byte(bytes, 10) & 0x80) ? 2 << (Byte(bytes, 10) & 7) : 0;
+        const int ground = Byte(bytes, 11);
+        layout->ground = 0;
+        if (ground < colours && transparent < 0) {
+            const Offset rgb = kHeader + 3 * ground;
+            layout->ground = 0xFF000000u | std::uint32_t{Byte(bytes, rgb)} << 16 | std::uint32_t{Byte(bytes, rgb + 1)} << 8 |
+                             Byte(bytes, rgb + 2);
+        }
+    }
     // A row of a picture of no width still takes one pixel before the reader steps down.
     const std::int64_t visible = std::int64_t{std::max(width, 1)} *
                                  VisibleRows(left, top, height, (flags & 0x40) != 0, canvasWidth, canvasHeight);

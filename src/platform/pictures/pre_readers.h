@@ -51,8 +51,19 @@ PictureBytes PreReadPng(std::span<const std::uint8_t> bytes, const std::string& 
 
 // The GIF up to its first picture, that picture's codes cut where nothing more could show, and the
 // trailer: Qt's reader only ever shows the first picture of a file.
-// `canvas`, where given, gets the size the reader decodes it at: the screen the file states, or the
-// picture's own extent where the screen has no size.
-PictureBytes PreReadGif(std::span<const std::uint8_t> bytes, const std::string& name, Size* canvas = nullptr);
+// `layout`, where given, gets how the reader lays the picture out (GifLayout).
+struct GifLayout;
+PictureBytes PreReadGif(std::span<const std::uint8_t> bytes, const std::string& name, GifLayout* layout = nullptr);
+
+// How Qt's reader lays a GIF's first picture out: on a canvas of the screen the file states (or,
+// where the screen has no size, of the picture's own extent), filled first with the ground: the
+// background colour of the global table (0xAARRGGBB, opaque), or transparent where the picture has a
+// transparent colour or the file no such background; the picture at its place on it, clipped to it.
+struct GifLayout {
+    Size canvas;
+    int left = 0, top = 0;
+    Size picture;
+    std::uint32_t ground = 0;
+};
 
 } // namespace fendra

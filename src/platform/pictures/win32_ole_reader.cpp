@@ -53,22 +53,59 @@ public:
         return {bitmap.bmWidth, std::abs(bitmap.bmHeight)};
     }
 
-    // Draws the whole picture over `dc`'s pixels from (0, 0) to `size`: one pixel for each of its own.
-    bool Render(HDC dc, Size size) const
+    // Draws the whole picture over `dc`'s pixels from (x, y), `size` pixels: one for each of its own.
+    bool Render(HDC dc, Size size, int x = 0, int y = 0) const
     {
         OLE_XSIZE_HIMETRIC width = 0;
         OLE_YSIZE_HIMETRIC height = 0;
         picture_->get_Width(&width);
         picture_->get_Height(&height);
         // The source runs up from the picture's bottom edge, in the picture's units.
-        return SUCCEEDED(picture_->Render(dc, 0, 0, size.width, size.height, 0, height, width, -height, nullptr));
+        return SUCCEEDED(picture_->Render(dc, x, y, size.width, size.height, 0, height, width, -height, nullptr));
     }
 
 private:
     IPicture* picture_ = nullptr;
 };
 
+// The picture drawn on black and on white from (x, y) onto a canvas of `canvas`: each pixel as drawn,
+// or none (0, transparent) where it differs between the two, as the picture left it undrawn.
+std::vector<std::uint32_t> DrawnPixels(const OlePicture& picture, Size size, Size canvas, int x, int y,
+                                       const std::string& name)
+{
+    Win32Dib onBlack(canvas, 0x000000u, name);
+    Win32Dib onWhite(canvas, 0xFFFFFFu, name);
+    if (!picture.Render(onBlack.Dc(), size, x, y) || !picture.Render(onWhite.Dc(), size, x, y))
+        RefusePicture(name, "cannot be drawn by the system's picture reader");
+    std::vector<std::uint32_t> pixels = onBlack.Pixels();
+    const std::vector<std::uint32_t> white = onWhite.Pixels();
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = (pixels[i] & 0xFFFFFFu) == (white[i] & 0xFFFFFFu) ? (0xFF000000u | pixels[i]) : 0u;
+    return pixels;
+}
+
 } // namespace
+
+Image ReadGifWithOle(std::span<const std::uint8_t> bytes, const GifLayout& layout, const std::string& name)
+{
+    const OlePicture picture(bytes, name);
+    const Size decoded = picture.PixelSize();
+    // The system's reader gives the whole screen, or (as Wine's does) the first picture alone, which
+    // is then put where the file places it.
+    if (decoded == layout.canvas)
+        return Image(decoded.width, decoded.height, true, DrawnPixels(picture, decoded, decoded, 0, 0, name));
+    if (decoded != layout.picture)
+        RefusePicture(name, "the system reads the picture at " + std::to_string(decoded.width) + " x " +
+                                std::to_string(decoded.height) + ", not at the size its header gives");
+    const Size canvas = layout.canvas;
+    std::vector<std::uint32_t> pixels = DrawnPixels(picture, decoded, canvas, layout.left, layout.top, name);
+    for (int y = 0; y < canvas.height; ++y)
+        for (int x = 0; x < canvas.width; ++x)
+            if (x < layout.left || x >= layout.left + decoded.width || y < layout.top || y >= layout.top + decoded.height)
+                pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(canvas.width) + static_cast<std::size_t>(x)] =
+                    layout.ground;
+    return Image(canvas.width, canvas.height, true, std::move(pixels));
+}
 
 Image ReadPictureWithOle(std::span<const std::uint8_t> bytes, Size size, bool seeThrough, const std::string& name)
 {
@@ -77,24 +114,17 @@ Image ReadPictureWithOle(std::span<const std::uint8_t> bytes, Size size, bool se
     if (decoded != size)
         RefusePicture(name, "the system reads the picture at " + std::to_string(decoded.width) + " x " +
                                 std::to_string(decoded.height) + ", not at the size its header gives");
-    // Drawn once on black and, for a picture that may leave pixels undrawn, once on white: a pixel
-    // that differs between the two was left undrawn, which the Linux loader gives as transparent.
+    // A picture that may leave pixels undrawn is drawn on black and on white: a pixel that differs
+    // between the two was left undrawn, which the Linux loader gives as transparent.
+    if (seeThrough)
+        return Image(size.width, size.height, true, DrawnPixels(picture, size, size, 0, 0, name));
     Win32Dib onBlack(size, 0x000000u, name);
     if (!picture.Render(onBlack.Dc(), size))
         RefusePicture(name, "cannot be drawn by the system's picture reader");
     std::vector<std::uint32_t> pixels = onBlack.Pixels();
-    if (!seeThrough) {
-        for (std::uint32_t& p : pixels)
-            p |= 0xFF000000u;
-        return Image(size.width, size.height, false, std::move(pixels));
-    }
-    Win32Dib onWhite(size, 0xFFFFFFu, name);
-    if (!picture.Render(onWhite.Dc(), size))
-        RefusePicture(name, "cannot be drawn by the system's picture reader");
-    const std::vector<std::uint32_t> white = onWhite.Pixels();
-    for (std::size_t i = 0; i < pixels.size(); ++i)
-        pixels[i] = (pixels[i] & 0xFFFFFFu) == (white[i] & 0xFFFFFFu) ? (0xFF000000u | pixels[i]) : 0u;
-    return Image(size.width, size.height, true, std::move(pixels));
+    for (std::uint32_t& p : pixels)
+        p |= 0xFF000000u;
+    return Image(size.width, size.height, false, std::move(pixels));
 }
 
 } // namespace fendra

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/base/image.h"
+#include "platform/pictures/pre_readers.h"
 
 namespace fendra {
 
@@ -15,5 +16,9 @@ namespace fendra {
 // is transparent; otherwise every pixel is opaque. Fails with HostError("LoadPicture",
 // "<name>: <why>") when the system cannot read or draw it.
 Image ReadPictureWithOle(std::span<const std::uint8_t> bytes, Size size, bool seeThrough, const std::string& name);
+
+// A GIF (as its pre-reader gave it), laid out as `layout` says: its picture where the file puts it
+// on the canvas, what it leaves undrawn transparent, the rest of the canvas its ground.
+Image ReadGifWithOle(std::span<const std::uint8_t> bytes, const GifLayout& layout, const std::string& name);
 
 } // namespace fendra

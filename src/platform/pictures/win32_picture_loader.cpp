@@ -110,9 +110,9 @@ Image LoadPictureData(std::span<const std::uint8_t> bytes, const std::string& na
     case PictureFormat::Gif: {
         // A GIF keeps its transparent colour. Like a PNG, it has no reduced decoding: it is decoded
         // whole, within the budget, and its reader is given only what decides the pixels.
-        Size canvas;
-        const PictureBytes pre = PreReadGif(bytes, name, &canvas);
-        return ReadPictureWithOle(pre, canvas, true, name);
+        GifLayout layout;
+        const PictureBytes pre = PreReadGif(bytes, name, &layout);
+        return ReadGifWithOle(pre, layout, name);
     }
     default:
         return ReadPictureWithWic(PreReadPng(bytes, name), name);

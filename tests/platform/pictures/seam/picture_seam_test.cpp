@@ -311,6 +311,46 @@ TEST(SeamPictureLoader, AMetafileIsPlayedAtTheReducedSize)
     EXPECT_EQ(image.Pixel(150, 50) >> 24, 0u) << "the half left undrawn is transparent";
 }
 
+// A GIF's picture may cover only part of its screen: the picture is the whole screen, the part the
+// picture does not cover the background colour the file names, or transparent where the picture
+// has a transparent colour.
+struct FramedGifCase {
+    const char* name;
+    GifFrame frame;
+    int transparent; // the transparent colour's index, or -1
+    std::uint32_t outside; // what the screen shows outside the picture, 0xAARRGGBB
+};
+
+void PrintTo(const FramedGifCase& c, std::ostream* os) { *os << c.name; }
+
+class SeamFramedGif : public ::testing::TestWithParam<FramedGifCase> {};
+
+TEST_P(SeamFramedGif, IsTheWholeScreenWithThePictureInPlace)
+{
+    const FramedGifCase& c = GetParam();
+    // Four pixels of the four colours in a 2 x 2 picture on a 6 x 4 screen; the background is the
+    // first colour, red.
+    const std::vector<std::uint32_t> colours = {kRed, kGreen, kBlue, 0xFFFF00};
+    const Bytes gif = plain::CodedGif({6, 4}, colours, c.transparent >= 0 ? plain::GifControl(c.transparent) : Bytes(),
+                                      c.frame, 2, {4, 0, 1, 2, 3, 5});
+    const Image image = LoadPictureData(gif, c.name, {});
+    ASSERT_EQ(image.Dimensions(), (Size{6, 4})) << c.name << ": the screen's size";
+    const int x = c.frame.left, y = c.frame.top;
+    EXPECT_EQ(image.Pixel(x + 1, y), 0xFF000000u | kGreen) << c.name << ": the picture's second pixel, in its place";
+    EXPECT_EQ(image.Pixel(x + 1, y + 1), 0xFF000000u | 0xFFFF00) << c.name << ": its last pixel";
+    if (c.outside >> 24 == 0) {
+        EXPECT_EQ(image.Pixel(0, 0) >> 24, 0u) << c.name << ": the screen outside the picture is transparent";
+    } else {
+        EXPECT_EQ(image.Pixel(0, 0), c.outside) << c.name << ": the screen outside the picture";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SeamFramedGif,
+                         ::testing::Values(FramedGifCase{"OnItsBackgroundColour", GifFrame{3, 1, 2, 2}, -1, 0xFF000000u | kRed},
+                                           FramedGifCase{"OnATransparentBackground", GifFrame{3, 1, 2, 2}, 0, 0},
+                                           FramedGifCase{"WithAnotherTransparentColour", GifFrame{2, 2, 2, 2}, 2, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(SeamPictureLoader, MissingFilesAndFoldersFail)
 {
     const std::string folder = FreshSeamFolder();
