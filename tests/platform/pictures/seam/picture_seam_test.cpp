@@ -177,13 +177,17 @@ Bytes WithBytes(Bytes bytes, std::initializer_list<std::pair<std::size_t, std::u
 }
 
 // A PNG whose zlib data holds its rows and then `spare` zero bytes more.
-Bytes WithSpareRowBytes(std::size_t spare)
+Bytes WithSpareRowBytes(int width, int height, int depth, int colour, int bitsPerPixel, bool interlaced,
+                        std::size_t spare)
 {
-    Bytes rows = plain::ZeroPngRows(10, 10, 24, false);
+    Bytes rows = plain::ZeroPngRows(width, height, bitsPerPixel, interlaced);
     rows.insert(rows.end(), spare, 0);
-    return plain::PngFile(plain::PngHeader(10, 10, 8, 2) + plain::PngChunk("IDAT", plain::Deflated(rows)) +
-                          plain::PngChunk("IEND", {}));
+    const Bytes palette = colour == 3 ? plain::PngChunk("PLTE", {0xFF, 0, 0, 0, 0, 0xFF}) : Bytes();
+    return plain::PngFile(plain::PngHeader(width, height, depth, colour, interlaced) + palette +
+                          plain::PngChunk("IDAT", plain::Deflated(rows)) + plain::PngChunk("IEND", {}));
 }
+
+Bytes WithSpareRowBytes(std::size_t spare) { return WithSpareRowBytes(10, 10, 8, 2, 24, false, spare); }
 
 Bytes SmallWmf(std::uint16_t objects, const std::function<void(plain::WmfBuilder&)>& records)
 {
@@ -269,11 +273,41 @@ INSTANTIATE_TEST_SUITE_P(
                     "the header gives no units per inch"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(SeamPictureLoader, PngDataOfAMegabyteMoreThanItsRowsIsStillRead)
+struct SpareCase {
+    const char* name;
+    int width, height, depth, colour, bitsPerPixel;
+    bool interlaced;
+};
+
+void PrintTo(const SpareCase& c, std::ostream* os) { *os << c.name; }
+
+class SeamSpareRowData : public ::testing::TestWithParam<SpareCase> {};
+
+// The rows a header asks for, and 1 MB more, are the most a PNG's data may hold: the limit falls
+// exactly there for every kind of row, whichever reader is given the file.
+TEST_P(SeamSpareRowData, IsAllowedUpToOneMegabyte)
 {
-    EXPECT_EQ(LoadPictureData(WithSpareRowBytes(1u << 20), "spare", {}).Dimensions(), (Size{10, 10}))
-        << "read with 1 MB to spare";
+    const SpareCase& c = GetParam();
+    constexpr std::size_t kSpare = 1u << 20;
+    const auto load = [&c](std::size_t spare) {
+        return LoadPictureData(WithSpareRowBytes(c.width, c.height, c.depth, c.colour, c.bitsPerPixel, c.interlaced, spare),
+                               c.name, {});
+    };
+    EXPECT_EQ(load(kSpare).Dimensions(), (Size{c.width, c.height})) << c.name << ": read with 1 MB to spare";
+    EXPECT_THROW(load(kSpare + 1), HostError) << c.name << ": refused with a byte more";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SeamSpareRowData,
+    ::testing::Values(SpareCase{"OneBitGrey", 13, 7, 1, 0, 1, false}, SpareCase{"SixteenBitGrey", 3, 5, 16, 0, 16, false},
+                      SpareCase{"Rgb", 10, 10, 8, 2, 24, false}, SpareCase{"FourBitPalette", 9, 3, 4, 3, 4, false},
+                      SpareCase{"SixteenBitGreyAlpha", 4, 4, 16, 4, 32, false},
+                      SpareCase{"SixteenBitRgba", 2, 2, 16, 6, 64, false},
+                      SpareCase{"InterlacedRgba", 5, 3, 8, 6, 32, true},
+                      SpareCase{"InterlacedOnePixel", 1, 1, 1, 0, 1, true},
+                      SpareCase{"InterlacedTwoBitPalette", 17, 9, 2, 3, 2, true},
+                      SpareCase{"InterlacedSixteenBitRgb", 3, 10, 16, 2, 48, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A JPEG whose decoded copy would pass the budget is decoded reduced, to the size libjpeg's scaled
 // decode gives on Linux, with its content in place.
@@ -350,6 +384,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, SeamFramedGif,
                                            FramedGifCase{"OnATransparentBackground", GifFrame{3, 1, 2, 2}, 0, 0},
                                            FramedGifCase{"WithAnotherTransparentColour", GifFrame{2, 2, 2, 2}, 2, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The largest pictures the budget lets through, in their smallest encodings, are read whole.
+TEST(SeamPictureLoader, TheLargestGifAndPngTheBudgetAllowsAreRead)
+{
+    const Image red(65535, 256, false, std::vector<std::uint32_t>(65535 * 256, 0xFFFF0000u));
+    const Image gif = LoadPictureData(plain::Gif(red), "largest gif", {});
+    ASSERT_EQ(gif.Dimensions(), (Size{65535, 256})) << "the GIF, whole";
+    EXPECT_EQ(gif.Pixel(65534, 255), 0xFFFF0000u) << "the GIF's last pixel";
+    const Image clear(65535, 256, true, std::vector<std::uint32_t>(65535 * 256, 0u));
+    const Image png = LoadPictureData(plain::Png(clear), "largest png", {});
+    ASSERT_EQ(png.Dimensions(), (Size{65535, 256})) << "the PNG, whole";
+    EXPECT_EQ(png.Pixel(65534, 255) >> 24, 0u) << "the PNG's last pixel, transparent";
+}
 
 TEST(SeamPictureLoader, MissingFilesAndFoldersFail)
 {
