@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QImageReader>
 
-#include <algorithm>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,7 +11,6 @@
 
 #include "platform/base/error.h"
 #include "platform/base/qt_image.h"
-#include "platform/bmp/bmp_layout.h"
 #include "platform/metafile/wmf_player.h"
 #include "platform/pictures/jpeg_reader.h"
 #include "platform/pictures/picture_checks.h"
@@ -82,11 +80,6 @@ QImage ReadPreRead(const PictureBytes& bytes, PictureFormat format, const std::s
 PictureFormat SniffPictureFormat(const QByteArray& bytes)
 {
     return SniffPictureFormat(Bytes(bytes));
-}
-
-std::int64_t BmpRunCount(const QByteArray& b, std::int64_t limit)
-{
-    return CountBmpRuns(Bytes(b), limit);
 }
 
 QSize ReducedSize(QSize natural, QSize need)
