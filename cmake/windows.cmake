@@ -46,6 +46,7 @@ add_library(fendra_pictures STATIC ${platform}/pictures/win32_wic_reader.cpp ${p
             ${platform}/pictures/win32_ole_reader.cpp ${platform}/pictures/win32_metafile_player.cpp
             ${platform}/pictures/win32_dib.cpp ${platform}/pictures/picture_checks.cpp
             ${platform}/pictures/pre_readers.cpp ${platform}/pictures/jpeg_walk.cpp ${platform}/metafile/wmf_walk.cpp
+            ${platform}/metafile/wmf_scan_cost.cpp
             ${platform}/pictures/win32_picture_saver.cpp ${platform}/pictures/bmp_encoder.cpp)
 target_link_libraries(fendra_pictures PUBLIC fendra_base PRIVATE fendra_bmp ${FENDRA_ZLIB} windowscodecs oleaut32 ole32 uuid gdi32)
 

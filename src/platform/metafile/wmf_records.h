@@ -105,6 +105,9 @@ inline bool Draws(std::uint16_t function)
     }
 }
 
+// Device coordinates are kept well inside what the raster engine handles exactly.
+inline constexpr double kCoordinateLimit = 1 << 22;
+
 // Drawing modes and object styles.
 inline constexpr int TRANSPARENT = 1;
 inline constexpr int OPAQUE = 2;

@@ -12,6 +12,7 @@
 #include "platform/bmp/bmp_layout.h"
 #include "platform/metafile/wmf_costs.h"
 #include "platform/metafile/wmf_records.h"
+#include "platform/metafile/wmf_scan_cost.h"
 
 namespace fendra {
 
@@ -210,18 +211,19 @@ private:
             const int count = in.I16();
             if (count < 0)
                 Malformed("a negative point count");
-            Points(in, static_cast<std::size_t>(count), function == META_POLYGON);
+            Figure(in, {static_cast<std::size_t>(count)}, function == META_POLYGON);
             return;
         }
         case META_POLYPOLYGON: {
             const std::size_t polygons = in.U16();
             in.Need(polygons * 2);
+            std::vector<std::size_t> counts(polygons);
             std::size_t total = 0;
-            for (std::size_t i = 0; i < polygons; ++i)
-                total += in.U16();
+            for (auto& count : counts)
+                total += count = in.U16();
             in.Need(total * 4);
             Pay(static_cast<std::int64_t>(total + polygons * kPolygonCost));
-            Points(in, total, true);
+            Figure(in, counts, true);
             return;
         }
         case META_RECTANGLE:
@@ -251,19 +253,41 @@ private:
         }
     }
 
-    // A figure's points: a closed one fills the box they span.
-    void Points(Reader& in, std::size_t count, bool closed)
+    // A point in the picture's pixels, as the player maps it.
+    PathPoint Map(int x, int y, bool moveTo) const
     {
-        in.Need(count * 4);
-        if (count == 0)
-            return;
+        const auto [sx, sy] = MappingScale(size_.width, size_.height, state_.extX, state_.extY, state_.mapMode);
+        const auto clamp = [](double v) { return std::round(std::clamp(v, -kCoordinateLimit, kCoordinateLimit)); };
+        return {clamp((x - state_.orgX) * sx), clamp((y - state_.orgY) * sy), moveTo};
+    }
+
+    // The polygons of `counts` points each: a closed figure fills the box they span, and its edges
+    // cost the scan converter their rows and their crossings, as the player's budget counts them.
+    void Figure(Reader& in, const std::vector<std::size_t>& counts, bool closed)
+    {
+        std::vector<PathPoint> path;
         int minX = 32767, minY = 32767, maxX = -32768, maxY = -32768;
-        for (std::size_t i = 0; i < count; ++i) {
-            const int x = in.I16(), y = in.I16();
-            minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
+        for (const std::size_t count : counts) {
+            in.Need(count * 4);
+            const std::size_t begin = path.size();
+            for (std::size_t i = 0; i < count; ++i) {
+                const int x = in.I16(), y = in.I16();
+                minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
+                path.push_back(Map(x, y, i == 0));
+            }
+            // A polygon of one point covers nothing; a closed one runs back to its start.
+            if (count < 2)
+                path.resize(begin);
+            else if (closed && (path.back().x != path[begin].x || path.back().y != path[begin].y))
+                path.push_back({path[begin].x, path[begin].y, false});
         }
-        if (closed)
-            ChargeBox(minX, minY, maxX, maxY, state_.brushCost);
+        if (!closed || path.empty())
+            return;
+        ChargeBox(minX, minY, maxX, maxY, state_.brushCost);
+        Pay(static_cast<std::int64_t>(std::min(EdgeRows(path, size_) * kEdgeRowCost, 1e15)));
+        const auto [low, high] = std::minmax_element(path.begin(), path.end(),
+                                                     [](const PathPoint& a, const PathPoint& b) { return a.y < b.y; });
+        Pay(static_cast<std::int64_t>(std::min(CrossingSteps(path, low->y, high->y, size_, 1, 0) * kCrossingStepCost, 1e15)));
     }
 
     void Text(std::uint16_t function, Reader& in)

@@ -32,12 +32,12 @@ bool WalkRefuses(const QByteArray& bytes)
 }
 
 // What only drawing shows, and so the walk cannot see: the glyphs of one text stacked on one spot and
-// turned text cells (their pixels), polygons whose edges cross every row (the scan's steps), and
-// dotted wide lines (their dashes). The system's player is left to draw them as it does.
+// turned text cells (their pixels), and dotted wide lines (their dashes). The system's player is left
+// to draw them as it does.
 bool OnlyDrawingShows(std::string_view name)
 {
     for (const std::string_view unseen :
-         {"StackedTextWmf", "TurnedTextCellsWmf", "CrossingPolygonsWmf", "TeethPolygonWmf", "DottedLinesWmf"})
+         {"StackedTextWmf", "TurnedTextCellsWmf", "DottedLinesWmf"})
         if (name == unseen)
             return true;
     return false;
