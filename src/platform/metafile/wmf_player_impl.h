@@ -23,8 +23,6 @@
 
 namespace fendra::wmf {
 
-// Fonts larger than this many pixels are drawn at this size.
-inline constexpr double kMaxFontPixels = 4096;
 struct Pen {
     int style = PS_SOLID;
     int width = 0;

@@ -107,6 +107,8 @@ inline bool Draws(std::uint16_t function)
 
 // Device coordinates are kept well inside what the raster engine handles exactly.
 inline constexpr double kCoordinateLimit = 1 << 22;
+// Fonts larger than this many pixels are drawn at this size.
+inline constexpr double kMaxFontPixels = 4096;
 
 // Drawing modes and object styles.
 inline constexpr int TRANSPARENT = 1;

@@ -19,11 +19,23 @@ namespace fendra {
 namespace wmf {
 namespace {
 
-// What a record walk keeps of the drawing state: the mapping and what filling a pixel costs.
+// What a record walk keeps of the drawing state: the mapping, what filling a pixel costs and the
+// font's height and characters.
 struct WalkState {
     double orgX = 0, orgY = 0, extX = 1, extY = 1;
     int mapMode = 8;
     std::int64_t brushCost = 1;
+    int fontHeight = 0;
+    bool twoByteText = false;
+};
+
+// What the walk keeps of an object: of a brush what filling a pixel costs, of a font its height and
+// whether its characters take two bytes (Shift_JIS).
+struct WalkObject {
+    enum Kind { Other, Brush, Font } kind = Other;
+    std::int64_t brushCost = 0;
+    int fontHeight = 0;
+    bool twoByteText = false;
 };
 
 class RecordWalk {
@@ -114,9 +126,11 @@ private:
             in.U32();
             return;
         case META_SELECTOBJECT: {
-            const std::optional<std::int64_t>& object = Slot(in.U16());
-            if (object && *object >= 0)
-                state_.brushCost = *object;
+            const std::optional<WalkObject>& object = Slot(in.U16());
+            if (object && object->kind == WalkObject::Brush)
+                state_.brushCost = object->brushCost;
+            if (object && object->kind == WalkObject::Font)
+                state_.fontHeight = object->fontHeight, state_.twoByteText = object->twoByteText;
             return;
         }
         case META_DELETEOBJECT: {
@@ -138,15 +152,14 @@ private:
         Draw(function, words, in);
     }
 
-    const std::optional<std::int64_t>& Slot(std::uint16_t index) const
+    const std::optional<WalkObject>& Slot(std::uint16_t index) const
     {
         if (index >= objects_.size())
             Malformed("an object index lies outside the object table");
         return objects_[index];
     }
 
-    // A new object takes the lowest free slot, as the player's does. A brush keeps what filling a
-    // pixel with it costs; any other object -1.
+    // A new object takes the lowest free slot, as the player's does.
     void Create(std::uint16_t function, Reader& in)
     {
         if (freeSlots_.empty())
@@ -154,7 +167,7 @@ private:
         std::pop_heap(freeSlots_.begin(), freeSlots_.end(), std::greater<>());
         const std::uint16_t index = freeSlots_.back();
         freeSlots_.pop_back();
-        std::int64_t cost = -1;
+        WalkObject object;
         switch (function) {
         case META_CREATEPENINDIRECT:
             in.Need(10);
@@ -163,22 +176,27 @@ private:
             const int style = in.U16();
             in.U32();
             in.U16();
-            cost = style == BS_SOLID ? 1 : style == BS_HATCHED ? kPatternPixelCost + 1 : 0;
+            object.kind = WalkObject::Brush;
+            object.brushCost = style == BS_SOLID ? 1 : style == BS_HATCHED ? kPatternPixelCost + 1 : 0;
             break;
         }
         case META_CREATEFONTINDIRECT:
             in.Need(18);
+            object.kind = WalkObject::Font;
+            object.fontHeight = static_cast<std::int16_t>(ReadLe16(in.Here()));
+            object.twoByteText = in.Here()[13] == SHIFTJIS_CHARSET;
             break;
         case META_DIBCREATEPATTERNBRUSH:
             in.U16();
             in.U16();
             Dib(in.Here(), in.Remaining());
-            cost = kPatternPixelCost;
+            object.kind = WalkObject::Brush;
+            object.brushCost = kPatternPixelCost;
             break;
         default:
             break;
         }
-        objects_[index] = cost;
+        objects_[index] = object;
     }
 
     // A bitmap's decoding, paid once for the file as the player decodes it once for both plays.
@@ -290,6 +308,24 @@ private:
         Pay(static_cast<std::int64_t>(std::min(CrossingSteps(path, low->y, high->y, size_, 1, 0) * kCrossingStepCost, 1e15)));
     }
 
+    // A text of `bytes`: finding its font and laying it out, each glyph, and each glyph's box at the
+    // font's size (at the least: half its height wide), or its outline where glyphs are not cached.
+    void PayText(int bytes, bool spaced)
+    {
+        const std::int64_t glyphs = state_.twoByteText ? (bytes + 1) / 2 : bytes;
+        if (glyphs == 0)
+            return;
+        Pay(kTextCost + glyphs * (spaced ? kSpacedGlyphCost : kGlyphCost));
+        const auto [sx, sy] = MappingScale(size_.width, size_.height, state_.extX, state_.extY, state_.mapMode);
+        // A positive height is the whole cell's, of which the characters take a little less.
+        double pixels = state_.fontHeight == 0 ? 12.0 : std::abs(state_.fontHeight * sy);
+        pixels = std::clamp(pixels * (state_.fontHeight > 0 ? 0.8 : 1.0), 1.0, kMaxFontPixels);
+        const double box = std::min(static_cast<double>(size_.width) * size_.height, pixels * pixels / 2);
+        Pay(static_cast<std::int64_t>(std::min(static_cast<double>(glyphs) * box * kGlyphPixelCost, 1e15)));
+        if (pixels >= kCachedGlyphPixels)
+            Pay(glyphs * static_cast<std::int64_t>(pixels) * kOutlineGlyphCost);
+    }
+
     void Text(std::uint16_t function, Reader& in)
     {
         int length = 0;
@@ -298,7 +334,7 @@ private:
             if (length < 0)
                 Malformed("a negative text length");
             in.Need((static_cast<std::size_t>(length) + 1) & ~std::size_t{1});
-            Pay(kTextCost + length * kGlyphCost);
+            PayText(length, false);
             return;
         }
         in.U32();
@@ -314,8 +350,7 @@ private:
         const std::size_t padded = (static_cast<std::size_t>(length) + 1) & ~std::size_t{1};
         in.Need(static_cast<std::size_t>(length));
         in.Skip(std::min(padded, in.Remaining()));
-        const bool spaced = in.Remaining() >= static_cast<std::size_t>(length) * 2;
-        Pay(kTextCost + length * (spaced ? kSpacedGlyphCost : kGlyphCost));
+        PayText(length, in.Remaining() >= static_cast<std::size_t>(length) * 2);
     }
 
     void Bitmap(std::uint16_t function, std::uint32_t words, Reader& in)
@@ -344,7 +379,7 @@ private:
 
     const WmfLimits& limits_;
     Size size_;
-    std::vector<std::optional<std::int64_t>> objects_;
+    std::vector<std::optional<WalkObject>> objects_;
     std::vector<std::uint16_t> freeSlots_; // a heap, lowest on top
     WalkState state_;
     std::vector<WalkState> saved_;

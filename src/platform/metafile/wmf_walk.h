@@ -35,9 +35,9 @@ std::span<const std::uint8_t> MetafileProper(std::span<const std::uint8_t> bytes
 // pixels than limits.maxBitmapPixels, or more drawing work than limits.maxWork. The work it sees is
 // what a record states: each record's base cost, each object and drawing, the pixels of each box,
 // figure's extent and bitmap target under the brush's cost, each polygon and point with the rows and
-// crossings of its edges, each text and glyph, each bitmap's decoding. What only drawing shows is not
-// counted: the edges of curved figures, a pen's outlines, joins and dashes, a font's look-up and its
-// glyphs' pixels.
+// crossings of its edges, each text and glyph with each glyph's box at the font's size, each bitmap's
+// decoding. What only drawing shows is not counted: the edges of curved figures, a pen's outlines,
+// joins and dashes, a font's look-up and the exact boxes of its glyphs.
 void WalkWmf(std::span<const std::uint8_t> bytes, const WmfLimits& limits, Size size);
 
 // One row of the picture from its two plays, on white and on black: a pixel the file covered is the
