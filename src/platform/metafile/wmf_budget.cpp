@@ -38,11 +38,6 @@ std::vector<PathPoint> Points(const QPainterPath& path)
 
 } // namespace
 
-double WorkBudget::RowsCrossed(QPointF a, QPointF b, double pad) const
-{
-    return wmf::RowsCrossed({a.x(), a.y()}, {b.x(), b.y()}, Size{canvas_.width(), canvas_.height()}, pad);
-}
-
 void WorkBudget::ChargeFill(const QPainterPath& path, double pad, std::int64_t pixelCost)
 {
     ChargeBox(path.boundingRect(), pad, pixelCost);
@@ -55,24 +50,7 @@ void WorkBudget::ChargeStroke(const QPainterPath& path, double pen, int style)
 {
     if (style == PS_NULL)
         return;
-    const double canvas = static_cast<double>(canvas_.width()) * canvas_.height();
-    const double diagonal = std::hypot(canvas_.width(), canvas_.height());
-    // A pen wider than a pixel lays each dash as a figure of its own, with its caps; only the dashes
-    // on the picture are laid, and the closest pattern has one every three pen widths.
-    const bool dashes = pen > 1 && style >= PS_DASH && style <= PS_DASHDOTDOT;
-    double units = 0;
-    for (int i = 1; i < path.elementCount(); ++i) {
-        const QPointF a = path.elementAt(i - 1), b = path.elementAt(i);
-        const double length = std::hypot(b.x() - a.x(), b.y() - a.y());
-        // A segment covers at most the whole picture, however long and wide; the stroke around it
-        // has its two long sides to step through the rows.
-        units += std::min(canvas, (length + pen) * pen);
-        units += 2 * RowsCrossed(a, b, pen) * kEdgeRowCost;
-        if (pen > 1)
-            units += kJoinCost;
-        if (dashes)
-            units += (std::min(length, diagonal) / (3 * pen) + 1) * kDashCost;
-    }
+    const double units = StrokeUnits(Points(path), pen, style, Size{canvas_.width(), canvas_.height()});
     Pay(static_cast<std::int64_t>(std::min(units, 1e15)));
     // A pen wider than a pixel is drawn by filling its outline: each segment's two sides, and the
     // join or cap at its end, cross the rows the segment covers, widened by half the pen.

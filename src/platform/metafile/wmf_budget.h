@@ -47,8 +47,6 @@ public:
     void PayGlyph(int font, char16_t glyph, int pixelSize, double box);
 
 private:
-    // The rows of the picture that the segment from a to b crosses, widened by `pad` each side.
-    double RowsCrossed(QPointF a, QPointF b, double pad) const;
     // The scan converter's steps over the rows that the path's segments cross, each segment counted
     // `times` over its rows widened by `pad` each side.
     void ChargeCrossings(const QPainterPath& path, int times, double pad);

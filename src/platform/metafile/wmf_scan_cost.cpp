@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/metafile/wmf_costs.h"
+#include "platform/metafile/wmf_records.h"
+
 namespace fendra::wmf {
 
 double RowsCrossed(PathPoint a, PathPoint b, Size canvas, double pad)
@@ -53,6 +56,31 @@ double CrossingSteps(const std::vector<PathPoint>& path, double top, double bott
         steps += k <= places ? k * (k - 1) / 2 : places * (places - 1) / 2 + (k - places) * places;
     }
     return steps;
+}
+
+double StrokeUnits(const std::vector<PathPoint>& path, double pen, int style, Size canvas)
+{
+    if (style == PS_NULL)
+        return 0;
+    const double area = static_cast<double>(canvas.width) * canvas.height;
+    const double diagonal = std::hypot(canvas.width, canvas.height);
+    // A pen wider than a pixel lays each dash as a figure of its own, with its caps; only the dashes
+    // on the picture are laid, and the closest pattern has one every three pen widths.
+    const bool dashes = pen > 1 && style >= PS_DASH && style <= PS_DASHDOTDOT;
+    double units = 0;
+    for (std::size_t i = 1; i < path.size(); ++i) {
+        const PathPoint a = path[i - 1], b = path[i];
+        const double length = std::hypot(b.x - a.x, b.y - a.y);
+        // A segment covers at most the whole picture, however long and wide; the stroke around it
+        // has its two long sides to step through the rows.
+        units += std::min(area, (length + pen) * pen);
+        units += 2 * RowsCrossed(a, b, canvas, pen) * kEdgeRowCost;
+        if (pen > 1)
+            units += kJoinCost;
+        if (dashes)
+            units += (std::min(length, diagonal) / (3 * pen) + 1) * kDashCost;
+    }
+    return units;
 }
 
 } // namespace fendra::wmf

@@ -31,4 +31,10 @@ double EdgeRows(const std::vector<PathPoint>& path, Size canvas);
 // `top` and `bottom` are the outline's extent.
 double CrossingSteps(const std::vector<PathPoint>& path, double top, double bottom, Size canvas, int times, double pad);
 
+// What outlining the path with a pen `pen` pixels wide of style `style` (PS_SOLID to PS_NULL) costs,
+// in drawing units, besides its crossings: each segment covers its length by the pen's width (at
+// most the whole picture), and its two long sides step through the rows; a pen wider than a pixel
+// lays a join or caps at each segment and each dash as a figure of its own.
+double StrokeUnits(const std::vector<PathPoint>& path, double pen, int style, Size canvas);
+
 } // namespace fendra::wmf

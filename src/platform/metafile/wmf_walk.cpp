@@ -25,15 +25,18 @@ struct WalkState {
     double orgX = 0, orgY = 0, extX = 1, extY = 1;
     int mapMode = 8;
     std::int64_t brushCost = 1;
+    int penStyle = PS_SOLID, penWidth = 0;
     int fontHeight = 0;
     bool twoByteText = false;
+    PathPoint position;
 };
 
-// What the walk keeps of an object: of a brush what filling a pixel costs, of a font its height and
-// whether its characters take two bytes (Shift_JIS).
+// What the walk keeps of an object: of a brush what filling a pixel costs, of a pen its style and
+// width, of a font its height and whether its characters take two bytes (Shift_JIS).
 struct WalkObject {
-    enum Kind { Other, Brush, Font } kind = Other;
+    enum Kind { Other, Brush, Pen, Font } kind = Other;
     std::int64_t brushCost = 0;
+    int penStyle = 0, penWidth = 0;
     int fontHeight = 0;
     bool twoByteText = false;
 };
@@ -70,13 +73,47 @@ private:
             Malformed("the file asks for more drawing than any picture needs");
     }
 
-    // The pixels of the box between two points in the file's units, within the picture and widened a
-    // little for the pen, each at `pixelCost`.
+    // The pen's width in pixels, as the player draws it: at least one, at most twice the picture.
+    double PenPixels() const
+    {
+        if ((state_.penStyle & PS_STYLE_MASK) == PS_NULL)
+            return 0;
+        const double sx = MappingScale(size_.width, size_.height, state_.extX, state_.extY, state_.mapMode).first;
+        const double width = std::min(std::abs(state_.penWidth * sx), kCoordinateLimit);
+        return std::clamp(width, 1.0, 2.0 * std::max(size_.width, size_.height));
+    }
+
+    // Outlining the path with the pen, as the player's budget counts it.
+    void ChargeStroke(const std::vector<PathPoint>& path)
+    {
+        const int style = state_.penStyle & PS_STYLE_MASK;
+        if (style == PS_NULL || path.size() < 2)
+            return;
+        const double pen = PenPixels();
+        Pay(static_cast<std::int64_t>(std::min(StrokeUnits(path, pen, style, size_), 1e15)));
+        if (pen > 1) {
+            const auto [low, high] = std::minmax_element(path.begin(), path.end(),
+                                                         [](const PathPoint& a, const PathPoint& b) { return a.y < b.y; });
+            Pay(static_cast<std::int64_t>(
+                std::min(CrossingSteps(path, low->y, high->y, size_, 4, pen / 2 + 1) * kCrossingStepCost, 1e15)));
+        }
+    }
+
+    // The outline of a box-shaped figure, between two corners in the file's units.
+    void ChargeBoxOutline(int left, int top, int right, int bottom)
+    {
+        ChargeStroke({Map(left, top, true), Map(right, top, false), Map(right, bottom, false), Map(left, bottom, false),
+                      Map(left, top, false)});
+    }
+
+    // The pixels of the box between two points in the file's units, within the picture and widened
+    // for the pen, each at `pixelCost`.
     void ChargeBox(double x0, double y0, double x1, double y1, std::int64_t pixelCost)
     {
         const auto [sx, sy] = MappingScale(size_.width, size_.height, state_.extX, state_.extY, state_.mapMode);
-        const auto span = [](double a, double b, double most) {
-            const double lo = std::clamp(std::min(a, b) - 2, 0.0, most), hi = std::clamp(std::max(a, b) + 2, 0.0, most);
+        const double pad = PenPixels() + 2;
+        const auto span = [pad](double a, double b, double most) {
+            const double lo = std::clamp(std::min(a, b) - pad, 0.0, most), hi = std::clamp(std::max(a, b) + pad, 0.0, most);
             return hi - lo;
         };
         const double w = span((x0 - state_.orgX) * sx, (x1 - state_.orgX) * sx, size_.width);
@@ -129,6 +166,8 @@ private:
             const std::optional<WalkObject>& object = Slot(in.U16());
             if (object && object->kind == WalkObject::Brush)
                 state_.brushCost = object->brushCost;
+            if (object && object->kind == WalkObject::Pen)
+                state_.penStyle = object->penStyle, state_.penWidth = object->penWidth;
             if (object && object->kind == WalkObject::Font)
                 state_.fontHeight = object->fontHeight, state_.twoByteText = object->twoByteText;
             return;
@@ -171,6 +210,9 @@ private:
         switch (function) {
         case META_CREATEPENINDIRECT:
             in.Need(10);
+            object.kind = WalkObject::Pen;
+            object.penStyle = in.U16();
+            object.penWidth = in.I16();
             break;
         case META_CREATEBRUSHINDIRECT: {
             const int style = in.U16();
@@ -220,10 +262,18 @@ private:
     void Draw(std::uint16_t function, std::uint32_t words, Reader& in)
     {
         switch (function) {
-        case META_MOVETO:
-        case META_LINETO:
-            in.U32();
+        case META_MOVETO: {
+            const int y = in.I16();
+            state_.position = Map(in.I16(), y, true);
             return;
+        }
+        case META_LINETO: {
+            const int y = in.I16();
+            const PathPoint to = Map(in.I16(), y, false);
+            ChargeStroke({state_.position, to});
+            state_.position = {to.x, to.y, true};
+            return;
+        }
         case META_POLYGON:
         case META_POLYLINE: {
             const int count = in.I16();
@@ -255,6 +305,7 @@ private:
             in.Skip(before);
             const int bottom = in.I16(), right = in.I16(), top = in.I16(), left = in.I16();
             ChargeBox(left, top, right, bottom, state_.brushCost);
+            ChargeBoxOutline(left, top, right, bottom);
             return;
         }
         case META_TEXTOUT:
@@ -299,6 +350,7 @@ private:
             else if (closed && (path.back().x != path[begin].x || path.back().y != path[begin].y))
                 path.push_back({path[begin].x, path[begin].y, false});
         }
+        ChargeStroke(path);
         if (!closed || path.empty())
             return;
         ChargeBox(minX, minY, maxX, maxY, state_.brushCost);

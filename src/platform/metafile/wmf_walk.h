@@ -33,11 +33,12 @@ std::span<const std::uint8_t> MetafileProper(std::span<const std::uint8_t> bytes
 // the player would: a record cut short or running past the end, a field past its record, an object
 // index outside the table, more objects than it holds, states saved too deeply, bitmaps of more
 // pixels than limits.maxBitmapPixels, or more drawing work than limits.maxWork. The work it sees is
-// what a record states: each record's base cost, each object and drawing, the pixels of each box,
-// figure's extent and bitmap target under the brush's cost, each polygon and point with the rows and
-// crossings of its edges, each text and glyph with each glyph's box at the font's size, each bitmap's
-// decoding. What only drawing shows is not counted: the edges of curved figures, a pen's outlines,
-// joins and dashes, a font's look-up and the exact boxes of its glyphs.
+// what a record states, priced as the player's budget prices it: each record's base cost, each object
+// and drawing, the pixels of each box, figure's extent and bitmap target under the brush's cost, the
+// rows and crossings of each polygon's edges, each outline with its pen's width, joins and dashes,
+// each text and glyph with each glyph's box at the font's size, each bitmap's decoding. What only
+// drawing shows is priced at its least: curved figures as their boxes, a font's look-up not at all,
+// a glyph's box as half its height wide.
 void WalkWmf(std::span<const std::uint8_t> bytes, const WmfLimits& limits, Size size);
 
 // One row of the picture from its two plays, on white and on black: a pixel the file covered is the

@@ -42,9 +42,9 @@ std::vector<std::uint32_t> Play(const Metafile& metafile, const WmfHeader& heade
     ::SetViewportOrgEx(dc, 0, 0, nullptr);
     ::SetViewportExtEx(dc, size.width, size.height, nullptr);
     // The system plays what the walk let through. What the walk cannot bound is the system's own to
-    // spend: the edges of curved figures, a pen's outlines, joins and dashes, the look-up of a font
-    // and the exact drawing of its glyphs, and records our player skips (regions, escapes, palettes),
-    // which the system plays as it plays them.
+    // spend: its own way of filling and outlining (the walk prices our player's), the look-up of a
+    // font and the exact drawing of its glyphs, and records our player skips (regions, escapes,
+    // palettes), which the system plays as it plays them.
     if (!::PlayMetaFile(dc, metafile.Handle()))
         RefusePicture(name, "the metafile cannot be played");
     return dib.Pixels();

@@ -1,5 +1,6 @@
 // The walk over a metafile's records, which the Windows loader makes before the system plays the
-// file, holds the worst metafiles we know to the player's limits as far as their records show it.
+// file, holds the worst metafiles we know to the player's limits: it refuses each that the player
+// refuses, and lets clip-art through.
 
 #include <gtest/gtest.h>
 
@@ -35,36 +36,25 @@ bool WalkRefuses(const QByteArray& bytes)
     return false;
 }
 
-// What only drawing shows, and so the walk cannot see: dotted wide lines (their dashes). The system's
-// player is left to draw them as it does.
-bool OnlyDrawingShows(std::string_view name)
-{
-    for (const std::string_view unseen :
-         {"DottedLinesWmf"})
-        if (name == unseen)
-            return true;
-    return false;
-}
-
 class WmfWalk : public ::testing::TestWithParam<WorstCase> {};
 
-TEST_P(WmfWalk, RefusesWhatThePlayerRefusesWhereTheRecordsShowIt)
+TEST_P(WmfWalk, RefusesWhatThePlayerRefuses)
 {
     const WorstCase& c = GetParam();
     EXPECT_EQ(WalkRefuses(c.build()), c.refused) << c.name << (c.refused ? " is refused" : " is let through");
 }
 
-std::vector<WorstCase> SeenMetafiles()
+std::vector<WorstCase> Metafiles()
 {
     std::vector<WorstCase> cases;
     for (const auto* list : {&testing::WorstCases(), &testing::TextWorstCases()})
         for (const WorstCase& c : *list)
-            if (std::string_view(c.name).ends_with("Wmf") && !OnlyDrawingShows(c.name))
+            if (std::string_view(c.name).ends_with("Wmf"))
                 cases.push_back(c);
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, WmfWalk, ::testing::ValuesIn(SeenMetafiles()),
+INSTANTIATE_TEST_SUITE_P(Cases, WmfWalk, ::testing::ValuesIn(Metafiles()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Clip-art as editors write it, a busy page of it: texts, figures, lines and a bitmap. The walk lets
