@@ -57,6 +57,12 @@ IWICImagingFactory& Factory()
     return *factory;
 }
 
+// The scaler may take the whole picture from a decoder that cannot decode it reduced by itself (as
+// Wine's takes it): that is allowed up to this much memory (a quarter of a billion pixels), past which
+// the file is refused rather than risk the machine's memory. The Linux reader decodes such a JPEG
+// reduced, within its work budget; here it is refused.
+constexpr std::uint64_t kMaxWholeDecodeBytes = std::uint64_t{1} << 30;
+
 } // namespace
 
 Image ReadPictureWithWic(std::span<const std::uint8_t> bytes, const std::string& name, Size scaled)
@@ -78,6 +84,10 @@ Image ReadPictureWithWic(std::span<const std::uint8_t> bytes, const std::string&
     Com<IWICBitmapScaler> scaler;
     IWICBitmapSource* source = frame.Get();
     if (!scaled.IsEmpty()) {
+        UINT naturalWidth = 0, naturalHeight = 0;
+        Check(frame->GetSize(&naturalWidth, &naturalHeight), name, "no size");
+        if (std::uint64_t{naturalWidth} * naturalHeight * 4 > kMaxWholeDecodeBytes)
+            Fail("LoadPicture", name + ": the picture is too large for the system's decoder to reduce");
         Check(factory.CreateBitmapScaler(scaler.Out()), name, "no scaler");
         Check(scaler->Initialize(frame.Get(), static_cast<UINT>(scaled.width), static_cast<UINT>(scaled.height),
                                  WICBitmapInterpolationModeFant),
