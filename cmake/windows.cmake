@@ -39,10 +39,17 @@ add_subdirectory(${src}/dialog ${CMAKE_BINARY_DIR}/dialog)
 add_library(fendra_settings STATIC ${src}/settings/settings.cpp)
 target_link_libraries(fendra_settings PUBLIC fendra_base PRIVATE fendra_system)
 
-# Pictures through the system's own imaging component.
+# Pictures through the system's own picture reader, imaging component and metafile player, after the
+# same checks and walks as on Linux (the platform-free files beside the Qt loader, and the metafile
+# room's header and record walk). The PNG walk inflates with zlib, linked in.
+find_library(FENDRA_ZLIB NAMES libz.a z REQUIRED)
 add_library(fendra_pictures STATIC ${platform}/pictures/win32_wic_reader.cpp ${platform}/pictures/win32_picture_loader.cpp
+            ${platform}/pictures/win32_ole_reader.cpp ${platform}/pictures/win32_metafile_player.cpp
+            ${platform}/pictures/win32_dib.cpp ${platform}/pictures/picture_checks.cpp
+            ${platform}/pictures/pre_readers.cpp ${platform}/pictures/jpeg_walk.cpp ${platform}/metafile/wmf_walk.cpp
+            ${platform}/metafile/wmf_scan_cost.cpp
             ${platform}/pictures/win32_picture_saver.cpp ${platform}/pictures/bmp_encoder.cpp)
-target_link_libraries(fendra_pictures PUBLIC fendra_base PRIVATE windowscodecs ole32 uuid gdi32)
+target_link_libraries(fendra_pictures PUBLIC fendra_base PRIVATE fendra_bmp ${FENDRA_ZLIB} windowscodecs oleaut32 ole32 uuid gdi32)
 
 # The built-in pictures: their files' bytes compiled in, read by the system's imaging component.
 set(asset_files object1.bmp object2.bmp background1.jpg background2.jpg background3.jpg panel.bmp marker_on.jpg
@@ -110,7 +117,7 @@ if(FENDRA_TESTS)
     add_test(NAME ${target} COMMAND ${target})
   endfunction()
   add_subdirectory(${PROJECT_SOURCE_DIR}/tests/fakes ${CMAKE_BINARY_DIR}/tests/fakes)
-  foreach(room platform/pixels platform/bmp platform/dx render process startup saver settings platform/base
+  foreach(room platform/pixels platform/bmp platform/dx platform/pictures/seam render process startup saver settings platform/base
                platform/system platform/toolkit preview dialog dialog_apply)
     add_subdirectory(${PROJECT_SOURCE_DIR}/tests/${room} ${CMAKE_BINARY_DIR}/tests/${room})
   endforeach()

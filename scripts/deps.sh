@@ -43,9 +43,10 @@ wayland_test_packages=(
 )
 
 # The Windows program and its installer (scripts/build_windows.sh), which the tests build beside the
-# Linux one and run under Wine; building and running the Linux program need none of these.
+# Linux one and run under Wine; building and running the Linux program need none of these. The
+# Windows picture loader inflates PNG data with zlib, linked in from MinGW's own build of it.
 windows_test_packages=(
-  g++-mingw-w64-x86-64-posix wine wine64 nsis
+  g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 nsis
 )
 
 packages=("${build_packages[@]}" "${wayland_build_packages[@]}")

@@ -5,6 +5,7 @@
 // the Windows build (scripts/test_windows.sh makes it) or Wine is not there.
 
 #include "e2e_harness.h"
+#include "plain_files.h"
 #include "saver_pictures.h"
 
 #include <QImage>
@@ -369,6 +370,66 @@ TEST_F(WindowsDialog, AnImageFileChosenInTheSystemsFileDialogBecomesTheObject)
     ASSERT_EQ(object.size(), QSize(64, 64)) << "the prepared object";
     EXPECT_TRUE(pictures::IsSprite(object.pixel(32, 32))) << "it is the user's magenta square";
 }
+
+// A user's GIF or metafile, chosen in the system's file dialog, is read by the system's own readers and
+// prepared as the object by "設定": the same magenta square on black as the bitmap above.
+struct UsersPictureCase {
+    const char* name;
+    const char* fileName;
+    std::string (*bytes)();
+};
+
+void PrintTo(const UsersPictureCase& c, std::ostream* os) { *os << c.name; }
+
+std::string Chars(const std::vector<std::uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+std::string MagentaSquareGif()
+{
+    std::vector<std::uint32_t> pixels(64 * 64, 0xFF000000u);
+    for (int y = 16; y < 48; ++y)
+        for (int x = 16; x < 48; ++x)
+            pixels[static_cast<std::size_t>(y * 64 + x)] = 0xFFFF00FFu;
+    return Chars(fendra::testing::plain::Gif(Image(64, 64, false, std::move(pixels))));
+}
+
+std::string MagentaSquareWmf()
+{
+    fendra::testing::plain::WmfBuilder wmf(0, 0, 64, 64, 96);
+    wmf.Pen(5, 0, 0).Brush(0, 0x000000).Select(0).Select(1).Rectangle(0, 0, 65, 65);
+    wmf.Brush(0, 0xFF00FF).Select(2).Rectangle(16, 16, 48, 48);
+    return Chars(wmf.File());
+}
+
+class WindowsUsersPicture : public WindowsDialog, public ::testing::WithParamInterface<UsersPictureCase> {};
+
+TEST_P(WindowsUsersPicture, ChosenInTheFileDialogIsPreparedAsTheObject)
+{
+    const UsersPictureCase& c = GetParam();
+    WriteProgramFile(c.fileName, c.bytes());
+    auto fendra = OpenDialog();
+    ASSERT_NE(dialog, 0u) << "the dialog is on the screen";
+    ClickAt(kClientLeft + 16 + 8 + 60, kClientTop + 16 + 8 + 10);
+    ASSERT_NE(WaitForWindow("画像ﾌｧｲﾙを開く", 20s), 0u) << "the file dialog opened";
+    Type(c.fileName);
+    Key("Return");
+    EXPECT_TRUE(WaitForNoWindow("画像ﾌｧｲﾙを開く", 10s)) << "the file dialog closed";
+    const int rowX = kClientLeft + 16 + 8, rowY = kClientTop + 16 + 76;
+    EXPECT_TRUE(WaitUntil([&] {
+        const QImage shot = Screenshot();
+        return !shot.isNull() && pictures::SpritePixels(shot, rowX, rowY, rowX + 64, rowY + 64) > 100;
+    }, 10s)) << c.name << ": the user's magenta square is shown in the first row";
+    ClickAt(kDialogSetX, kDialogSetY);
+    EXPECT_EQ(fendra.Wait(15s), 0) << "\"設定\" ends the program";
+    const QImage object(QString::fromStdString((ProgramDir() / "Fendra_Obj.bmp").string()));
+    ASSERT_EQ(object.size(), QSize(64, 64)) << c.name << ": the prepared object";
+    EXPECT_TRUE(pictures::IsSprite(object.pixel(32, 32))) << c.name << ": its middle is the user's magenta square";
+    EXPECT_FALSE(pictures::IsSprite(object.pixel(4, 4))) << c.name << ": its corner is the black around it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WindowsUsersPicture,
+                         ::testing::Values(UsersPictureCase{"Gif", "mine.gif", MagentaSquareGif},
+                                           UsersPictureCase{"Wmf", "mine.wmf", MagentaSquareWmf}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Screen savers are often installed where users cannot write (the system folder): the settings then
 // go to the user's own %APPDATA%\Fendra. The program folder here is root's; another user runs it.

@@ -10,6 +10,7 @@
 #include <numeric>
 
 #include "platform/metafile/wmf_player_impl.h"
+#include "platform/metafile/wmf_walk.h"
 
 namespace fendra {
 
@@ -26,46 +27,17 @@ namespace {
 
 Header ReadHeader(const QByteArray& bytes, const WmfLimits& limits)
 {
-    const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
-    const std::size_t size = static_cast<std::size_t>(bytes.size());
-    if (size < kPlaceableHeaderBytes + kMetaHeaderBytes)
-        Malformed("the file is shorter than its headers");
-    Reader in(data, size);
-    if (in.U32() != kPlaceableKey)
-        Malformed("not a placeable metafile");
-    // The checksum is the exclusive or of the ten 16-bit words before it.
-    std::uint16_t checksum = 0;
-    for (int i = 0; i < 10; ++i)
-        checksum ^= ReadLe16(data + 2 * i);
-    in.U16(); // the handle, always 0 in a file
+    const WmfHeader read = ReadWmfHeader(
+        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                      static_cast<std::size_t>(bytes.size())),
+        limits);
     Header header;
-    header.left = in.I16();
-    header.top = in.I16();
-    header.right = in.I16();
-    header.bottom = in.I16();
-    const int inch = in.U16();
-    in.U32();
-    if (in.U16() != checksum)
-        Malformed("the header checksum is wrong");
-    const int width = std::abs(header.right - header.left);
-    const int height = std::abs(header.bottom - header.top);
-    if (width == 0 || height == 0)
-        Malformed("the bounding box is empty");
-    if (inch == 0)
-        Malformed("the header gives no units per inch");
-    const auto pixels = [inch](int units) { return std::max(1L, std::lround(units * 96.0 / inch)); };
-    const long w = pixels(width), h = pixels(height);
-    if (w > limits.maxSide || h > limits.maxSide)
-        Malformed("the picture is too large (" + std::to_string(w) + " x " + std::to_string(h) + ")");
-    header.size = QSize(static_cast<int>(w), static_cast<int>(h));
-
-    const int type = in.U16();
-    const int headerWords = in.U16();
-    in.U16(); // version
-    in.U32(); // size in words; the records themselves say where the file ends
-    header.objectCount = in.U16();
-    if ((type != 1 && type != 2) || headerWords != 9)
-        Malformed("the metafile header is not valid");
+    header.left = read.left;
+    header.top = read.top;
+    header.right = read.right;
+    header.bottom = read.bottom;
+    header.size = QSize(read.size.width, read.size.height);
+    header.objectCount = read.objectCount;
     return header;
 }
 
@@ -91,22 +63,14 @@ QImage Player::Play(Reader& file)
 {
     painter_.begin(&canvas_);
     painter_.setRenderHint(QPainter::Antialiasing, false);
-    while (file.Remaining() > 0) {
-        if (file.Remaining() < 6)
-            Malformed("a record is cut short by the end of the file");
-        const std::uint32_t words = file.U32();
-        const std::uint16_t function = file.U16();
-        if (words < 3 || (words - 3) > (file.Remaining() / 2))
-            Malformed("a record runs past the end of the file");
-        const std::size_t paramBytes = (static_cast<std::size_t>(words) - 3) * 2;
+    ForEachRecord(file, [this](std::uint16_t function, std::uint32_t words, Reader& params) {
         // Reading and dispatching a record costs something, whatever it draws.
         Pay(kRecordCost);
-        Reader params(file.Here(), paramBytes);
-        file.Skip(paramBytes);
         if (function == META_EOF)
-            break;
+            return false;
         Record(function, words, params);
-    }
+        return true;
+    });
     painter_.end();
     return canvas_;
 }
@@ -118,14 +82,7 @@ bool Player::Mapped() const
 
 std::pair<double, double> Player::Scale() const
 {
-    double sx = canvas_.width() / state_.extX;
-    double sy = canvas_.height() / state_.extY;
-    if (state_.mapMode == MM_ISOTROPIC) {
-        const double s = std::min(std::abs(sx), std::abs(sy));
-        sx = std::copysign(s, sx);
-        sy = std::copysign(s, sy);
-    }
-    return {sx, sy};
+    return MappingScale(canvas_.width(), canvas_.height(), state_.extX, state_.extY, state_.mapMode);
 }
 
 double Player::Clamp(double v)
@@ -502,13 +459,11 @@ void Player::Select(std::uint16_t index)
 
 void Player::Restore(int which)
 {
-    const int depth = static_cast<int>(saved_.size());
-    // A negative number counts back from the latest save, a positive one names a save by depth.
-    const int target = which < 0 ? depth + which : which - 1;
-    if (which == 0 || target < 0 || target >= depth)
+    const std::optional<int> target = RestoredDepth(which, static_cast<int>(saved_.size()));
+    if (!target)
         return;
-    state_ = saved_[static_cast<std::size_t>(target)];
-    saved_.resize(static_cast<std::size_t>(target));
+    state_ = saved_[static_cast<std::size_t>(*target)];
+    saved_.resize(static_cast<std::size_t>(*target));
 }
 
 QPolygonF Player::ReadPoints(Reader& in, std::size_t count)
@@ -619,27 +574,14 @@ void Player::ArcFigure(std::uint16_t function, Reader& in)
     }
 }
 
-// A pixel drawn with coverage a over a ground g shows a * colour + (1 - a) * g: on black a * colour,
-// on white that plus (1 - a) * 255. The difference gives the coverage, the picture on black the colour.
+// The picture with its coverage, row by row as MatteRow makes it.
 QImage Matte(const QImage& onWhite, const QImage& onBlack)
 {
     QImage out(onWhite.size(), QImage::Format_ARGB32);
-    for (int y = 0; y < out.height(); ++y) {
-        const auto* w = reinterpret_cast<const QRgb*>(onWhite.constScanLine(y));
-        const auto* b = reinterpret_cast<const QRgb*>(onBlack.constScanLine(y));
-        auto* o = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < out.width(); ++x) {
-            const int spread = std::max({qRed(w[x]) - qRed(b[x]), qGreen(w[x]) - qGreen(b[x]),
-                                         qBlue(w[x]) - qBlue(b[x]), 0});
-            const int alpha = 255 - spread;
-            if (alpha == 0) {
-                o[x] = qRgba(0, 0, 0, 0);
-                continue;
-            }
-            const auto unmix = [alpha](int c) { return std::min(255, (c * 255 + alpha / 2) / alpha); };
-            o[x] = qRgba(unmix(qRed(b[x])), unmix(qGreen(b[x])), unmix(qBlue(b[x])), alpha);
-        }
-    }
+    for (int y = 0; y < out.height(); ++y)
+        MatteRow(reinterpret_cast<const std::uint32_t*>(onWhite.constScanLine(y)),
+                 reinterpret_cast<const std::uint32_t*>(onBlack.constScanLine(y)),
+                 reinterpret_cast<std::uint32_t*>(out.scanLine(y)), out.width());
     return out;
 }
 

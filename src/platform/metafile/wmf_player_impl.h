@@ -23,10 +23,6 @@
 
 namespace fendra::wmf {
 
-// Device coordinates are kept well inside what the raster engine handles exactly.
-inline constexpr double kCoordinateLimit = 1 << 22;
-// Fonts larger than this many pixels are drawn at this size.
-inline constexpr double kMaxFontPixels = 4096;
 struct Pen {
     int style = PS_SOLID;
     int width = 0;

@@ -2,9 +2,12 @@
 // The parts of the metafile format that the player reads: record function numbers, the fixed
 // constants of the header and of the drawing objects, and a bounds-checked little-endian reader.
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/base/byte_order.h"
 #include "platform/base/error.h"
@@ -102,6 +105,11 @@ inline bool Draws(std::uint16_t function)
     }
 }
 
+// Device coordinates are kept well inside what the raster engine handles exactly.
+inline constexpr double kCoordinateLimit = 1 << 22;
+// Fonts larger than this many pixels are drawn at this size.
+inline constexpr double kMaxFontPixels = 4096;
+
 // Drawing modes and object styles.
 inline constexpr int TRANSPARENT = 1;
 inline constexpr int OPAQUE = 2;
@@ -177,5 +185,50 @@ private:
     std::size_t size_;
     std::size_t pos_ = 0;
 };
+
+// Reads the records of `file` up to the end record or the file's end, each checked to lie within the
+// file, and hands each to `record(function, words, params)`, its parameters in a reader of their own.
+template <class OnRecord>
+void ForEachRecord(Reader& file, OnRecord record)
+{
+    while (file.Remaining() > 0) {
+        if (file.Remaining() < 6)
+            Malformed("a record is cut short by the end of the file");
+        const std::uint32_t words = file.U32();
+        const std::uint16_t function = file.U16();
+        if (words < 3 || (words - 3) > (file.Remaining() / 2))
+            Malformed("a record runs past the end of the file");
+        const std::size_t paramBytes = (static_cast<std::size_t>(words) - 3) * 2;
+        Reader params(file.Here(), paramBytes);
+        file.Skip(paramBytes);
+        if (!record(function, words, params))
+            return;
+    }
+}
+
+// The depth a RESTOREDC record of `which` takes the saved states back to, from `depth` of them: a
+// negative number counts back from the latest save, a positive one names a save by depth. None
+// where it names no save.
+inline std::optional<int> RestoredDepth(int which, int depth)
+{
+    const int target = which < 0 ? depth + which : which - 1;
+    if (which == 0 || target < 0 || target >= depth)
+        return std::nullopt;
+    return target;
+}
+
+// Pixels per logical unit each way, for a picture of `width` x `height` whose window has the extent
+// `extX` x `extY`: an isotropic mapping keeps the smaller scale both ways.
+inline std::pair<double, double> MappingScale(int width, int height, double extX, double extY, int mapMode)
+{
+    double sx = width / extX;
+    double sy = height / extY;
+    if (mapMode == MM_ISOTROPIC) {
+        const double s = std::min(std::abs(sx), std::abs(sy));
+        sx = std::copysign(s, sx);
+        sy = std::copysign(s, sy);
+    }
+    return {sx, sy};
+}
 
 } // namespace fendra::wmf

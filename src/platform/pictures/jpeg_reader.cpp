@@ -10,11 +10,15 @@
 #include <jpeglib.h>
 
 #include "platform/base/error.h"
+#include "platform/pictures/jpeg_costs.h"
+#include "platform/pictures/picture_checks.h"
 #include "platform/pictures/qt_picture_loader.h"
 
 namespace fendra {
 
 namespace {
+
+using namespace jpeg;
 
 // libjpeg reports a fatal error by calling error_exit, which must not return; it jumps back into the
 // decode below, past libjpeg's own frames only. Nothing between the jump and its target holds an
@@ -25,81 +29,22 @@ struct Errors {
     char why[JMSG_LENGTH_MAX] = {};
 };
 
-// What the decoder's work costs, in nanoseconds of one core of the machine we measure on (an AMD EPYC
-// server, libjpeg-turbo 2.1). Each figure is the most that any content we could build cost there, the
-// least of three runs: every coefficient 1 under one-bit codes, every coefficient at random up to its
-// largest, coefficients of -3 to 3 whose every refinement brings new ones, a restart marker after
-// every block, bands of one coefficient, every bit plane in its own scan, each kind of scan repeated,
-// every way of storing colour, pictures of 1 to 67 million pixels. So the estimate holds whatever the
-// content; a photo takes a half to four fifths of it.
-struct ScanCost {
-    double perBlock; // for each block the scan covers, however little it holds
-    double perByte;  // for each byte of its Huffman-coded data
-    // For each coefficient its Huffman codes can hold: its bytes hold no more codes than of the
-    // shortest coefficient the scan's tables can code. The densest there is, a one-bit code and one
-    // bit of value, costs 4 ns; a camera's tables give the shortest coefficient 3 bits.
-    double perCodedCoefficient;
-    // For each coefficient place of its band, where it is arithmetic-coded: arithmetic coding can
-    // code a decision in far less than a bit, so its bytes say nothing of its work.
-    double perPlace;
-};
-
-// A scan of one pass over each block, decoding and, when it is the only scan, turning the blocks into
-// pixels: noise at the quality of 100 costs 0.4 to 0.55 us a block in 88 bytes, every coefficient 1
-// under one-bit codes 0.32 to 0.39 us in 16 bytes.
-constexpr ScanCost kSequentialScan{24, 2.5, 4, 0};
-// A progressive file's scans. Those of the DC coefficients are light.
-constexpr ScanCost kDcFirstScan{27, 7.5, 0, 0};
-constexpr ScanCost kDcRefinementScan{30, 2, 0, 0};
-// A first scan of AC coefficients costs up to 0.64 us a block when all 63 are coded.
-constexpr ScanCost kAcFirstScan{30, 4.5, 6.5, 0};
-// A refinement of AC coefficients reads a bit, uncoded, for each coefficient already known, and codes
-// the new ones among them: up to 0.6 us a block in 10 bytes, and 60 ns a block when it adds nothing.
-constexpr ScanCost kAcRefinementScan{69, 18, 8.75, 0};
-// Each coefficient place costs up to 0.28 us in an arithmetic-coded first scan, 34 ns in a
-// refinement, whatever the file holds; so an arithmetic-coded picture is read up to about a million
-// and a half pixels.
-constexpr ScanCost kArithmeticFirstScan{30, 0, 0, 280};
-constexpr ScanCost kArithmeticRefinementScan{30, 0, 0, 35};
-// A file of several scans keeps every coefficient until the last: the buffer is made and cleared once,
-// and the blocks are turned into pixels after the last scan.
-constexpr double kBufferedBlockNs = 75;
-constexpr double kWholeOutputBlockNs = 38;
-constexpr double kReducedOutputBlockNs = 18;
-// Each pixel is coloured, its rows stretched up where the colour was stored at a lower resolution (up
-// to 1.75 ns), and written into the picture, whose memory is new to the process: its first writes
-// cost another 3.5 ns a pixel.
-constexpr double kPixelNs = 5.5;
-
 ScanCost CostOf(const jpeg_decompress_struct& cinfo)
 {
-    const bool refinement = cinfo.Ah != 0;
-    if (cinfo.arith_code)
-        return refinement ? kArithmeticRefinementScan : kArithmeticFirstScan;
-    if (!cinfo.progressive_mode)
-        return kSequentialScan;
-    if (cinfo.Ss == 0)
-        return refinement ? kDcRefinementScan : kDcFirstScan;
-    return refinement ? kAcRefinementScan : kAcFirstScan;
+    return CostOfScan(cinfo.arith_code != 0, cinfo.progressive_mode != 0, cinfo.Ss, cinfo.Ah);
 }
 
-// The fewest bits in which the scan's AC tables code a coefficient: its code and the bits of its
-// value. Symbols that code none (the end of a band, a run of zeros) come at most a few to a block, which
-// the block's own cost covers; a table that codes no coefficient at all gives 0.
+// The fewest bits in which the scan's AC tables code a coefficient (TableShortestBits).
 int ShortestCoefficientBits(const jpeg_decompress_struct& cinfo)
 {
     int shortest = 0;
     for (int i = 0; i < cinfo.comps_in_scan; ++i) {
         const JHUFF_TBL* table = cinfo.ac_huff_tbl_ptrs[cinfo.cur_comp_info[i]->ac_tbl_no];
         if (table == nullptr)
-            return 2; // the least any coefficient can take: a one-bit code and one bit of value
-        int symbol = 0;
-        for (int length = 1; length <= 16; ++length)
-            for (int n = 0; n < table->bits[length] && symbol < 256; ++n, ++symbol) {
-                const int size = table->huffval[symbol] & 15;
-                if (size != 0 && (shortest == 0 || length + size < shortest))
-                    shortest = length + size;
-            }
+            return kShortestPossibleBits;
+        const int bits = TableShortestBits(table->bits, table->huffval, 256);
+        if (bits != 0 && (shortest == 0 || bits < shortest))
+            shortest = bits;
     }
     return shortest;
 }
@@ -107,10 +52,7 @@ int ShortestCoefficientBits(const jpeg_decompress_struct& cinfo)
 // What each byte of the scan's data costs.
 double PerByte(const jpeg_decompress_struct& cinfo, const ScanCost& cost)
 {
-    if (cost.perCodedCoefficient == 0)
-        return cost.perByte;
-    const int shortest = ShortestCoefficientBits(cinfo);
-    return cost.perByte + (shortest == 0 ? 0 : 8 * cost.perCodedCoefficient / shortest);
+    return CostPerByte(cost, cost.perCodedCoefficient == 0 ? 0 : ShortestCoefficientBits(cinfo));
 }
 
 std::int64_t Blocks(const jpeg_component_info& component)
@@ -122,9 +64,6 @@ std::int64_t Blocks(const jpeg_component_info& component)
 // being decoded: no byte is taken in unpaid, whether libjpeg decodes it, reads it as a segment or
 // skips it as stray data.
 constexpr std::size_t kPieceBytes = 256 * 1024;
-// Segments and stray bytes cost up to 5.6 ns a byte to read (240 MB of empty APP0 segments held
-// libjpeg for 1.05 s before the picture began), so every byte pays at least this.
-constexpr double kSegmentByteNs = 6;
 
 struct Progress {
     jpeg_progress_mgr base{};
@@ -217,7 +156,7 @@ void Monitor(j_common_ptr common)
         for (int i = 0; i < cinfo->comps_in_scan; ++i)
             progress->work += static_cast<double>(Blocks(*cinfo->cur_comp_info[i])) *
                               (cost.perBlock + places * cost.perPlace);
-        const double perByte = std::max(kSegmentByteNs, PerByte(*cinfo, cost));
+        const double perByte = PerByte(*cinfo, cost);
         if (perByte > progress->perByte)
             progress->work += static_cast<double>(cinfo->src->bytes_in_buffer) * (perByte - progress->perByte);
         progress->perByte = perByte;
@@ -303,16 +242,7 @@ bool Decode(QSize need, QImage* image, JSAMPLE* cmykRow, std::size_t cmykBytes,
 
 int JpegEighths(QSize natural, QSize need)
 {
-    if (need.isEmpty() || PictureSizeAllowed(natural.width(), natural.height()))
-        return 8;
-    const auto covers = [](int side, int wanted, int eighths) {
-        const std::int64_t reduced = (static_cast<std::int64_t>(side) * eighths + 7) / 8;
-        return reduced >= std::min(side, wanted);
-    };
-    for (int eighths = 1; eighths < 8; ++eighths)
-        if (covers(natural.width(), need.width(), eighths) && covers(natural.height(), need.height(), eighths))
-            return eighths;
-    return 8;
+    return JpegEighths(Size{natural.width(), natural.height()}, Size{need.width(), need.height()});
 }
 
 QImage ReadJpeg(const QByteArray& bytes, QSize need, const std::string& name)

@@ -4,18 +4,16 @@
 #include <QFile>
 #include <QImageReader>
 
-#include <algorithm>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/base/byte_order.h"
 #include "platform/base/error.h"
 #include "platform/base/qt_image.h"
-#include "platform/bmp/bmp_layout.h"
 #include "platform/metafile/wmf_player.h"
 #include "platform/pictures/jpeg_reader.h"
+#include "platform/pictures/picture_checks.h"
 #include "platform/pictures/pre_readers.h"
 
 namespace fendra {
@@ -41,42 +39,6 @@ const char* QtFormatName(PictureFormat format)
 std::span<const std::uint8_t> Bytes(const QByteArray& b)
 {
     return {reinterpret_cast<const std::uint8_t*>(b.constData()), static_cast<std::size_t>(b.size())};
-}
-
-// A JPEG's picture data ends with the end-of-image marker; without it the reader greys out the rest.
-bool JpegComplete(const QByteArray& b)
-{
-    qsizetype at = 2;
-    // The segments before the picture data say how long they are; an embedded thumbnail inside one
-    // of them is skipped whole.
-    while (at + 4 <= b.size()) {
-        if (static_cast<unsigned char>(b[at]) != 0xFF)
-            return false;
-        const int marker = static_cast<unsigned char>(b[at + 1]);
-        if (marker == 0xFF) {
-            ++at;
-            continue;
-        }
-        const qsizetype length = ReadBe16(b.constData() + at + 2);
-        // Sought from the end, where it stands: a search from the scan's start would cost a
-        // nanosecond for every byte of a large file before its decode began.
-        if (marker == 0xDA)
-            return b.lastIndexOf("\xFF\xD9") >= at + 2 + length;
-        at += 2 + length;
-    }
-    return false;
-}
-
-bool Complete(const QByteArray& bytes, PictureFormat format)
-{
-    switch (format) {
-    case PictureFormat::Bmp:
-        return BmpRowsComplete(Bytes(bytes));
-    case PictureFormat::Jpeg:
-        return JpegComplete(bytes);
-    default: // a GIF's and a PNG's end is found by the walk that prepares it for its reader
-        return true;
-    }
 }
 
 QImage ReadThroughQt(const QByteArray& bytes, PictureFormat format, const std::string& name)
@@ -105,41 +67,25 @@ QImage ReadThroughQt(const QByteArray& bytes, PictureFormat format, const std::s
     return image;
 }
 
+// What a pre-reader made of a file, read through Qt without another copy of it.
+QImage ReadPreRead(const PictureBytes& bytes, PictureFormat format, const std::string& name)
+{
+    return ReadThroughQt(QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
+                                                 static_cast<qsizetype>(bytes.size())),
+                         format, name);
+}
+
 } // namespace
 
 PictureFormat SniffPictureFormat(const QByteArray& bytes)
 {
-    if (bytes.startsWith("BM"))
-        return PictureFormat::Bmp;
-    if (bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a"))
-        return PictureFormat::Gif;
-    if (bytes.startsWith("\xFF\xD8\xFF"))
-        return PictureFormat::Jpeg;
-    if (bytes.startsWith("\xD7\xCD\xC6\x9A"))
-        return PictureFormat::Wmf;
-    if (bytes.startsWith("\x89PNG\r\n\x1A\n"))
-        return PictureFormat::Png;
-    return PictureFormat::Unknown;
-}
-
-std::int64_t BmpRunCount(const QByteArray& b, std::int64_t limit)
-{
-    return CountBmpRuns(Bytes(b), limit);
+    return SniffPictureFormat(Bytes(bytes));
 }
 
 QSize ReducedSize(QSize natural, QSize need)
 {
-    if (need.isEmpty() || natural.isEmpty())
-        return natural;
-    const std::int64_t w = natural.width(), h = natural.height();
-    const std::int64_t needW = std::min<std::int64_t>(w, need.width());
-    const std::int64_t needH = std::min<std::int64_t>(h, need.height());
-    // Scaled so that the width just keeps its need, the height keeps its own, rounded up...
-    const std::int64_t byWidthH = (h * needW + w - 1) / w;
-    if (byWidthH >= needH)
-        return QSize(static_cast<int>(needW), static_cast<int>(byWidthH));
-    // ...unless the height is the side that runs short first.
-    return QSize(static_cast<int>((w * needH + h - 1) / h), static_cast<int>(needH));
+    const Size reduced = ReducedSize(Size{natural.width(), natural.height()}, Size{need.width(), need.height()});
+    return QSize(reduced.width, reduced.height);
 }
 
 QImage LoadPicture(const std::string& path, QSize need)
@@ -176,9 +122,9 @@ QImage LoadPictureData(const QByteArray& bytes, const std::string& name, QSize n
     const PictureFormat format = SniffPictureFormat(bytes);
     if (format == PictureFormat::Unknown)
         RefusePicture(name, "not a BMP, GIF, JPEG, PNG or placeable WMF file");
-    if (!Complete(bytes, format))
+    if (!PictureComplete(Bytes(bytes), format))
         RefusePicture(name, "the file is cut short");
-    if (format == PictureFormat::Bmp && BmpRunCount(bytes, kMaxBmpRuns) > kMaxBmpRuns)
+    if (format == PictureFormat::Bmp && BitmapHasTooManyRuns(Bytes(bytes)))
         RefusePicture(name, "the bitmap has more runs than any picture needs");
     switch (format) {
     case PictureFormat::Wmf: {
@@ -209,9 +155,9 @@ QImage LoadPictureData(const QByteArray& bytes, const std::string& name, QSize n
         // GIF and PNG keep their transparent parts. These formats have no reduced decoding: they are
         // decoded whole, within the budget, and sampled from that. Their readers are given only what
         // decides the pixels, after a walk that bounds their work.
-        return ReadThroughQt(PreReadGif(bytes, name), format, name);
+        return ReadPreRead(PreReadGif(Bytes(bytes), name), format, name);
     default:
-        return ReadThroughQt(PreReadPng(bytes, name), format, name);
+        return ReadPreRead(PreReadPng(Bytes(bytes), name), format, name);
     }
 }
 

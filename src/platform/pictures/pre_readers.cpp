@@ -1,11 +1,10 @@
 #include "platform/pictures/pre_readers.h"
 
-#include <QByteArrayView>
-
 #include <algorithm>
 #include <array>
 #include <optional>
 #include <span>
+#include <string_view>
 
 #include <zlib.h>
 
@@ -16,27 +15,50 @@ namespace fendra {
 
 namespace {
 
-unsigned char Byte(const QByteArray& b, qsizetype at)
+using Span = std::span<const std::uint8_t>;
+using Offset = std::ptrdiff_t; // a place in the file, or a count of its bytes
+
+unsigned char Byte(Span b, Offset at)
 {
-    return static_cast<unsigned char>(b[at]);
+    return b[static_cast<std::size_t>(at)];
 }
 
-std::uint32_t Be32(const QByteArray& b, qsizetype at)
+std::uint32_t Be32(Span b, Offset at)
 {
-    return ReadBe32(b.constData() + at);
+    return ReadBe32(b.data() + at);
+}
+
+Offset Length(Span b)
+{
+    return static_cast<Offset>(b.size());
+}
+
+void Append(PictureBytes& out, const std::uint8_t* data, Offset length)
+{
+    out.insert(out.end(), data, data + length);
+}
+
+void Append(PictureBytes& out, std::string_view text)
+{
+    out.insert(out.end(), text.begin(), text.end());
+}
+
+void AppendZeros(PictureBytes& out, Offset count)
+{
+    out.insert(out.end(), static_cast<std::size_t>(count), std::uint8_t{0});
 }
 
 // A chunk's check sum; a chunk holds at most 2 GB, within what zlib takes in one call.
-std::uint32_t Crc(const char* data, qsizetype length)
+std::uint32_t Crc(const std::uint8_t* data, Offset length)
 {
-    return static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(data), static_cast<uInt>(length)));
+    return static_cast<std::uint32_t>(crc32(0, data, static_cast<uInt>(length)));
 }
 
 // ---- PNG ----
 
 // The bytes the compressed picture data of a PNG inflates to: every row of every pass with its filter
 // byte. Nothing for a header libpng refuses (a depth its colour type has not, an unknown interlace).
-std::optional<std::int64_t> RowBytes(const QByteArray& b, qsizetype ihdr)
+std::optional<std::int64_t> RowBytes(Span b, Offset ihdr)
 {
     const std::int64_t width = Be32(b, ihdr), height = Be32(b, ihdr + 4);
     const int depth = Byte(b, ihdr + 8), colour = Byte(b, ihdr + 9), interlace = Byte(b, ihdr + 12);
@@ -97,22 +119,22 @@ public:
     IdatRun& operator=(const IdatRun&) = delete;
 
     // Takes the IDAT chunk at `at` of `b`, `length` bytes of data, into `out`.
-    void Take(const QByteArray& b, qsizetype at, qsizetype length, QByteArray& out)
+    void Take(Span b, Offset at, Offset length, PictureBytes& out)
     {
         if (done_)
             return;
-        const char* data = b.constData() + at + 8;
+        const std::uint8_t* data = b.data() + at + 8;
         // libpng refuses a picture chunk whose check sum is wrong; the chunks written again get sums
         // of their own, so the old ones are checked here.
-        if (Crc(b.constData() + at + 4, length + 4) != Be32(b, at + 8 + length))
+        if (Crc(b.data() + at + 4, length + 4) != Be32(b, at + 8 + length))
             RefusePicture(name_, "the picture data is damaged");
-        const qsizetype used = Inflate(data, length);
+        const Offset used = Inflate(data, length);
         Write(data, used, out);
     }
 
     // Closes the last chunk written. A run that held no data at all is written as one empty chunk,
     // which libpng reads as the same lack of data.
-    void End(QByteArray& out)
+    void End(PictureBytes& out)
     {
         if (!written_)
             Open(out);
@@ -122,9 +144,9 @@ public:
 
 private:
     // Inflates `length` bytes of data; returns how many of them the data needs: all, or up to its end.
-    qsizetype Inflate(const char* data, qsizetype length)
+    Offset Inflate(const std::uint8_t* data, Offset length)
     {
-        stream_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
+        stream_.next_in = const_cast<Bytef*>(data);
         stream_.avail_in = static_cast<uInt>(length);
         for (;;) {
             stream_.next_out = scratch_.data();
@@ -153,34 +175,34 @@ private:
         }
     }
 
-    static constexpr qsizetype kChunkBytes = qsizetype{1} << 20;
+    static constexpr Offset kChunkBytes = Offset{1} << 20;
 
-    void Open(QByteArray& out)
+    void Open(PictureBytes& out)
     {
         written_ = true;
-        open_ = out.size();
-        out.append(QByteArray(4, '\0'));
-        out.append("IDAT", 4);
+        open_ = static_cast<Offset>(out.size());
+        AppendZeros(out, 4);
+        Append(out, "IDAT");
     }
 
-    void Close(QByteArray& out)
+    void Close(PictureBytes& out)
     {
-        const qsizetype length = out.size() - open_ - 8;
+        const Offset length = static_cast<Offset>(out.size()) - open_ - 8;
         WriteBe32(out.data() + open_, static_cast<std::uint32_t>(length));
-        const std::uint32_t crc = Crc(out.constData() + open_ + 4, length + 4);
-        out.append(QByteArray(4, '\0'));
+        const std::uint32_t crc = Crc(out.data() + open_ + 4, length + 4);
+        AppendZeros(out, 4);
         WriteBe32(out.data() + out.size() - 4, crc);
         open_ = -1;
     }
 
-    void Write(const char* data, qsizetype length, QByteArray& out)
+    void Write(const std::uint8_t* data, Offset length, PictureBytes& out)
     {
         while (length > 0) {
             if (open_ < 0)
                 Open(out);
-            const qsizetype room = kChunkBytes - (out.size() - open_ - 8);
-            const qsizetype piece = std::min(room, length);
-            out.append(data, piece);
+            const Offset room = kChunkBytes - (static_cast<Offset>(out.size()) - open_ - 8);
+            const Offset piece = std::min(room, length);
+            Append(out, data, piece);
             data += piece;
             length -= piece;
             if (piece == room)
@@ -194,17 +216,18 @@ private:
     const std::int64_t maxBlocks_;
     std::int64_t blocks_ = 0;
     bool done_ = false;
-    qsizetype open_ = -1; // where the chunk being written begins, or none
+    Offset open_ = -1; // where the chunk being written begins, or none
     bool written_ = false;
     const std::string& name_;
 };
 
-bool IsType(const QByteArray& b, qsizetype at, const char* type)
+bool IsType(Span b, Offset at, const char* type)
 {
-    return QByteArrayView(b.constData() + at + 4, 4) == QByteArrayView(type, 4);
+    return std::equal(type, type + 4, b.begin() + at + 4,
+                       [](char a, std::uint8_t c) { return static_cast<std::uint8_t>(a) == c; });
 }
 
-bool LettersOnly(const QByteArray& b, qsizetype at)
+bool LettersOnly(Span b, Offset at)
 {
     for (int i = 4; i < 8; ++i) {
         const unsigned char c = Byte(b, at + i);
@@ -220,27 +243,27 @@ constexpr int kMaxPngTransparencyChunks = 4;
 
 } // namespace
 
-QByteArray PreReadPng(const QByteArray& bytes, const std::string& name)
+PictureBytes PreReadPng(Span bytes, const std::string& name)
 {
-    constexpr qsizetype kSignature = 8;
-    QByteArray out = bytes.left(kSignature);
+    constexpr Offset kSignature = 8;
+    PictureBytes out(bytes.begin(), bytes.begin() + std::min<Offset>(kSignature, Length(bytes)));
     std::optional<IdatRun> run;
     enum class Data { Before, In, After } data = Data::Before;
     int transparency = 0;
     std::int64_t chunks = 0;
-    qsizetype at = kSignature;
+    Offset at = kSignature;
     for (;;) {
         // Every length is checked before it is used: the walk never reads past the file's end.
-        if (bytes.size() - at < 12)
+        if (Length(bytes) - at < 12)
             RefusePicture(name, "the file is cut short");
         const std::uint32_t length = Be32(bytes, at);
         if (length > 0x7FFFFFFFu)
             RefusePicture(name, "a chunk's length is larger than a PNG allows");
-        if (static_cast<qsizetype>(length) > bytes.size() - at - 12)
+        if (static_cast<Offset>(length) > Length(bytes) - at - 12)
             RefusePicture(name, "the file is cut short");
         if (++chunks > kMaxPngChunks)
             RefusePicture(name, "the file has more chunks than any PNG has");
-        const qsizetype whole = 12 + static_cast<qsizetype>(length);
+        const Offset whole = 12 + static_cast<Offset>(length);
         if (chunks == 1) {
             if (!IsType(bytes, at, "IHDR") || length != 13)
                 RefusePicture(name, "the file does not begin with a PNG header");
@@ -270,7 +293,7 @@ QByteArray PreReadPng(const QByteArray& bytes, const std::string& name)
             const bool transparencyKept = IsType(bytes, at, "tRNS") && data == Data::Before &&
                                           transparency++ < kMaxPngTransparencyChunks;
             if (critical || transparencyKept)
-                out.append(bytes.constData() + at, whole);
+                Append(out, bytes.data() + at, whole);
         }
         at += whole;
         if (IsType(bytes, at - whole, "IEND"))
@@ -282,20 +305,20 @@ QByteArray PreReadPng(const QByteArray& bytes, const std::string& name)
 
 namespace {
 
-qsizetype ColourTableBytes(unsigned char flags)
+Offset ColourTableBytes(unsigned char flags)
 {
-    return (flags & 0x80) ? 3 * (qsizetype{2} << (flags & 7)) : 0;
+    return (flags & 0x80) ? 3 * (Offset{2} << (flags & 7)) : 0;
 }
 
-int Le16(const QByteArray& b, qsizetype at)
+int Le16(Span b, Offset at)
 {
-    return ReadLe16(b.constData() + at);
+    return ReadLe16(b.data() + at);
 }
 
 // Moves `at` past a chain of data blocks and its empty end block; false if the file ends first.
-bool SkipBlocks(const QByteArray& b, qsizetype& at)
+bool SkipBlocks(Span b, Offset& at)
 {
-    while (at < b.size()) {
+    while (at < Length(b)) {
         const int length = Byte(b, at++);
         if (length == 0)
             return true;
@@ -357,7 +380,7 @@ std::int64_t VisibleRows(int left, int top, int height, bool interlaced, int scr
 // known to end within the file.
 class CodeReader {
 public:
-    CodeReader(const QByteArray& b, qsizetype at) : at_(reinterpret_cast<const unsigned char*>(b.constData()) + at) {}
+    CodeReader(Span b, Offset at) : at_(b.data() + at) {}
 
     // The next code of `size` bits; false where the data ends.
     bool Next(int size, int& code)
@@ -403,7 +426,7 @@ struct CodeCut {
 // where they may be cut: after the code that fills the last pixel that can show, after the end code,
 // or before a code that no encoder writes (one past the next free entry, or an entry right after a
 // clear), where other readers stop too. Fails when the codes and their pixels pass kMaxGifWork first.
-std::optional<CodeCut> CutCodes(const QByteArray& b, qsizetype at, int minimumSize, std::int64_t visible,
+std::optional<CodeCut> CutCodes(Span b, Offset at, int minimumSize, std::int64_t visible,
                                 const std::string& name)
 {
     constexpr int kMaxCodes = 4096;
@@ -468,78 +491,81 @@ std::optional<CodeCut> CutCodes(const QByteArray& b, qsizetype at, int minimumSi
 
 // The first `cut.bits` of the picture's data at `at`, the end code after them, in data blocks with
 // their empty end block.
-QByteArray CutData(const QByteArray& b, qsizetype at, const CodeCut& cut)
+PictureBytes CutData(Span b, Offset at, const CodeCut& cut)
 {
-    QByteArray stream;
-    stream.reserve(static_cast<qsizetype>(cut.bits / 8 + 4));
+    PictureBytes stream;
+    stream.reserve(static_cast<std::size_t>(cut.bits / 8 + 4));
     const std::int64_t whole = cut.bits / 8;
     const int spare = static_cast<int>(cut.bits % 8);
     std::uint32_t bits = 0;
     int count = 0;
-    for (qsizetype pos = at; static_cast<std::int64_t>(stream.size()) < whole + (spare ? 1 : 0);) {
+    for (Offset pos = at; static_cast<std::int64_t>(stream.size()) < whole + (spare ? 1 : 0);) {
         const int length = Byte(b, pos++);
-        const qsizetype take =
-            std::min<qsizetype>(length, static_cast<qsizetype>(whole + (spare ? 1 : 0)) - stream.size());
-        stream.append(b.constData() + pos, take);
+        const Offset take = std::min<Offset>(
+            length, static_cast<Offset>(whole + (spare ? 1 : 0)) - static_cast<Offset>(stream.size()));
+        Append(stream, b.data() + pos, take);
         pos += length;
     }
     if (spare) {
-        bits = Byte(stream, stream.size() - 1) & ((1u << spare) - 1);
+        bits = stream.back() & ((1u << spare) - 1);
         count = spare;
-        stream.chop(1);
+        stream.pop_back();
     }
     bits |= static_cast<std::uint32_t>(cut.endCode) << count;
     count += cut.codeSize;
     while (count > 0) {
-        stream.append(static_cast<char>(bits & 0xFF));
+        stream.push_back(static_cast<std::uint8_t>(bits & 0xFF));
         bits >>= 8;
         count -= 8;
     }
-    QByteArray blocks;
+    PictureBytes blocks;
     blocks.reserve(stream.size() + stream.size() / 255 + 2);
-    for (qsizetype pos = 0; pos < stream.size(); pos += 255) {
-        const qsizetype length = std::min<qsizetype>(255, stream.size() - pos);
-        blocks.append(static_cast<char>(length));
-        blocks.append(stream.constData() + pos, length);
+    for (std::size_t pos = 0; pos < stream.size(); pos += 255) {
+        const std::size_t length = std::min<std::size_t>(255, stream.size() - pos);
+        blocks.push_back(static_cast<std::uint8_t>(length));
+        Append(blocks, stream.data() + pos, static_cast<Offset>(length));
     }
-    blocks.append('\0');
+    blocks.push_back(0);
     return blocks;
 }
 
 } // namespace
 
-QByteArray PreReadGif(const QByteArray& bytes, const std::string& name)
+PictureBytes PreReadGif(Span bytes, const std::string& name, GifLayout* layout)
 {
-    constexpr qsizetype kHeader = 13;
-    if (bytes.size() < kHeader)
+    constexpr Offset kHeader = 13;
+    if (Length(bytes) < kHeader)
         RefusePicture(name, "the file is cut short");
     const int screenWidth = Le16(bytes, 6), screenHeight = Le16(bytes, 8);
-    qsizetype at = kHeader + ColourTableBytes(Byte(bytes, 10));
+    Offset at = kHeader + ColourTableBytes(Byte(bytes, 10));
     // Extensions before the picture are kept as they are (one of them may name its transparent
     // colour), within a bound on their bytes.
+    int transparent = -1; // the last graphic control extension's, as the reader takes it
     for (;;) {
-        if (at >= bytes.size())
+        if (at >= Length(bytes))
             RefusePicture(name, "the file is cut short");
-        const char kind = bytes[at];
+        const char kind = static_cast<char>(Byte(bytes, at));
         if (kind == ',')
             break;
         if (kind != '!')
             RefusePicture(name, "the file holds no picture");
+        if (Length(bytes) - at >= 7 && Byte(bytes, at + 1) == 0xF9 && Byte(bytes, at + 2) == 4)
+            transparent = (Byte(bytes, at + 3) & 1) ? Byte(bytes, at + 6) : -1;
         at += 2; // the introducer and the extension's label
         if (!SkipBlocks(bytes, at))
             RefusePicture(name, "the file is cut short");
         if (at > kMaxGifBytesBeforePicture)
             RefusePicture(name, "the file holds more before its picture than any GIF has");
     }
-    if (bytes.size() - at < 11)
+    if (Length(bytes) - at < 11)
         RefusePicture(name, "the file is cut short");
     const int left = Le16(bytes, at + 1), top = Le16(bytes, at + 3), width = Le16(bytes, at + 5), height = Le16(bytes, at + 7);
     const unsigned char flags = Byte(bytes, at + 9);
     at += 10 + ColourTableBytes(flags);
-    if (at >= bytes.size())
+    if (at >= Length(bytes))
         RefusePicture(name, "the file is cut short");
     const int minimumSize = Byte(bytes, at++);
-    const qsizetype dataAt = at;
+    const Offset dataAt = at;
     if (!SkipBlocks(bytes, at))
         RefusePicture(name, "the file is cut short");
     // The reader's canvas is the screen the file states, or where a screen of no size is, the
@@ -549,6 +575,19 @@ QByteArray PreReadGif(const QByteArray& bytes, const std::string& name)
     if (!PictureSizeAllowed(canvasWidth, canvasHeight))
         RefusePicture(name, "the picture is too large (" + std::to_string(canvasWidth) + " x " +
                          std::to_string(canvasHeight) + ")");
+    if (layout) {
+        layout->canvas = {canvasWidth, canvasHeight};
+        layout->left = left, layout->top = top;
+        layout->picture = {width, height};
+        const int colours = (Byte(bytes, 10) & 0x80) ? 2 << (Byte(bytes, 10) & 7) : 0;
+        const int ground = Byte(bytes, 11);
+        layout->ground = 0;
+        if (ground < colours && transparent < 0) {
+            const Offset rgb = kHeader + 3 * ground;
+            layout->ground = 0xFF000000u | std::uint32_t{Byte(bytes, rgb)} << 16 | std::uint32_t{Byte(bytes, rgb + 1)} << 8 |
+                             Byte(bytes, rgb + 2);
+        }
+    }
     // A row of a picture of no width still takes one pixel before the reader steps down.
     const std::int64_t visible = std::int64_t{std::max(width, 1)} *
                                  VisibleRows(left, top, height, (flags & 0x40) != 0, canvasWidth, canvasHeight);
@@ -558,14 +597,16 @@ QByteArray PreReadGif(const QByteArray& bytes, const std::string& name)
     // pixel, keeps its data as it is: what little follows the cut cannot cost anything, nor show.
     constexpr std::int64_t kSmallRest = 8 * 8;
     std::int64_t dataBits = 0;
-    for (qsizetype pos = dataAt; Byte(bytes, pos) != 0; pos += 1 + Byte(bytes, pos))
+    for (Offset pos = dataAt; Byte(bytes, pos) != 0; pos += 1 + Byte(bytes, pos))
         dataBits += 8 * Byte(bytes, pos);
-    QByteArray out = bytes.left(dataAt);
-    if (cut && (cut->beforeAFault || dataBits - cut->bits > kSmallRest))
-        out += CutData(bytes, dataAt, *cut);
-    else
-        out.append(bytes.constData() + dataAt, at - dataAt);
-    out.append(';');
+    PictureBytes out(bytes.begin(), bytes.begin() + dataAt);
+    if (cut && (cut->beforeAFault || dataBits - cut->bits > kSmallRest)) {
+        const PictureBytes data = CutData(bytes, dataAt, *cut);
+        out.insert(out.end(), data.begin(), data.end());
+    } else {
+        Append(out, bytes.data() + dataAt, at - dataAt);
+    }
+    out.push_back(';');
     return out;
 }
 

@@ -21,11 +21,6 @@ PictureFormat SniffPictureFormat(const QByteArray& bytes);
 // allow. An empty need is the natural size.
 QSize ReducedSize(QSize natural, QSize need);
 
-// The work of reading a run-length BMP file, in runs: each run of one colour and each move counts
-// one, a literal run one more for every four bytes it holds or part of them. The count stops once it
-// passes `limit`; it is 0 for a file that is not run-length encoded.
-std::int64_t BmpRunCount(const QByteArray& bytes, std::int64_t limit);
-
 // LoadPicture and LoadPictureData with Qt's types; `need` empty (QSize()) is the natural size.
 QImage LoadPicture(const std::string& path, QSize need);
 QImage LoadPictureData(const QByteArray& bytes, const std::string& name, QSize need = {});

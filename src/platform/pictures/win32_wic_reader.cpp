@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/base/error.h"
+#include "platform/base/pixel_limits.h"
 
 namespace fendra {
 
@@ -56,9 +57,15 @@ IWICImagingFactory& Factory()
     return *factory;
 }
 
+// The scaler may take the whole picture from a decoder that cannot decode it reduced by itself (as
+// Wine's takes it): that is allowed up to this much memory (a quarter of a billion pixels), past which
+// the file is refused rather than risk the machine's memory. The Linux reader decodes such a JPEG
+// reduced, within its work budget; here it is refused.
+constexpr std::uint64_t kMaxWholeDecodeBytes = std::uint64_t{1} << 30;
+
 } // namespace
 
-Image ReadPictureWithWic(std::span<const std::uint8_t> bytes, const std::string& name)
+Image ReadPictureWithWic(std::span<const std::uint8_t> bytes, const std::string& name, Size scaled)
 {
     if (bytes.empty())
         Fail("LoadPicture", name + ": empty file");
@@ -72,16 +79,32 @@ Image ReadPictureWithWic(std::span<const std::uint8_t> bytes, const std::string&
           "not a picture the system can read");
     Com<IWICBitmapFrameDecode> frame;
     Check(decoder->GetFrame(0, frame.Out()), name, "no picture in the file");
+    // A reduced picture is asked of the system's scaler, which decodes a JPEG through the decoder's
+    // own scaled decoding where the decoder has one (as Windows' has), instead of decoding it whole.
+    Com<IWICBitmapScaler> scaler;
+    IWICBitmapSource* source = frame.Get();
+    if (!scaled.IsEmpty()) {
+        UINT naturalWidth = 0, naturalHeight = 0;
+        Check(frame->GetSize(&naturalWidth, &naturalHeight), name, "no size");
+        if (std::uint64_t{naturalWidth} * naturalHeight * 4 > kMaxWholeDecodeBytes)
+            Fail("LoadPicture", name + ": the picture is too large for the system's decoder to reduce");
+        Check(factory.CreateBitmapScaler(scaler.Out()), name, "no scaler");
+        Check(scaler->Initialize(frame.Get(), static_cast<UINT>(scaled.width), static_cast<UINT>(scaled.height),
+                                 WICBitmapInterpolationModeFant),
+              name, "cannot be reduced");
+        source = scaler.Get();
+    }
     Com<IWICFormatConverter> converter;
     Check(factory.CreateFormatConverter(converter.Out()), name, "no converter");
     // Straight (not premultiplied) alpha, blue first in memory: 0xAARRGGBB in a 32-bit word.
-    Check(converter->Initialize(frame.Get(), GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone, nullptr, 0.0,
+    Check(converter->Initialize(source, GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone, nullptr, 0.0,
                                 WICBitmapPaletteTypeCustom),
           name, "cannot be converted");
     UINT width = 0, height = 0;
     Check(converter->GetSize(&width, &height), name, "no size");
-    if (width == 0 || height == 0 || static_cast<std::uint64_t>(width) * height > (std::uint64_t{1} << 24))
-        Fail("LoadPicture", name + ": too large a picture");
+    if (!PictureSizeAllowed(width, height))
+        Fail("LoadPicture", name + ": the picture is too large (" + std::to_string(width) + " x " +
+                                std::to_string(height) + ")");
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
     Check(converter->CopyPixels(nullptr, width * 4, static_cast<UINT>(pixels.size() * 4),
                                 reinterpret_cast<BYTE*>(pixels.data())),

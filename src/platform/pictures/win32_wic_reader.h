@@ -9,8 +9,9 @@
 
 namespace fendra {
 
-// The first frame of the picture in `bytes`, with alpha where the format has it; fails with
-// HostError("LoadPicture", "<name>: <why>") when the system cannot read it.
-Image ReadPictureWithWic(std::span<const std::uint8_t> bytes, const std::string& name);
+// The first frame of the picture in `bytes`, with alpha where the format has it, reduced to `scaled`
+// unless that is empty; fails with HostError("LoadPicture", "<name>: <why>") when the system cannot
+// read it.
+Image ReadPictureWithWic(std::span<const std::uint8_t> bytes, const std::string& name, Size scaled = {});
 
 } // namespace fendra

@@ -5,10 +5,12 @@
 #include <QImage>
 
 #include <functional>
+#include <span>
 #include <string>
 
 #include "platform/base/error.h"
 #include "platform/metafile/wmf_player.h"
+#include "platform/metafile/wmf_walk.h"
 #include "wmf_builder.h"
 
 namespace fendra {
@@ -314,10 +316,31 @@ INSTANTIATE_TEST_SUITE_P(
                     WmfLimits{8192, 16777216, 10'000'000, 1024, 4 * 16777216}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The walk over the records that the Windows loader makes before the system plays a file refuses
+// each of them too, at the size the player would play it.
+TEST_P(WmfHostile, IsRefusedByTheRecordWalkToo)
+{
+    const HostileCase& c = GetParam();
+    const QByteArray bytes = c.bytes();
+    const std::span<const std::uint8_t> span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                             static_cast<std::size_t>(bytes.size()));
+    EXPECT_THROW(
+        {
+            const WmfHeader header = ReadWmfHeader(span, c.limits);
+            WalkWmf(span, c.limits, header.size);
+        },
+        HostError)
+        << c.name;
+}
+
 TEST(WmfPlayer, ABitmapAsLargeAsAnyPictureIsDrawn)
 {
     EXPECT_NO_THROW(PlayWmf(ManyLargeCompressedBitmaps(1)))
         << "one bitmap of 4096 x 4096 is within what the bitmaps of a file may hold";
+    const QByteArray bytes = ManyLargeCompressedBitmaps(1);
+    const std::span<const std::uint8_t> span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                             static_cast<std::size_t>(bytes.size()));
+    EXPECT_NO_THROW(WalkWmf(span, {}, ReadWmfHeader(span).size)) << "and the record walk lets it through";
 }
 
 TEST(WmfPlayer, AFileWithoutItsEndRecordStillPlays)

@@ -1,12 +1,15 @@
 #pragma once
 // Picture files made for the tests: GIF (which Qt cannot write), and helpers for the folders the
-// tests work in.
+// tests work in. The files that need no toolkit are built by plain_files.h; these give them in Qt's
+// types.
 
 #include <QByteArray>
 #include <QImage>
 
 #include <string>
 #include <vector>
+
+#include "plain_files.h"
 
 namespace fendra::testing {
 
@@ -63,10 +66,6 @@ QByteArray ZeroPngRows(int width, int height, int bitsPerPixel, bool interlaced)
 // A GIF built code by code: a global table of `colours` (a power of two, at least 2) in the order
 // given, the extensions as they stand, one picture at `frame` with `codes` of the least code size
 // `minimumSize`, each written in the width a decoder reads it at, and what follows the picture.
-struct GifFrame {
-    int left = 0, top = 0, width = 0, height = 0;
-    bool interlaced = false;
-};
 QByteArray CodedGif(QSize screen, const std::vector<QRgb>& colours, const QByteArray& extensions, GifFrame frame,
                     int minimumSize, const std::vector<int>& codes, const QByteArray& after = {});
 // A graphic control extension naming `index` as transparent, or none (-1).

@@ -468,41 +468,8 @@ TEST(PictureLoader, GifCodesNoEncoderWritesEndThePicture)
             EXPECT_EQ(image.pixel(x, y), expected.pixel(x, y)) << "pixel " << x << "," << y << " as if the data ended there";
 }
 
-struct SpareCase {
-    const char* name;
-    int width, height, depth, colour, bitsPerPixel;
-    bool interlaced;
-};
-
-void PrintTo(const SpareCase& c, std::ostream* os) { *os << c.name; }
-
-class SpareRowData : public ::testing::TestWithParam<SpareCase> {};
-
-// The rows a header asks for, and 1 MB more, are the most a PNG's data may hold: the limit falls
-// exactly there for every kind of row, so the rows are counted right.
-TEST_P(SpareRowData, IsAllowedUpToOneMegabyte)
-{
-    const SpareCase& c = GetParam();
-    constexpr qsizetype kSpare = 1 << 20;
-    const auto load = [&c](qsizetype spare) {
-        return LoadPictureData(WithSpareRowBytes(c.width, c.height, c.depth, c.colour, c.bitsPerPixel, c.interlaced, spare),
-                               c.name);
-    };
-    EXPECT_EQ(load(kSpare).size(), QSize(c.width, c.height)) << c.name << ": read with 1 MB to spare";
-    EXPECT_THROW(load(kSpare + 1), HostError) << c.name << ": refused with a byte more";
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SpareRowData,
-    ::testing::Values(SpareCase{"OneBitGrey", 13, 7, 1, 0, 1, false}, SpareCase{"SixteenBitGrey", 3, 5, 16, 0, 16, false},
-                      SpareCase{"Rgb", 10, 10, 8, 2, 24, false}, SpareCase{"FourBitPalette", 9, 3, 4, 3, 4, false},
-                      SpareCase{"SixteenBitGreyAlpha", 4, 4, 16, 4, 32, false},
-                      SpareCase{"SixteenBitRgba", 2, 2, 16, 6, 64, false},
-                      SpareCase{"InterlacedRgba", 5, 3, 8, 6, 32, true},
-                      SpareCase{"InterlacedOnePixel", 1, 1, 1, 0, 1, true},
-                      SpareCase{"InterlacedTwoBitPalette", 17, 9, 2, 3, 2, true},
-                      SpareCase{"InterlacedSixteenBitRgb", 3, 10, 16, 2, 48, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+// The PNG's spare row data, for every kind of row, is tested through the seam on Linux and Windows
+// alike (seam/picture_seam_test.cpp).
 
 TEST(PictureLoader, SizeLimits)
 {

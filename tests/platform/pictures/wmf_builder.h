@@ -1,5 +1,6 @@
 #pragma once
-// Builds small placeable metafiles for the tests, record by record.
+// Builds small placeable metafiles for the tests, record by record: plain_files.h's builder in Qt's
+// types.
 
 #include <QByteArray>
 #include <QColor>
@@ -8,6 +9,8 @@
 #include <cstdint>
 #include <initializer_list>
 #include <vector>
+
+#include "plain_files.h"
 
 namespace fendra::testing {
 
@@ -41,10 +44,7 @@ public:
     static QByteArray Color(QColor color);
 
 private:
-    std::int16_t box_[4];
-    std::uint16_t inch_;
-    std::uint16_t objects_;
-    QByteArray records_;
+    plain::WmfBuilder file_;
 };
 
 // The 40-byte header of a device-independent bitmap and its colour table, a grey ramp of `colours`
