@@ -206,17 +206,159 @@ INSTANTIATE_TEST_SUITE_P(
                       PointerCase{"EmptyCommandLine", {}, R"(wl_pointer@\d+\.set_cursor\(\d+, wl_surface@\d+, \d+, \d+\))"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(OnSway, CompositorGoingAwayEndsTheSaver)
+// The seat has no keyboard and no pointer until a device is made (wtype's keyboard, the helper's
+// pointer), and it loses them when their client ends. The saver follows: it asks for the device when
+// the seat gains it, gives it back when the seat loses it, and ends on the input of a device that came
+// after others went. Read from libwayland's trace of the saver's requests.
+enum class Device { Keyboard, Pointer };
+
+struct DeviceCase {
+    const char* name;
+    Device device;
+};
+
+// What the saver's own connection did with its seat's devices of one kind.
+struct DeviceRequests {
+    int asked = 0;
+    int released = 0;
+    // Pointers given the empty picture on entering the saver.
+    int hidden = 0;
+};
+
+// The trace holds the toolkit's connection too: the saver's is the one that binds the layer shell,
+// and its seat is the one it binds after that.
+DeviceRequests SaversRequests(const std::string& trace, Device device)
+{
+    const std::string kind = device == Device::Keyboard ? "keyboard" : "pointer";
+    DeviceRequests requests;
+    std::smatch found;
+    if (!std::regex_search(trace, found, std::regex(R"(-> wl_registry@\d+\.bind\(\d+, "zwlr_layer_shell_v1")")))
+        return requests;
+    const std::string after = found.suffix();
+    if (!std::regex_search(after, found, std::regex(R"re(bind\(\d+, "wl_seat", \d+, new id \[unknown\]@(\d+)\))re")))
+        return requests;
+    const std::string seat = "-> wl_seat@" + found[1].str() + ".get_" + kind + "(";
+    const std::regex asked("-> wl_seat@" + found[1].str() + "\\.get_" + kind + "\\(new id wl_" + kind + "@(\\d+)\\)");
+    const std::string rest = found.suffix();
+    for (auto at = std::sregex_iterator(rest.begin(), rest.end(), asked); at != std::sregex_iterator(); ++at) {
+        ++requests.asked;
+        const std::string id = (*at)[1].str();
+        const std::string later = rest.substr(static_cast<std::size_t>(at->position() + at->length()));
+        // Up to the saver's next device of the kind, which may take the same id once this one is gone.
+        const std::string life = later.substr(0, later.find(seat));
+        if (life.find("-> wl_" + kind + "@" + id + ".release()") != std::string::npos)
+            ++requests.released;
+        if (std::regex_search(life, std::regex("-> wl_pointer@" + id + "\\.set_cursor\\(\\d+, nil, 0, 0\\)")))
+            ++requests.hidden;
+    }
+    return requests;
+}
+
+class DevicesComingAndGoing : public OnSway, public ::testing::WithParamInterface<DeviceCase> {
+protected:
+    // A device of the kind comes and goes again with no input.
+    void ComesAndGoes()
+    {
+        if (GetParam().device == Device::Keyboard)
+            TypeOnSway({});
+        else
+            PointerOnSway({"wait", "100"});
+    }
+    // A device of the kind comes and ends the saver: a key, a button.
+    void Ends()
+    {
+        if (GetParam().device == Device::Keyboard)
+            TypeOnSway({"a"});
+        else
+            PointerOnSway({"click"});
+    }
+};
+
+TEST_P(DevicesComingAndGoing, AreFollowedAndTheLastOneEndsTheSaver)
+{
+    Process saver = StartFendraOnSway({"/s"}, {"WAYLAND_DEBUG=1"});
+    ASSERT_TRUE(WaitUntil([&] { return Covered("HEADLESS-1", {240, 0, 1680, 1080}, 1920, 1080); }, 10s))
+        << "the saver is on the output";
+    const Device device = GetParam().device;
+    EXPECT_EQ(SaversRequests(saver.Stderr(), device).asked, 0) << "the seat starts with no such device";
+    constexpr int kRounds = 3;
+    for (int round = 1; round <= kRounds; ++round) {
+        ComesAndGoes();
+        EXPECT_TRUE(WaitUntil([&] { return SaversRequests(saver.Stderr(), device).released == round; }, 5s))
+            << "round " << round << ": the saver asked for the device and gave it back with release";
+        EXPECT_TRUE(saver.Running()) << "round " << round << ": a device that comes and goes leaves the saver running";
+    }
+    Ends();
+    EXPECT_EQ(saver.Wait(5s), 0) << "the input of the device that came last ends the saver with status 0";
+    const DeviceRequests requests = SaversRequests(saver.Stderr(), device);
+    EXPECT_EQ(requests.asked, kRounds + 1) << "the saver asked for each device once";
+    EXPECT_EQ(requests.released, kRounds + 1) << "and gave each back";
+    if (device == Device::Pointer) {
+        EXPECT_EQ(requests.hidden, kRounds + 1) << "every pointer that came has no picture over the saver";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, DevicesComingAndGoing,
+                         ::testing::Values(DeviceCase{"Keyboard", Device::Keyboard}, DeviceCase{"Pointer", Device::Pointer}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A key ends the saver though a pointer came, moved and went before the keyboard came.
+TEST_F(OnSway, KeyboardThatComesAfterAPointerWentEndsTheSaver)
 {
     Process saver = StartFendraOnSway({"/s"});
     ASSERT_TRUE(WaitUntil([&] { return Covered("HEADLESS-1", {240, 0, 1680, 1080}, 1920, 1080); }, 10s))
         << "the saver is on the output; " << saver.Stderr();
+    PointerOnSway({"move", "30", "20"});
+    EXPECT_TRUE(saver.Running()) << "one movement only latches";
+    TypeOnSway({"a"});
+    EXPECT_EQ(saver.Wait(5s), 0) << "a key of the keyboard that came later ends the saver; " << saver.Stderr();
+}
+
+// The compositor gone, nothing the program shows reaches the screen: whichever mode runs says so in
+// one line and ends with status 1, as it does when its X server cuts its connection. The program runs
+// as the session's user here, as the desktop starts it.
+struct CompositorGoneCase {
+    const char* name;
+    std::vector<std::string> args;
+};
+
+class CompositorGone : public OnSway, public ::testing::WithParamInterface<CompositorGoneCase> {};
+
+TEST_P(CompositorGone, EndsWithOneLineAndStatusOne)
+{
+    std::vector<std::string> words = {"-u", "QT_QPA_PLATFORM", ProgramFile().string()};
+    words.insert(words.end(), GetParam().args.begin(), GetParam().args.end());
+    Process fendra = StartSessionTool("env", words);
+    if (GetParam().args == std::vector<std::string> {"/c"}) {
+        ASSERT_TRUE(WaitUntil([&] { return SessionTool("swaymsg", {"-t", "get_tree"}).find("Fendraの設定") != std::string::npos; }, 10s))
+            << "the dialog is on the output; " << fendra.Stderr();
+    } else {
+        ASSERT_TRUE(WaitUntil([&] { return Covered("HEADLESS-1", {240, 0, 1680, 1080}, 1920, 1080); }, 10s))
+            << "the saver is on the output; " << fendra.Stderr();
+    }
     StopSway();
-    // The toolkit's own Wayland connection breaks too, and the toolkit ends the process with status 1
-    // before the saver's frame loop sees its compositor gone: either way it ends at once, by itself.
-    const auto status = saver.Wait(5s);
-    ASSERT_TRUE(status.has_value()) << "the saver ends when its compositor goes; " << saver.Stderr();
-    EXPECT_TRUE(*status == 0 || *status == 1) << "by its own exit, not a signal: " << *status;
+    ExpectOneLineAndStatusOne(fendra, "the Wayland compositor \"" + WaylandDisplay() + "\" closed the connection");
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, CompositorGone,
+                         ::testing::Values(CompositorGoneCase{"SystemStart", {"/s"}},
+                                           CompositorGoneCase{"EmptyCommandLine", {}},
+                                           CompositorGoneCase{"Dialog", {"/c"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Where the session also names an X display, the toolkit's windows go there and only the saver's own
+// connection sees its compositor go: it says so in the same way.
+TEST_F(OnSway, CompositorGoneUnderTheSaverAloneEndsItWithOneLine)
+{
+    Process saver = StartFendraOnSway({"/s"}, {"DISPLAY=" + Display()});
+    ASSERT_TRUE(WaitUntil([&] { return Covered("HEADLESS-1", {240, 0, 1680, 1080}, 1920, 1080); }, 10s))
+        << "the saver is on the output; " << saver.Stderr();
+    StopSway();
+    EXPECT_EQ(saver.Wait(5s), 1) << "the saver ends with status 1; " << saver.Stderr();
+    EXPECT_NE(saver.Stderr().find("fendra: the Wayland compositor \"" + WaylandDisplay() +
+                                  "\" closed the connection that draws the frames\n"),
+              std::string::npos)
+        << "it says why: " << saver.Stderr();
 }
 
 TEST_F(OnSway, SecondStartEndsAtOnce)

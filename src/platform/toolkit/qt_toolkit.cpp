@@ -21,6 +21,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/base/compositor_lost.h"
 #include "platform/base/error.h"
 #include "platform/base/process_end.h"
 #include "platform/base/replacement_journal.h"
@@ -120,15 +121,22 @@ private:
     std::string previous_;
 };
 
-// The toolkit ends the program with a line of its own when its connection to the X server breaks; the
-// program says it in its own words instead, and ends at once with the same status.
+// The toolkit ends the program with a line of its own when its connection to the X server or to the
+// Wayland compositor breaks; the program says it in its own words instead, and ends at once with the
+// same status.
 QtMessageHandler handlerBeforeWatch = nullptr;
 
 void WatchForLostConnection(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
-    if (text.startsWith(QLatin1String("The X11 connection broke"))) {
+    if (text.startsWith(QLatin1String("The X11 connection broke")))
         EndForLostWindowsConnection();
-    }
+    if (text.startsWith(QLatin1String("The Wayland connection broke")))
+        EndForLostCompositor("of the program's windows");
+    static const QLatin1String kWaylandFault("The Wayland connection experienced a fatal error: ");
+    if (text.startsWith(kWaylandFault))
+        EndProcessSaying(("the connection of the program's windows to the Wayland compositor \"" + CompositorName() +
+                          "\" failed: " + text.mid(kWaylandFault.size()).toStdString())
+                             .c_str());
     if (handlerBeforeWatch)
         handlerBeforeWatch(type, context, text);
 }

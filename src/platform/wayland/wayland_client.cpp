@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/base/compositor_lost.h"
 #include "platform/base/error.h"
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
@@ -26,6 +27,32 @@ constexpr std::uint32_t kLayerShellVersion = 4;
 constexpr std::uint32_t kWmBaseVersion = 3;
 
 OutputSurface& Of(void* data) { return *static_cast<OutputSurface*>(data); }
+
+// A seat's devices and the seat itself are given back with "release" where their version has it (the
+// compositor then forgets them too); an older one can only be destroyed on our side.
+void Release(wl_keyboard* keyboard)
+{
+    if (wl_keyboard_get_version(keyboard) >= WL_KEYBOARD_RELEASE_SINCE_VERSION)
+        wl_keyboard_release(keyboard);
+    else
+        wl_keyboard_destroy(keyboard);
+}
+
+void Release(wl_pointer* pointer)
+{
+    if (wl_pointer_get_version(pointer) >= WL_POINTER_RELEASE_SINCE_VERSION)
+        wl_pointer_release(pointer);
+    else
+        wl_pointer_destroy(pointer);
+}
+
+void Release(wl_seat* seat)
+{
+    if (wl_seat_get_version(seat) >= WL_SEAT_RELEASE_SINCE_VERSION)
+        wl_seat_release(seat);
+    else
+        wl_seat_destroy(seat);
+}
 WaylandClient& ClientOf(void* data) { return *static_cast<WaylandClient*>(data); }
 
 // The layer surface: the compositor sizes it to its output, or closes it when the output goes.
@@ -169,6 +196,7 @@ void Global(void* data, wl_registry* registry, std::uint32_t name, const char* i
         xdg_wm_base_add_listener(c.wmBase, &kWmBaseListener, &c);
     } else if (std::strcmp(interface, wl_seat_interface.name) == 0 && !c.seat) {
         c.seat = static_cast<wl_seat*>(bind(&wl_seat_interface, kSeatVersion));
+        c.seatName = name;
         wl_seat_add_listener(c.seat, &kSeatListener, &c);
     } else if (std::strcmp(interface, wl_output_interface.name) == 0) {
         auto o = std::make_unique<OutputSurface>();
@@ -182,7 +210,7 @@ void Global(void* data, wl_registry* registry, std::uint32_t name, const char* i
 
 const wl_registry_listener kRegistryListener = {
     .global = Global,
-    .global_remove = [](void* data, wl_registry*, std::uint32_t name) { ClientOf(data).RemoveOutput(name); },
+    .global_remove = [](void* data, wl_registry*, std::uint32_t name) { ClientOf(data).RemoveGlobal(name); },
 };
 
 } // namespace
@@ -275,9 +303,15 @@ void WaylandClient::MakeSurface(OutputSurface& o)
     wl_surface_commit(o.surface);
 }
 
-void WaylandClient::RemoveOutput(std::uint32_t name)
+void WaylandClient::RemoveGlobal(std::uint32_t name)
 {
     std::erase_if(outputs, [name](const std::unique_ptr<OutputSurface>& o) { return o->name == name; });
+    // A seat that goes takes its devices with it; the saver waits for no key of it any more.
+    if (seat && name == seatName) {
+        SeatCapabilities(0);
+        Release(seat);
+        seat = nullptr;
+    }
 }
 
 void WaylandClient::SeatCapabilities(std::uint32_t capabilities)
@@ -288,7 +322,7 @@ void WaylandClient::SeatCapabilities(std::uint32_t capabilities)
         keyboard = wl_seat_get_keyboard(seat);
         wl_keyboard_add_listener(keyboard, &kKeyboardListener, this);
     } else if (!hasKeyboard && keyboard) {
-        wl_keyboard_release(keyboard);
+        Release(keyboard);
         keyboard = nullptr;
         heldKeys.clear();
     }
@@ -296,7 +330,7 @@ void WaylandClient::SeatCapabilities(std::uint32_t capabilities)
         pointer = wl_seat_get_pointer(seat);
         wl_pointer_add_listener(pointer, &kPointerListener, this);
     } else if (!hasPointer && pointer) {
-        wl_pointer_release(pointer);
+        Release(pointer);
         pointer = nullptr;
     }
 }
@@ -352,15 +386,24 @@ void WaylandClient::Dispatch(int timeoutMs)
         lost = true;
 }
 
+std::string WaylandClient::LostBecause() const
+{
+    const wl_interface* object = nullptr;
+    std::uint32_t id = 0;
+    if (display && wl_display_get_error(display) == EPROTO) {
+        const std::uint32_t code = wl_display_get_protocol_error(display, &object, &id);
+        return "the Wayland compositor \"" + CompositorName() + "\" ended the connection that draws the frames for "
+               "protocol error " + std::to_string(code) + " of " + (object ? object->name : "an object");
+    }
+    return CompositorClosed("that draws the frames");
+}
+
 void WaylandClient::Disconnect()
 {
     if (!display)
         return;
     outputs.clear();
-    if (keyboard)
-        wl_keyboard_release(keyboard);
-    if (pointer)
-        wl_pointer_release(pointer);
+    SeatCapabilities(0);
     if (cursorSurface)
         wl_surface_destroy(cursorSurface);
     if (cursorTheme)
@@ -368,7 +411,7 @@ void WaylandClient::Disconnect()
     cursorSurface = nullptr;
     cursorTheme = nullptr;
     if (seat)
-        wl_seat_release(seat);
+        Release(seat);
     if (layerShell)
         zwlr_layer_shell_v1_destroy(layerShell);
     if (wmBase)

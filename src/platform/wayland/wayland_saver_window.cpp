@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "platform/base/error.h"
+#include "platform/display/display_fault.h"
 #include "platform/display/refresh_pacer.h"
 #include "platform/display/stop_signals.h"
 #include "platform/display/window_scaler.h"
@@ -152,6 +153,14 @@ struct WaylandSaverWindow::Impl {
         }
     }
 
+    // Nothing reaches the screen any more once the compositor has gone (or ended the connection for a
+    // fault of ours): the saver says so and ends with status 1, as it does when its X server cuts it.
+    void EndIfLost()
+    {
+        if (client.lost)
+            DisplayFault(client.LostBecause());
+    }
+
     // Keeps the surfaces, and so the keyboard, until every key pressed over them is released.
     void AwaitKeyReleases()
     {
@@ -191,13 +200,15 @@ void WaylandSaverWindow::Show()
     impl_->client.Show(impl_->title);
     // The compositor's answer gives each surface its size before the first frame.
     impl_->client.Dispatch(100);
+    impl_->EndIfLost();
 }
 
 bool WaylandSaverWindow::StopRequested()
 {
     impl_->client.Dispatch(0);
+    impl_->EndIfLost();
     impl_->DeliverInput();
-    return StopSignalled() || impl_->client.lost || impl_->client.closeRequested;
+    return StopSignalled() || impl_->client.closeRequested;
 }
 
 void WaylandSaverWindow::Close()
@@ -281,6 +292,7 @@ void WaylandSaverWindow::WaitForRefresh()
             break;
         w.client.Dispatch(static_cast<int>(left.count()));
     }
+    w.EndIfLost();
 }
 
 bool WaylandSaverWindow::SurfacesLost() { return false; }

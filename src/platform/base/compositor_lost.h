@@ -1,0 +1,19 @@
+#pragma once
+// A Wayland compositor that goes away while the program shows something on it: the program says so in
+// one line of its own and ends with status 1, as it does when its X server cuts its connection.
+
+#include <string>
+
+namespace fendra {
+
+// The compositor as the session names it (WAYLAND_DISPLAY; libwayland's "wayland-0" when unset).
+std::string CompositorName();
+
+// What is said when the compositor closed a connection of the program's; `which` tells which one
+// ("of the program's windows", "that draws the frames").
+std::string CompositorClosed(const std::string& which);
+
+// Writes that line and ends the process with status 1.
+[[noreturn]] void EndForLostCompositor(const std::string& which);
+
+} // namespace fendra
