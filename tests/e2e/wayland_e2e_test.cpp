@@ -443,7 +443,22 @@ TEST_F(OnSway, DialogFloatsCentredAndKeepsTheSaverOut)
     const int centreY = rect.value("y").toInt() + rect.value("height").toInt() / 2;
     EXPECT_NEAR(centreX, 960, 2) << "the dialog is centred across the output";
     EXPECT_NEAR(centreY, 540, 20) << "the dialog is centred down the output (its title bar above it)";
-    OutputShot("HEADLESS-1").save(QString::fromStdString((WorkDir() / "dialog.png").string()));
+    // Inside sway's frame the dialog keeps its own size and looks as it does on X11.
+    const QJsonObject inner = node.value("window_rect").toObject();
+    EXPECT_EQ(inner.value("width").toInt(), 517) << "the dialog keeps its width";
+    EXPECT_EQ(inner.value("height").toInt(), 425) << "the dialog keeps its height";
+    const QImage reference = QImage(QString::fromStdString(DialogReferencePicture().string())).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(reference.size(), QSize(517, 425)) << "the reference picture is there";
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            const QImage shot = OutputShot("HEADLESS-1");
+            shot.save(QString::fromStdString((WorkDir() / "dialog.png").string()));
+            const QImage dialogShot = shot.copy(rect.value("x").toInt() + inner.value("x").toInt(),
+                                                rect.value("y").toInt() + inner.value("y").toInt(), 517, 425);
+            return DifferingShare(dialogShot, reference, 48) < 0.02;
+        },
+        5s))
+        << "the dialog looks like its picture on X11; this one is in " << WorkDir() / "dialog.png";
     Process saver = StartFendraOnSway({"/s"});
     EXPECT_EQ(saver.Wait(3s), 0) << "a saver started while the dialog is open ends at once";
     EXPECT_TRUE(dialog.Running()) << "the dialog stays";
