@@ -147,15 +147,43 @@ TEST_F(OnSway, HorizontalMovementsNeverEndTheSaver)
     EXPECT_EQ(saver.Wait(5s), 0) << "a button ends the saver; " << saver.Stderr();
 }
 
-TEST_F(OnSway, WithAnEmptyCommandLineOnlyKeysAndButtonsEndIt)
+// Started without a switch, the saver ends on a key or a button, never on a movement.
+struct EmptyCommandLineCase {
+    const char* name;
+    bool key;
+};
+
+class WithAnEmptyCommandLine : public OnSway, public ::testing::WithParamInterface<EmptyCommandLineCase> {};
+
+TEST_P(WithAnEmptyCommandLine, OnlyKeysAndButtonsEndIt)
 {
     Process saver = StartFendraOnSway({});
     ASSERT_TRUE(WaitUntil([&] { return Covered("HEADLESS-1", {240, 0, 1680, 1080}, 1920, 1080); }, 10s))
         << "the saver is on the output; " << saver.Stderr();
     PointerOnSway({"move", "30", "20", "wait", "100", "move", "30", "20", "wait", "100", "move", "30", "20"});
     EXPECT_FALSE(saver.Wait(1s).has_value()) << "no movement ends a saver started without a switch";
-    PointerOnSway({"click"});
-    EXPECT_EQ(saver.Wait(5s), 0) << "a button ends it; " << saver.Stderr();
+    if (GetParam().key)
+        TypeOnSway({"a"});
+    else
+        PointerOnSway({"click"});
+    EXPECT_EQ(saver.Wait(5s), 0) << "a " << GetParam().name << " ends it with status 0; " << saver.Stderr();
+    EXPECT_TRUE(WaitUntil([&] { return !Covered("HEADLESS-1", {240, 0, 1680, 1080}, 1920, 1080); }, 5s))
+        << "the output no longer shows the saver";
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, WithAnEmptyCommandLine,
+                         ::testing::Values(EmptyCommandLineCase{"Key", true}, EmptyCommandLineCase{"Button", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The stop of a host (swayidle's companion scripts, a session's end) ends the saver as on X11.
+TEST_F(OnSway, SigtermEndsTheSaverWithStatusZero)
+{
+    Process saver = StartFendraOnSway({"/s"});
+    ASSERT_TRUE(WaitUntil([&] { return Covered("HEADLESS-1", {240, 0, 1680, 1080}, 1920, 1080); }, 10s))
+        << "the saver is on the output; " << saver.Stderr();
+    EXPECT_EQ(saver.Kill(SIGTERM), 0) << "SIGTERM ends the saver with status 0; " << saver.Stderr();
+    EXPECT_TRUE(WaitUntil([&] { return !Covered("HEADLESS-1", {240, 0, 1680, 1080}, 1920, 1080); }, 5s))
+        << "the output no longer shows the saver";
 }
 
 // The saver has the keyboard to itself over the window that had it: the key that ends it, held a
@@ -369,6 +397,16 @@ TEST_F(OnSway, SecondStartEndsAtOnce)
     Process second = StartFendraOnSway({"/s"});
     EXPECT_EQ(second.Wait(3s), 0) << "a second saver in the same session ends at once with status 0";
     EXPECT_TRUE(first.Running()) << "the first saver runs on";
+}
+
+TEST_F(OnSway, DialogStartedWhileTheSaverRunsEndsAtOnce)
+{
+    Process saver = StartFendraOnSway({"/s"});
+    ASSERT_TRUE(WaitUntil([&] { return Covered("HEADLESS-1", {240, 0, 1680, 1080}, 1920, 1080); }, 10s))
+        << "the saver is on the output; " << saver.Stderr();
+    Process dialog = StartFendraOnSway({"/c"});
+    EXPECT_EQ(dialog.Wait(3s), 0) << "the settings dialog started while the saver runs ends at once with status 0";
+    EXPECT_TRUE(saver.Running()) << "the saver runs on";
 }
 
 TEST_F(OnSway, SaverEndedByACrashLeavesNoLockBehind)
