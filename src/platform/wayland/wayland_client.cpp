@@ -46,6 +46,14 @@ void Release(wl_pointer* pointer)
         wl_pointer_destroy(pointer);
 }
 
+void Release(wl_touch* touch)
+{
+    if (wl_touch_get_version(touch) >= WL_TOUCH_RELEASE_SINCE_VERSION)
+        wl_touch_release(touch);
+    else
+        wl_touch_destroy(touch);
+}
+
 void Release(wl_seat* seat)
 {
     if (wl_seat_get_version(seat) >= WL_SEAT_RELEASE_SINCE_VERSION)
@@ -171,6 +179,19 @@ const wl_pointer_listener kPointerListener = {
     .axis_stop = [](void*, wl_pointer*, std::uint32_t, std::uint32_t) {},
     .axis_discrete = [](void*, wl_pointer*, std::uint32_t, std::int32_t) {},
     .axis_value120 = nullptr,
+};
+
+// A finger put on the saver ends it as a button does, as the toolkit's mouse events made of touches
+// do on X11; the rest of the touch is of no use to it.
+const wl_touch_listener kTouchListener = {
+    .down = [](void* data, wl_touch*, std::uint32_t, std::uint32_t, wl_surface*, std::int32_t, wl_fixed_t,
+               wl_fixed_t) { ClientOf(data).input.push_back({InputEvent::Kind::Button}); },
+    .up = [](void*, wl_touch*, std::uint32_t, std::uint32_t, std::int32_t) {},
+    .motion = [](void*, wl_touch*, std::uint32_t, std::int32_t, wl_fixed_t, wl_fixed_t) {},
+    .frame = [](void*, wl_touch*) {},
+    .cancel = [](void*, wl_touch*) {},
+    .shape = nullptr,
+    .orientation = nullptr,
 };
 
 const wl_seat_listener kSeatListener = {
@@ -333,6 +354,14 @@ void WaylandClient::SeatCapabilities(std::uint32_t capabilities)
         Release(pointer);
         pointer = nullptr;
     }
+    const bool hasTouch = capabilities & WL_SEAT_CAPABILITY_TOUCH;
+    if (hasTouch && !touch) {
+        touch = wl_seat_get_touch(seat);
+        wl_touch_add_listener(touch, &kTouchListener, this);
+    } else if (!hasTouch && touch) {
+        Release(touch);
+        touch = nullptr;
+    }
 }
 
 void WaylandClient::SetPointerPicture(std::uint32_t serial)
@@ -425,6 +454,7 @@ void WaylandClient::Disconnect()
     wl_display_disconnect(display);
     keyboard = nullptr;
     pointer = nullptr;
+    touch = nullptr;
     seat = nullptr;
     layerShell = nullptr;
     wmBase = nullptr;

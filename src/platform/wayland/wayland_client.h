@@ -87,8 +87,8 @@ public:
     void MakeSurface(OutputSurface& o);
     // A global the compositor took back: an output, with our surface on it, or the seat.
     void RemoveGlobal(std::uint32_t name);
-    // Follows the seat's devices as they come and go: a keyboard or a pointer is asked for when the
-    // seat gains it and given back when the seat loses it.
+    // Follows the seat's devices as they come and go: a keyboard, a pointer or a touch screen is
+    // asked for when the seat gains it and given back when the seat loses it.
     void SeatCapabilities(std::uint32_t capabilities);
     // Gives the pointer its picture over our surfaces: none when the saver hides it, else the arrow
     // of the desktop's cursor theme.
@@ -104,6 +104,7 @@ public:
     std::uint32_t seatName = 0;
     wl_keyboard* keyboard = nullptr;
     wl_pointer* pointer = nullptr;
+    wl_touch* touch = nullptr;
     wl_cursor_theme* cursorTheme = nullptr;
     wl_surface* cursorSurface = nullptr;
     std::vector<std::unique_ptr<OutputSurface>> outputs;
