@@ -389,25 +389,27 @@ TEST_F(OnSway, CompositorGoneUnderTheSaverAloneEndsItWithOneLine)
         << "it says why: " << saver.Stderr();
 }
 
-TEST_F(OnSway, SecondStartEndsAtOnce)
+// While a saver runs in the session, a second saver or the settings dialog ends at once.
+struct SecondStartCase {
+    const char* name;
+    std::vector<std::string> args;
+};
+
+class WhileTheSaverRuns : public OnSway, public ::testing::WithParamInterface<SecondStartCase> {};
+
+TEST_P(WhileTheSaverRuns, ASecondStartEndsAtOnce)
 {
     Process first = StartFendraOnSway({"/s"});
     ASSERT_TRUE(WaitUntil([&] { return Covered("HEADLESS-1", {240, 0, 1680, 1080}, 1920, 1080); }, 10s))
         << "the first saver is on the output; " << first.Stderr();
-    Process second = StartFendraOnSway({"/s"});
-    EXPECT_EQ(second.Wait(3s), 0) << "a second saver in the same session ends at once with status 0";
+    Process second = StartFendraOnSway(GetParam().args);
+    EXPECT_EQ(second.Wait(3s), 0) << "the " << GetParam().name << " started in the same session ends at once with status 0";
     EXPECT_TRUE(first.Running()) << "the first saver runs on";
 }
 
-TEST_F(OnSway, DialogStartedWhileTheSaverRunsEndsAtOnce)
-{
-    Process saver = StartFendraOnSway({"/s"});
-    ASSERT_TRUE(WaitUntil([&] { return Covered("HEADLESS-1", {240, 0, 1680, 1080}, 1920, 1080); }, 10s))
-        << "the saver is on the output; " << saver.Stderr();
-    Process dialog = StartFendraOnSway({"/c"});
-    EXPECT_EQ(dialog.Wait(3s), 0) << "the settings dialog started while the saver runs ends at once with status 0";
-    EXPECT_TRUE(saver.Running()) << "the saver runs on";
-}
+INSTANTIATE_TEST_SUITE_P(Starts, WhileTheSaverRuns,
+                         ::testing::Values(SecondStartCase{"Saver", {"/s"}}, SecondStartCase{"Dialog", {"/c"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(OnSway, SaverEndedByACrashLeavesNoLockBehind)
 {

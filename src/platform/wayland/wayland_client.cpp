@@ -27,41 +27,18 @@ constexpr std::uint32_t kLayerShellVersion = 4;
 constexpr std::uint32_t kWmBaseVersion = 3;
 
 OutputSurface& Of(void* data) { return *static_cast<OutputSurface*>(data); }
-
-// A seat's devices and the seat itself are given back with "release" where their version has it (the
-// compositor then forgets them too); an older one can only be destroyed on our side.
-void Release(wl_keyboard* keyboard)
-{
-    if (wl_keyboard_get_version(keyboard) >= WL_KEYBOARD_RELEASE_SINCE_VERSION)
-        wl_keyboard_release(keyboard);
-    else
-        wl_keyboard_destroy(keyboard);
-}
-
-void Release(wl_pointer* pointer)
-{
-    if (wl_pointer_get_version(pointer) >= WL_POINTER_RELEASE_SINCE_VERSION)
-        wl_pointer_release(pointer);
-    else
-        wl_pointer_destroy(pointer);
-}
-
-void Release(wl_touch* touch)
-{
-    if (wl_touch_get_version(touch) >= WL_TOUCH_RELEASE_SINCE_VERSION)
-        wl_touch_release(touch);
-    else
-        wl_touch_destroy(touch);
-}
-
-void Release(wl_seat* seat)
-{
-    if (wl_seat_get_version(seat) >= WL_SEAT_RELEASE_SINCE_VERSION)
-        wl_seat_release(seat);
-    else
-        wl_seat_destroy(seat);
-}
 WaylandClient& ClientOf(void* data) { return *static_cast<WaylandClient*>(data); }
+
+// A seat's devices, the seat and the outputs are given back with "release" where their version has
+// it (the compositor then forgets them too); an older one can only be destroyed on our side.
+template <typename Object>
+void Release(Object* object, std::uint32_t releaseSince, void (*release)(Object*), void (*destroy)(Object*))
+{
+    if (wl_proxy_get_version(reinterpret_cast<wl_proxy*>(object)) >= releaseSince)
+        release(object);
+    else
+        destroy(object);
+}
 
 // The layer surface: the compositor sizes it to its output, or closes it when the output goes.
 const zwlr_layer_surface_v1_listener kLayerListener = {
@@ -239,12 +216,8 @@ const wl_registry_listener kRegistryListener = {
 OutputSurface::~OutputSurface()
 {
     DestroySurface();
-    if (output) {
-        if (wl_output_get_version(output) >= WL_OUTPUT_RELEASE_SINCE_VERSION)
-            wl_output_release(output);
-        else
-            wl_output_destroy(output);
-    }
+    if (output)
+        Release(output, WL_OUTPUT_RELEASE_SINCE_VERSION, wl_output_release, wl_output_destroy);
 }
 
 void OutputSurface::DestroySurface()
@@ -330,7 +303,7 @@ void WaylandClient::RemoveGlobal(std::uint32_t name)
     // A seat that goes takes its devices with it; the saver waits for no key of it any more.
     if (seat && name == seatName) {
         SeatCapabilities(0);
-        Release(seat);
+        Release(seat, WL_SEAT_RELEASE_SINCE_VERSION, wl_seat_release, wl_seat_destroy);
         seat = nullptr;
     }
 }
@@ -343,7 +316,7 @@ void WaylandClient::SeatCapabilities(std::uint32_t capabilities)
         keyboard = wl_seat_get_keyboard(seat);
         wl_keyboard_add_listener(keyboard, &kKeyboardListener, this);
     } else if (!hasKeyboard && keyboard) {
-        Release(keyboard);
+        Release(keyboard, WL_KEYBOARD_RELEASE_SINCE_VERSION, wl_keyboard_release, wl_keyboard_destroy);
         keyboard = nullptr;
         heldKeys.clear();
     }
@@ -351,7 +324,7 @@ void WaylandClient::SeatCapabilities(std::uint32_t capabilities)
         pointer = wl_seat_get_pointer(seat);
         wl_pointer_add_listener(pointer, &kPointerListener, this);
     } else if (!hasPointer && pointer) {
-        Release(pointer);
+        Release(pointer, WL_POINTER_RELEASE_SINCE_VERSION, wl_pointer_release, wl_pointer_destroy);
         pointer = nullptr;
     }
     const bool hasTouch = capabilities & WL_SEAT_CAPABILITY_TOUCH;
@@ -359,7 +332,7 @@ void WaylandClient::SeatCapabilities(std::uint32_t capabilities)
         touch = wl_seat_get_touch(seat);
         wl_touch_add_listener(touch, &kTouchListener, this);
     } else if (!hasTouch && touch) {
-        Release(touch);
+        Release(touch, WL_TOUCH_RELEASE_SINCE_VERSION, wl_touch_release, wl_touch_destroy);
         touch = nullptr;
     }
 }
@@ -440,7 +413,7 @@ void WaylandClient::Disconnect()
     cursorSurface = nullptr;
     cursorTheme = nullptr;
     if (seat)
-        Release(seat);
+        Release(seat, WL_SEAT_RELEASE_SINCE_VERSION, wl_seat_release, wl_seat_destroy);
     if (layerShell)
         zwlr_layer_shell_v1_destroy(layerShell);
     if (wmBase)
