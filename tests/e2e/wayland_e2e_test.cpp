@@ -489,16 +489,23 @@ TEST_F(OnSway, DialogFloatsCentredAndKeepsTheSaverOut)
     EXPECT_EQ(inner.value("height").toInt(), 425) << "the dialog keeps its height";
     const QImage reference = QImage(QString::fromStdString(DialogReferencePicture().string())).convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(reference.size(), QSize(517, 425)) << "the reference picture is there";
+    // Where sway has put it by the time of the picture: its first place may still change.
+    QPoint at;
+    double differing = 1;
     EXPECT_TRUE(WaitUntil(
         [&] {
+            const std::string tree = SessionTool("swaymsg", {"-t", "get_tree"});
+            const QJsonObject now = NodeNamed(QJsonDocument::fromJson(QByteArray::fromStdString(tree)).object(), "Fendraの設定");
+            at = QPoint(now.value("rect").toObject().value("x").toInt() + now.value("window_rect").toObject().value("x").toInt(),
+                        now.value("rect").toObject().value("y").toInt() + now.value("window_rect").toObject().value("y").toInt());
             const QImage shot = OutputShot("HEADLESS-1");
             shot.save(QString::fromStdString((WorkDir() / "dialog.png").string()));
-            const QImage dialogShot = shot.copy(rect.value("x").toInt() + inner.value("x").toInt(),
-                                                rect.value("y").toInt() + inner.value("y").toInt(), 517, 425);
-            return DifferingShare(dialogShot, reference, 48) < 0.02;
+            differing = DifferingShare(shot.copy(QRect(at, QSize(517, 425))), reference, 48);
+            return differing < 0.02;
         },
         5s))
-        << "the dialog looks like its picture on X11; this one is in " << WorkDir() / "dialog.png";
+        << "the dialog at " << at.x() << ", " << at.y() << " looks like its picture on X11 (" << differing * 100
+        << " % of its pixels differ); this one is in " << WorkDir() / "dialog.png";
     Process saver = StartFendraOnSway({"/s"});
     EXPECT_EQ(saver.Wait(3s), 0) << "a saver started while the dialog is open ends at once";
     EXPECT_TRUE(dialog.Running()) << "the dialog stays";
