@@ -204,6 +204,25 @@ TEST_F(OnSway, ReleaseOfTheEndingKeyReachesNoOtherWindow)
         << "neither the ending key's press nor its release reached the window below";
 }
 
+// The same for the button that ends it: its release, coming after the saver has begun to end, reaches
+// no other window.
+TEST_F(OnSway, ReleaseOfTheEndingButtonReachesNoOtherWindow)
+{
+    Process listener = OpenKeyListener();
+    // The window's picture is 200 x 200 in the middle of its tile: the pointer goes there first.
+    PointerOnSway({"move", "-4000", "-4000", "move", "960", "540", "click"});
+    ASSERT_TRUE(WaitUntil([&] { return listener.Stdout() == "ready\nbutton pressed\nbutton released\n"; }, 5s))
+        << "the window below receives the buttons pressed over it: " << listener.Stdout();
+    Process saver = StartFendraOnSway({"/s"});
+    ASSERT_TRUE(WaitUntil([&] { return Covered("HEADLESS-1", {240, 0, 1680, 1080}, 1920, 1080); }, 10s))
+        << "the saver is on the output; " << saver.Stderr();
+    PointerOnSway({"press", "wait", "600", "release"});
+    EXPECT_EQ(saver.Wait(5s), 0) << "the button ends the saver; " << saver.Stderr();
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(listener.Stdout(), "ready\nbutton pressed\nbutton released\n")
+        << "neither the ending button's press nor its release reached the window below";
+}
+
 // Over the saver the pointer has no picture for /s and keeps an arrow for the empty command line. grim
 // draws no pointer here, so the test reads what the program asks of the compositor (libwayland's
 // trace of its requests).

@@ -146,9 +146,14 @@ const wl_pointer_listener kPointerListener = {
                                             static_cast<float>(wl_fixed_to_double(y))});
         },
     .button =
-        [](void* data, wl_pointer*, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t state) {
-            if (state == WL_POINTER_BUTTON_STATE_PRESSED)
-                ClientOf(data).input.push_back({InputEvent::Kind::Button});
+        [](void* data, wl_pointer*, std::uint32_t, std::uint32_t, std::uint32_t button, std::uint32_t state) {
+            WaylandClient& c = ClientOf(data);
+            if (state == WL_POINTER_BUTTON_STATE_PRESSED) {
+                c.heldButtons.insert(button);
+                c.input.push_back({InputEvent::Kind::Button});
+            } else {
+                c.heldButtons.erase(button);
+            }
         },
     .axis = [](void*, wl_pointer*, std::uint32_t, std::uint32_t, wl_fixed_t) {},
     .frame = [](void*, wl_pointer*) {},
@@ -326,6 +331,7 @@ void WaylandClient::SeatCapabilities(std::uint32_t capabilities)
     } else if (!hasPointer && pointer) {
         Release(pointer, WL_POINTER_RELEASE_SINCE_VERSION, wl_pointer_release, wl_pointer_destroy);
         pointer = nullptr;
+        heldButtons.clear();
     }
     const bool hasTouch = capabilities & WL_SEAT_CAPABILITY_TOUCH;
     if (hasTouch && !touch) {

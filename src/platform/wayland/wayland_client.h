@@ -115,10 +115,11 @@ public:
     // The connection broke (the compositor went away); the compositor closed a toplevel of ours.
     bool lost = false;
     bool closeRequested = false;
-    // Input that came, for the saver's next event step; the keys pressed over our surfaces and not yet
-    // released.
+    // Input that came, for the saver's next event step; the keys and the buttons pressed over our
+    // surfaces and not yet released.
     std::vector<InputEvent> input;
     std::set<std::uint32_t> heldKeys;
+    std::set<std::uint32_t> heldButtons;
 };
 
 } // namespace fendra

@@ -16,8 +16,8 @@ namespace {
 
 // The saver's handle there: Wayland gives clients no window ids, and the display set-up asks for one.
 constexpr Hwnd kSurfaceHandle = 1;
-// A key still held when the saver ends is waited for so long at most before the surfaces go.
-constexpr auto kKeyReleaseWait = std::chrono::milliseconds(1000);
+// A key or a button still held when the saver ends is waited for so long at most before the surfaces go.
+constexpr auto kReleaseWait = std::chrono::milliseconds(1000);
 // The longest wait for a frame callback: a compositor sends none for an output that is off, and the
 // saver still takes its input and its stop meanwhile.
 constexpr int kLongestFrameWaitMs = 250;
@@ -161,11 +161,13 @@ struct WaylandSaverWindow::Impl {
             DisplayFault(client.LostBecause());
     }
 
-    // Keeps the surfaces, and so the keyboard, until every key pressed over them is released.
-    void AwaitKeyReleases()
+    // Keeps the surfaces, and so the keyboard and the pointer, until every key and button pressed
+    // over them is released.
+    void AwaitReleases()
     {
-        const auto until = std::chrono::steady_clock::now() + kKeyReleaseWait;
-        while (!client.heldKeys.empty() && !client.lost && std::chrono::steady_clock::now() < until)
+        const auto until = std::chrono::steady_clock::now() + kReleaseWait;
+        while ((!client.heldKeys.empty() || !client.heldButtons.empty()) && !client.lost &&
+               std::chrono::steady_clock::now() < until)
             client.Dispatch(20);
     }
 };
@@ -215,7 +217,7 @@ void WaylandSaverWindow::Close()
 {
     if (!impl_->connected)
         return;
-    impl_->AwaitKeyReleases();
+    impl_->AwaitReleases();
     impl_->client.Disconnect();
     impl_->connected = false;
     impl_->shown = false;
@@ -229,12 +231,12 @@ std::size_t WaylandSaverWindow::VideoMemoryBytes() { return kScreenVideoMemoryBy
 
 void WaylandSaverWindow::EnterFullScreen(Hwnd) { Show(); }
 
-// Leaving full screen takes the surfaces down at once, once no key pressed over them is held.
+// Leaving full screen takes the surfaces down at once, once no key or button pressed over them is held.
 void WaylandSaverWindow::LeaveFullScreen()
 {
     if (!impl_->shown)
         return;
-    impl_->AwaitKeyReleases();
+    impl_->AwaitReleases();
     for (const auto& o : impl_->client.outputs)
         o->DestroySurface();
     impl_->client.shown = false;

@@ -40,8 +40,8 @@ public:
     // the saver has been asked from outside to stop. A compositor gone ends the program here, or
     // while it waits for a refresh, with one line saying so and status 1.
     bool StopRequested();
-    // Takes the surfaces down (after the release of a key still held over them, so that it reaches no
-    // other window) and leaves the compositor.
+    // Takes the surfaces down (after the release of a key or a button still held over them, so that
+    // it reaches no other window) and leaves the compositor.
     void Close();
 
     std::vector<DisplayMode> Modes() override;
