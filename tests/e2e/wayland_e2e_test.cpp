@@ -636,6 +636,33 @@ TEST_F(OnWeston, FullScreenToplevelDrawsTheAnimation)
     EXPECT_TRUE(saver.Running()) << "the saver runs on";
 }
 
+// A session whose compositor has gone (its name still set, nothing answering on its socket) and which
+// has no X display: the saver and the dialog can show nothing anywhere, and say why in one line.
+struct SilentCompositorCase {
+    const char* name;
+    std::vector<std::string> args;
+};
+
+class SilentCompositor : public E2eTest, public ::testing::WithParamInterface<SilentCompositorCase> {};
+
+TEST_P(SilentCompositor, SaysSoInOneLineAndEndsWithStatusOne)
+{
+    const std::filesystem::path runtime = WorkDir() / "runtime";
+    std::filesystem::create_directories(runtime);
+    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+    std::vector<std::string> words = {"-u", "DISPLAY", "-u", "QT_QPA_PLATFORM", "WAYLAND_DISPLAY=wayland-gone",
+                                      "XDG_RUNTIME_DIR=" + runtime.string(), ProgramFile().string()};
+    words.insert(words.end(), GetParam().args.begin(), GetParam().args.end());
+    Process fendra = Start("env", words, ProgramDir());
+    ExpectOneLineAndStatusOne(fendra, "the Wayland compositor \"wayland-gone\" does not answer, and there is no X display");
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, SilentCompositor,
+                         ::testing::Values(SilentCompositorCase{"SystemStart", {"/s"}},
+                                           SilentCompositorCase{"EmptyCommandLine", {}},
+                                           SilentCompositorCase{"Dialog", {"/c"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // The roles that name X windows cannot run in a Wayland session without X: one line, status 1.
 struct XOnlyCase {
     const char* name;

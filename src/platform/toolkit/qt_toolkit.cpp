@@ -21,7 +21,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/base/compositor_lost.h"
+#include "platform/base/compositor.h"
 #include "platform/base/error.h"
 #include "platform/base/process_end.h"
 #include "platform/base/replacement_journal.h"
@@ -427,7 +427,10 @@ QApplication& QtToolkit::Application()
     BringUp();
     if (!onDisplay_) {
         const char* display = std::getenv("DISPLAY");
-        if (WaylandDisplayNamed() && !(display && *display))
+        if (WaylandDisplayNamed() && !(display && *display) && !WaylandCompositorAnswers())
+            WriteStandardError("fendra: the Wayland compositor \"" + CompositorName() +
+                               "\" does not answer, and there is no X display (DISPLAY is not set).\n");
+        else if (WaylandDisplayNamed() && !(display && *display))
             WriteStandardError("fendra: this needs an X11 window, and this Wayland session has no X display "
                                "(DISPLAY is not set).\n");
         else

@@ -2,13 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <string>
 #include <latch>
 #include <thread>
 #include <vector>
 
-#include "platform/base/compositor_lost.h"
 #include "platform/base/process_end.h"
 
 namespace fendra {
@@ -35,37 +32,6 @@ TEST(ProcessEndDeathTest, EndsAtOnceWriteOneLine)
     EXPECT_EXIT(EndManyAtOnce(), ::testing::ExitedWithCode(1), "^fendra: gone\n$")
         << "one line, from whichever came first, and status 1";
 }
-
-struct CompositorCase {
-    const char* name;
-    const char* waylandDisplay;
-    const char* said;
-};
-
-class CompositorClosedText : public ::testing::TestWithParam<CompositorCase> {};
-
-TEST_P(CompositorClosedText, NamesTheSessionsCompositor)
-{
-    const char* before = std::getenv("WAYLAND_DISPLAY");
-    const std::string kept = before ? before : "";
-    if (GetParam().waylandDisplay)
-        ::setenv("WAYLAND_DISPLAY", GetParam().waylandDisplay, 1);
-    else
-        ::unsetenv("WAYLAND_DISPLAY");
-    EXPECT_EQ(CompositorClosed("that draws the frames"), GetParam().said) << "the line names the compositor";
-    if (before)
-        ::setenv("WAYLAND_DISPLAY", kept.c_str(), 1);
-    else
-        ::unsetenv("WAYLAND_DISPLAY");
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Sessions, CompositorClosedText,
-    ::testing::Values(
-        CompositorCase{"Named", "wayland-1", "the Wayland compositor \"wayland-1\" closed the connection that draws the frames"},
-        CompositorCase{"Unset", nullptr, "the Wayland compositor \"wayland-0\" closed the connection that draws the frames"},
-        CompositorCase{"Empty", "", "the Wayland compositor \"wayland-0\" closed the connection that draws the frames"}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace fendra
