@@ -31,6 +31,16 @@ struct Area {
     int left, top, right, bottom;
 };
 
+// The modes that run on a Wayland desktop: the saver as a host starts it and without a switch, and the
+// settings dialog.
+struct ModeCase {
+    const char* name;
+    std::vector<std::string> args;
+};
+
+const auto kWaylandModes = ::testing::Values(ModeCase{"SystemStart", {"/s"}}, ModeCase{"EmptyCommandLine", {}},
+                                             ModeCase{"Dialog", {"/c"}});
+
 class OnSway : public SwayTest {
 protected:
     void SetUp() override
@@ -364,12 +374,7 @@ TEST_F(OnSway, KeyboardThatComesAfterAPointerWentEndsTheSaver)
 // The compositor gone, nothing the program shows reaches the screen: whichever mode runs says so in
 // one line and ends with status 1, as it does when its X server cuts its connection. The program runs
 // as the session's user here, as the desktop starts it.
-struct CompositorGoneCase {
-    const char* name;
-    std::vector<std::string> args;
-};
-
-class CompositorGone : public OnSway, public ::testing::WithParamInterface<CompositorGoneCase> {};
+class CompositorGone : public OnSway, public ::testing::WithParamInterface<ModeCase> {};
 
 TEST_P(CompositorGone, EndsWithOneLineAndStatusOne)
 {
@@ -387,11 +392,7 @@ TEST_P(CompositorGone, EndsWithOneLineAndStatusOne)
     ExpectOneLineAndStatusOne(fendra, "the Wayland compositor \"" + WaylandDisplay() + "\" closed the connection");
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, CompositorGone,
-                         ::testing::Values(CompositorGoneCase{"SystemStart", {"/s"}},
-                                           CompositorGoneCase{"EmptyCommandLine", {}},
-                                           CompositorGoneCase{"Dialog", {"/c"}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Modes, CompositorGone, kWaylandModes, [](const auto& info) { return std::string(info.param.name); });
 
 // Where the session also names an X display, the toolkit's windows go there and only the saver's own
 // connection sees its compositor go: it says so in the same way.
@@ -638,12 +639,7 @@ TEST_F(OnWeston, FullScreenToplevelDrawsTheAnimation)
 
 // A session whose compositor has gone (its name still set, nothing answering on its socket) and which
 // has no X display: the saver and the dialog can show nothing anywhere, and say why in one line.
-struct SilentCompositorCase {
-    const char* name;
-    std::vector<std::string> args;
-};
-
-class SilentCompositor : public E2eTest, public ::testing::WithParamInterface<SilentCompositorCase> {};
+class SilentCompositor : public E2eTest, public ::testing::WithParamInterface<ModeCase> {};
 
 TEST_P(SilentCompositor, SaysSoInOneLineAndEndsWithStatusOne)
 {
@@ -657,10 +653,43 @@ TEST_P(SilentCompositor, SaysSoInOneLineAndEndsWithStatusOne)
     ExpectOneLineAndStatusOne(fendra, "the Wayland compositor \"wayland-gone\" does not answer, and there is no X display");
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, SilentCompositor,
-                         ::testing::Values(SilentCompositorCase{"SystemStart", {"/s"}},
-                                           SilentCompositorCase{"EmptyCommandLine", {}},
-                                           SilentCompositorCase{"Dialog", {"/c"}}),
+INSTANTIATE_TEST_SUITE_P(Modes, SilentCompositor, kWaylandModes, [](const auto& info) { return std::string(info.param.name); });
+
+// The toolkit's Wayland platform is a package of its own, only recommended by Fendra's: without it the
+// saver and the dialog say what is missing in one line, where the toolkit would abort. The program's
+// folder gets a qt.conf that shows the toolkit every plugin of the system's but the Wayland ones.
+class WithoutTheToolkitsWaylandPlatform : public OnSway, public ::testing::WithParamInterface<ModeCase> {
+protected:
+    void SetUp() override
+    {
+        OnSway::SetUp();
+        if (IsSkipped())
+            return;
+        namespace fs = std::filesystem;
+        const fs::path system = "/usr/lib/x86_64-linux-gnu/qt6/plugins";
+        const fs::path plugins = WorkDir() / "plugins";
+        fs::create_directories(plugins / "platforms");
+        for (const auto& entry : fs::directory_iterator(system))
+            if (entry.path().filename() != "platforms")
+                fs::create_directory_symlink(entry.path(), plugins / entry.path().filename());
+        for (const auto& entry : fs::directory_iterator(system / "platforms"))
+            if (entry.path().filename().string().find("wayland") == std::string::npos)
+                fs::create_symlink(entry.path(), plugins / "platforms" / entry.path().filename());
+        std::ofstream(ProgramDir() / "qt.conf") << "[Paths]\nPlugins=" << plugins.string() << "\n";
+    }
+};
+
+TEST_P(WithoutTheToolkitsWaylandPlatform, SaysWhatIsMissingInOneLine)
+{
+    Process fendra = StartSessionTool("env", [&] {
+        std::vector<std::string> words = {"-u", "QT_QPA_PLATFORM", ProgramFile().string()};
+        words.insert(words.end(), GetParam().args.begin(), GetParam().args.end());
+        return words;
+    }());
+    ExpectOneLineAndStatusOne(fendra, "the window toolkit's Wayland platform is not installed (Debian package qt6-wayland)");
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, WithoutTheToolkitsWaylandPlatform, kWaylandModes,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The roles that name X windows cannot run in a Wayland session without X: one line, status 1.

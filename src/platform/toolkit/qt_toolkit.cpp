@@ -374,7 +374,20 @@ void QtToolkit::BringUp()
     if (app_)
         return;
     const std::string chosen = ChosenPlatform();
-    if (!chosen.empty() && chosen != "xcb") {
+    if (chosen == "wayland") {
+        // The toolkit's Wayland platform is a package of its own (Debian's qt6-wayland), which may be
+        // missing: the minimal platform stands behind it, so that the program says what is missing
+        // rather than the toolkit aborting.
+        MessagesHeld held;
+        {
+            const PlatformChoice platforms("wayland;minimal");
+            app_ = std::make_unique<QApplication>(toolkitArgc_, toolkitArgv_);
+        }
+        onDisplay_ = QGuiApplication::platformName() == QLatin1String("wayland");
+        waylandPlatformMissing_ = !onDisplay_;
+        if (onDisplay_)
+            held.PassOn();
+    } else if (!chosen.empty() && chosen != "xcb") {
         // Another of the toolkit's platforms (offscreen in the tests) needs no X server.
         app_ = std::make_unique<QApplication>(toolkitArgc_, toolkitArgv_);
         onDisplay_ = true;
@@ -430,6 +443,9 @@ QApplication& QtToolkit::Application()
         if (WaylandDisplayNamed() && !(display && *display) && !WaylandCompositorAnswers())
             WriteStandardError("fendra: the Wayland compositor \"" + CompositorName() +
                                "\" does not answer, and there is no X display (DISPLAY is not set).\n");
+        else if (waylandPlatformMissing_)
+            WriteStandardError("fendra: the window toolkit's Wayland platform is not installed (Debian package "
+                               "qt6-wayland).\n");
         else if (WaylandDisplayNamed() && !(display && *display))
             WriteStandardError("fendra: this needs an X11 window, and this Wayland session has no X display "
                                "(DISPLAY is not set).\n");
