@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLibraryInfo>
 
 #include <unistd.h>
 
@@ -666,7 +667,7 @@ protected:
         if (IsSkipped())
             return;
         namespace fs = std::filesystem;
-        const fs::path system = "/usr/lib/x86_64-linux-gnu/qt6/plugins";
+        const fs::path system = QLibraryInfo::path(QLibraryInfo::PluginsPath).toStdString();
         const fs::path plugins = WorkDir() / "plugins";
         fs::create_directories(plugins / "platforms");
         for (const auto& entry : fs::directory_iterator(system))
