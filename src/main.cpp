@@ -1,6 +1,7 @@
 // Fendra: one program file for the saver, its settings dialog, its preview and the password change.
 
 #include "dialog/settings_dialog.h"
+#include "platform/base/compositor.h"
 #include "platform/base/session_lock.h"
 #include "platform/base/x11_connection.h"
 #include "platform/display/display_fault.h"

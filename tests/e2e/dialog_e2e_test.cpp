@@ -16,6 +16,7 @@
 namespace fendra {
 namespace {
 
+using e2e::DifferingShare;
 using e2e::E2eTest;
 using namespace std::chrono_literals;
 
@@ -33,24 +34,7 @@ int ScreenY(int y) { return kClientTop + 2 + y; }
 int InnerX(int x) { return ScreenX(12 + 2 + x); }
 int InnerY(int y) { return ScreenY(12 + 2 + y); }
 
-std::filesystem::path ReferencePicture()
-{
-    return std::filesystem::path(__FILE__).parent_path() / "dialog_reference.png";
-}
-
-// The share of pixels that differ by more than `tolerance` in any channel.
-double DifferingShare(const QImage& a, const QImage& b, int tolerance)
-{
-    long differing = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            if (std::abs(qRed(p) - qRed(q)) > tolerance || std::abs(qGreen(p) - qGreen(q)) > tolerance ||
-                std::abs(qBlue(p) - qBlue(q)) > tolerance)
-                ++differing;
-        }
-    return static_cast<double>(differing) / (a.width() * a.height());
-}
+std::filesystem::path ReferencePicture() { return e2e::DialogReferencePicture(); }
 
 class Dialog : public E2eTest {
 protected:

@@ -827,6 +827,24 @@ int LargestDifference(const QImage& a, const QImage& b)
     return largest;
 }
 
+double DifferingShare(const QImage& a, const QImage& b, int tolerance)
+{
+    long differing = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) > tolerance || std::abs(qGreen(p) - qGreen(q)) > tolerance ||
+                std::abs(qBlue(p) - qBlue(q)) > tolerance)
+                ++differing;
+        }
+    return static_cast<double>(differing) / (a.width() * a.height());
+}
+
+std::filesystem::path DialogReferencePicture()
+{
+    return std::filesystem::path(__FILE__).parent_path() / "dialog_reference.png";
+}
+
 int VisiblePointerPixels()
 {
     xcb_connection_t* c = xcb_connect(nullptr, nullptr);

@@ -90,6 +90,10 @@ std::string ReadFile(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, const std::string& bytes);
 // The largest difference of any channel between two pictures; 255 when their sizes differ.
 int LargestDifference(const QImage& a, const QImage& b);
+// The share of pixels of two pictures of one size that differ by more than `tolerance` in any channel.
+double DifferingShare(const QImage& a, const QImage& b, int tolerance);
+// The settings dialog's window as the X11 dialog test saw it, for the other homes to compare with.
+std::filesystem::path DialogReferencePicture();
 // How many pixels of the pointer's current image can be seen on this test's display: 0 when the
 // pointer is hidden, -1 when the server cannot tell.
 int VisiblePointerPixels();

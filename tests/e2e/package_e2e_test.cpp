@@ -132,6 +132,17 @@ TEST_F(Package, TheManualPageNamesEveryCommandLine)
         EXPECT_NE(page.find(command), std::string::npos) << "the page names " << command;
 }
 
+// A user of sway reads there how swayidle starts the saver, as the page shows it.
+TEST_F(Package, TheManualPageShowsTheIdleDaemonOfSway)
+{
+    const std::string page = Tool("man", {"-l", Installed("usr/share/man/man1/fendra.1.gz").string()});
+    EXPECT_NE(page.find("swayidle -w timeout 300 'fendra /s'"), std::string::npos)
+        << "the page shows swayidle's command line: " << page;
+    EXPECT_NE(page.find("exec swayidle -w timeout 300 'fendra /s'"), std::string::npos)
+        << "and the line of sway's configuration that puts it in the session: " << page;
+    EXPECT_NE(page.find("~/.config/sway/config"), std::string::npos) << "and the file it goes in: " << page;
+}
+
 TEST_F(Package, DescribesTheHackWhereXScreenSaversSettingsLookForIt)
 {
     QFile file(QString::fromStdString(Installed("usr/share/xscreensaver/config/fendra.xml")));

@@ -3,8 +3,8 @@
 //
 //     virtual_pointer_helper move 10 10 wait 500 move 0 25 click
 //
-// "move DX DY" moves it by that many pixels, "click" presses and releases the left button, "wait MS"
-// pauses. The compositor gives the seat its pointer a little after the device is made, so the first
+// "move DX DY" moves it by that many pixels, "click" presses and releases the left button ("press"
+// and "release" do one of the two), "wait MS" pauses. The compositor gives the seat its pointer a little after the device is made, so the first
 // command waits for that.
 
 #include <wayland-client.h>
@@ -70,11 +70,15 @@ int main(int argc, char** argv)
             i += 2;
             zwlr_virtual_pointer_v1_motion(pointer, Now(), wl_fixed_from_double(dx), wl_fixed_from_double(dy));
             zwlr_virtual_pointer_v1_frame(pointer);
-        } else if (command == "click") {
-            zwlr_virtual_pointer_v1_button(pointer, Now(), kLeftButton, WL_POINTER_BUTTON_STATE_PRESSED);
-            zwlr_virtual_pointer_v1_frame(pointer);
-            zwlr_virtual_pointer_v1_button(pointer, Now(), kLeftButton, WL_POINTER_BUTTON_STATE_RELEASED);
-            zwlr_virtual_pointer_v1_frame(pointer);
+        } else if (command == "click" || command == "press" || command == "release") {
+            if (command != "release") {
+                zwlr_virtual_pointer_v1_button(pointer, Now(), kLeftButton, WL_POINTER_BUTTON_STATE_PRESSED);
+                zwlr_virtual_pointer_v1_frame(pointer);
+            }
+            if (command != "press") {
+                zwlr_virtual_pointer_v1_button(pointer, Now(), kLeftButton, WL_POINTER_BUTTON_STATE_RELEASED);
+                zwlr_virtual_pointer_v1_frame(pointer);
+            }
         } else if (command == "wait" && i + 1 < argc) {
             std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(argv[++i])));
         } else {

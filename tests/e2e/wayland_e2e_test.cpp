@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLibraryInfo>
 
 #include <unistd.h>
 
@@ -30,6 +31,16 @@ using namespace pictures;
 struct Area {
     int left, top, right, bottom;
 };
+
+// The modes that run on a Wayland desktop: the saver as a host starts it and without a switch, and the
+// settings dialog.
+struct ModeCase {
+    const char* name;
+    std::vector<std::string> args;
+};
+
+const auto kWaylandModes = ::testing::Values(ModeCase{"SystemStart", {"/s"}}, ModeCase{"EmptyCommandLine", {}},
+                                             ModeCase{"Dialog", {"/c"}});
 
 class OnSway : public SwayTest {
 protected:
@@ -147,15 +158,43 @@ TEST_F(OnSway, HorizontalMovementsNeverEndTheSaver)
     EXPECT_EQ(saver.Wait(5s), 0) << "a button ends the saver; " << saver.Stderr();
 }
 
-TEST_F(OnSway, WithAnEmptyCommandLineOnlyKeysAndButtonsEndIt)
+// Started without a switch, the saver ends on a key or a button, never on a movement.
+struct EmptyCommandLineCase {
+    const char* name;
+    bool key;
+};
+
+class WithAnEmptyCommandLine : public OnSway, public ::testing::WithParamInterface<EmptyCommandLineCase> {};
+
+TEST_P(WithAnEmptyCommandLine, OnlyKeysAndButtonsEndIt)
 {
     Process saver = StartFendraOnSway({});
     ASSERT_TRUE(WaitUntil([&] { return Covered("HEADLESS-1", {240, 0, 1680, 1080}, 1920, 1080); }, 10s))
         << "the saver is on the output; " << saver.Stderr();
     PointerOnSway({"move", "30", "20", "wait", "100", "move", "30", "20", "wait", "100", "move", "30", "20"});
     EXPECT_FALSE(saver.Wait(1s).has_value()) << "no movement ends a saver started without a switch";
-    PointerOnSway({"click"});
-    EXPECT_EQ(saver.Wait(5s), 0) << "a button ends it; " << saver.Stderr();
+    if (GetParam().key)
+        TypeOnSway({"a"});
+    else
+        PointerOnSway({"click"});
+    EXPECT_EQ(saver.Wait(5s), 0) << "a " << GetParam().name << " ends it with status 0; " << saver.Stderr();
+    EXPECT_TRUE(WaitUntil([&] { return !Covered("HEADLESS-1", {240, 0, 1680, 1080}, 1920, 1080); }, 5s))
+        << "the output no longer shows the saver";
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, WithAnEmptyCommandLine,
+                         ::testing::Values(EmptyCommandLineCase{"Key", true}, EmptyCommandLineCase{"Button", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The stop of a host (swayidle's companion scripts, a session's end) ends the saver as on X11.
+TEST_F(OnSway, SigtermEndsTheSaverWithStatusZero)
+{
+    Process saver = StartFendraOnSway({"/s"});
+    ASSERT_TRUE(WaitUntil([&] { return Covered("HEADLESS-1", {240, 0, 1680, 1080}, 1920, 1080); }, 10s))
+        << "the saver is on the output; " << saver.Stderr();
+    EXPECT_EQ(saver.Kill(SIGTERM), 0) << "SIGTERM ends the saver with status 0; " << saver.Stderr();
+    EXPECT_TRUE(WaitUntil([&] { return !Covered("HEADLESS-1", {240, 0, 1680, 1080}, 1920, 1080); }, 5s))
+        << "the output no longer shows the saver";
 }
 
 // The saver has the keyboard to itself over the window that had it: the key that ends it, held a
@@ -174,6 +213,25 @@ TEST_F(OnSway, ReleaseOfTheEndingKeyReachesNoOtherWindow)
     std::this_thread::sleep_for(500ms);
     EXPECT_EQ(listener.Stdout(), "ready\nkey pressed\nkey released\n")
         << "neither the ending key's press nor its release reached the window below";
+}
+
+// The same for the button that ends it: its release, coming after the saver has begun to end, reaches
+// no other window.
+TEST_F(OnSway, ReleaseOfTheEndingButtonReachesNoOtherWindow)
+{
+    Process listener = OpenKeyListener();
+    // The window's picture is 200 x 200 in the middle of its tile: the pointer goes there first.
+    PointerOnSway({"move", "-4000", "-4000", "move", "960", "540", "click"});
+    ASSERT_TRUE(WaitUntil([&] { return listener.Stdout() == "ready\nbutton pressed\nbutton released\n"; }, 5s))
+        << "the window below receives the buttons pressed over it: " << listener.Stdout();
+    Process saver = StartFendraOnSway({"/s"});
+    ASSERT_TRUE(WaitUntil([&] { return Covered("HEADLESS-1", {240, 0, 1680, 1080}, 1920, 1080); }, 10s))
+        << "the saver is on the output; " << saver.Stderr();
+    PointerOnSway({"press", "wait", "600", "release"});
+    EXPECT_EQ(saver.Wait(5s), 0) << "the button ends the saver; " << saver.Stderr();
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(listener.Stdout(), "ready\nbutton pressed\nbutton released\n")
+        << "neither the ending button's press nor its release reached the window below";
 }
 
 // Over the saver the pointer has no picture for /s and keeps an arrow for the empty command line. grim
@@ -206,28 +264,173 @@ INSTANTIATE_TEST_SUITE_P(
                       PointerCase{"EmptyCommandLine", {}, R"(wl_pointer@\d+\.set_cursor\(\d+, wl_surface@\d+, \d+, \d+\))"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(OnSway, CompositorGoingAwayEndsTheSaver)
+// The seat has no keyboard and no pointer until a device is made (wtype's keyboard, the helper's
+// pointer), and it loses them when their client ends. The saver follows: it asks for the device when
+// the seat gains it, gives it back when the seat loses it, and ends on the input of a device that came
+// after others went. Read from libwayland's trace of the saver's requests.
+enum class Device { Keyboard, Pointer };
+
+struct DeviceCase {
+    const char* name;
+    Device device;
+};
+
+// What the saver's own connection did with its seat's devices of one kind.
+struct DeviceRequests {
+    int asked = 0;
+    int released = 0;
+    // Pointers given the empty picture on entering the saver.
+    int hidden = 0;
+};
+
+// The trace holds the toolkit's connection too: the saver's is the one that binds the layer shell,
+// and its seat is the one it binds after that.
+DeviceRequests SaversRequests(const std::string& trace, Device device)
+{
+    const std::string kind = device == Device::Keyboard ? "keyboard" : "pointer";
+    DeviceRequests requests;
+    std::smatch found;
+    if (!std::regex_search(trace, found, std::regex(R"(-> wl_registry@\d+\.bind\(\d+, "zwlr_layer_shell_v1")")))
+        return requests;
+    const std::string after = found.suffix();
+    if (!std::regex_search(after, found, std::regex(R"re(bind\(\d+, "wl_seat", \d+, new id \[unknown\]@(\d+)\))re")))
+        return requests;
+    const std::string seat = "-> wl_seat@" + found[1].str() + ".get_" + kind + "(";
+    const std::regex asked("-> wl_seat@" + found[1].str() + "\\.get_" + kind + "\\(new id wl_" + kind + "@(\\d+)\\)");
+    const std::string rest = found.suffix();
+    for (auto at = std::sregex_iterator(rest.begin(), rest.end(), asked); at != std::sregex_iterator(); ++at) {
+        ++requests.asked;
+        const std::string id = (*at)[1].str();
+        const std::string later = rest.substr(static_cast<std::size_t>(at->position() + at->length()));
+        // Up to the saver's next device of the kind, which may take the same id once this one is gone.
+        const std::string life = later.substr(0, later.find(seat));
+        if (life.find("-> wl_" + kind + "@" + id + ".release()") != std::string::npos)
+            ++requests.released;
+        if (std::regex_search(life, std::regex("-> wl_pointer@" + id + "\\.set_cursor\\(\\d+, nil, 0, 0\\)")))
+            ++requests.hidden;
+    }
+    return requests;
+}
+
+class DevicesComingAndGoing : public OnSway, public ::testing::WithParamInterface<DeviceCase> {
+protected:
+    // A device of the kind comes and goes again with no input.
+    void ComesAndGoes()
+    {
+        if (GetParam().device == Device::Keyboard)
+            TypeOnSway({});
+        else
+            PointerOnSway({"wait", "100"});
+    }
+    // A device of the kind comes and ends the saver: a key, a button.
+    void Ends()
+    {
+        if (GetParam().device == Device::Keyboard)
+            TypeOnSway({"a"});
+        else
+            PointerOnSway({"click"});
+    }
+};
+
+TEST_P(DevicesComingAndGoing, AreFollowedAndTheLastOneEndsTheSaver)
+{
+    Process saver = StartFendraOnSway({"/s"}, {"WAYLAND_DEBUG=1"});
+    ASSERT_TRUE(WaitUntil([&] { return Covered("HEADLESS-1", {240, 0, 1680, 1080}, 1920, 1080); }, 10s))
+        << "the saver is on the output";
+    const Device device = GetParam().device;
+    EXPECT_EQ(SaversRequests(saver.Stderr(), device).asked, 0) << "the seat starts with no such device";
+    constexpr int kRounds = 3;
+    for (int round = 1; round <= kRounds; ++round) {
+        ComesAndGoes();
+        EXPECT_TRUE(WaitUntil([&] { return SaversRequests(saver.Stderr(), device).released == round; }, 5s))
+            << "round " << round << ": the saver asked for the device and gave it back with release";
+        EXPECT_TRUE(saver.Running()) << "round " << round << ": a device that comes and goes leaves the saver running";
+    }
+    Ends();
+    EXPECT_EQ(saver.Wait(5s), 0) << "the input of the device that came last ends the saver with status 0";
+    const DeviceRequests requests = SaversRequests(saver.Stderr(), device);
+    EXPECT_EQ(requests.asked, kRounds + 1) << "the saver asked for each device once";
+    EXPECT_EQ(requests.released, kRounds + 1) << "and gave each back";
+    if (device == Device::Pointer) {
+        EXPECT_EQ(requests.hidden, kRounds + 1) << "every pointer that came has no picture over the saver";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, DevicesComingAndGoing,
+                         ::testing::Values(DeviceCase{"Keyboard", Device::Keyboard}, DeviceCase{"Pointer", Device::Pointer}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A key ends the saver though a pointer came, moved and went before the keyboard came.
+TEST_F(OnSway, KeyboardThatComesAfterAPointerWentEndsTheSaver)
 {
     Process saver = StartFendraOnSway({"/s"});
     ASSERT_TRUE(WaitUntil([&] { return Covered("HEADLESS-1", {240, 0, 1680, 1080}, 1920, 1080); }, 10s))
         << "the saver is on the output; " << saver.Stderr();
-    StopSway();
-    // The toolkit's own Wayland connection breaks too, and the toolkit ends the process with status 1
-    // before the saver's frame loop sees its compositor gone: either way it ends at once, by itself.
-    const auto status = saver.Wait(5s);
-    ASSERT_TRUE(status.has_value()) << "the saver ends when its compositor goes; " << saver.Stderr();
-    EXPECT_TRUE(*status == 0 || *status == 1) << "by its own exit, not a signal: " << *status;
+    PointerOnSway({"move", "30", "20"});
+    EXPECT_TRUE(saver.Running()) << "one movement only latches";
+    TypeOnSway({"a"});
+    EXPECT_EQ(saver.Wait(5s), 0) << "a key of the keyboard that came later ends the saver; " << saver.Stderr();
 }
 
-TEST_F(OnSway, SecondStartEndsAtOnce)
+// The compositor gone, nothing the program shows reaches the screen: whichever mode runs says so in
+// one line and ends with status 1, as it does when its X server cuts its connection. The program runs
+// as the session's user here, as the desktop starts it.
+class CompositorGone : public OnSway, public ::testing::WithParamInterface<ModeCase> {};
+
+TEST_P(CompositorGone, EndsWithOneLineAndStatusOne)
+{
+    std::vector<std::string> words = {"-u", "QT_QPA_PLATFORM", ProgramFile().string()};
+    words.insert(words.end(), GetParam().args.begin(), GetParam().args.end());
+    Process fendra = StartSessionTool("env", words);
+    if (GetParam().args == std::vector<std::string> {"/c"}) {
+        ASSERT_TRUE(WaitUntil([&] { return SessionTool("swaymsg", {"-t", "get_tree"}).find("Fendraの設定") != std::string::npos; }, 10s))
+            << "the dialog is on the output; " << fendra.Stderr();
+    } else {
+        ASSERT_TRUE(WaitUntil([&] { return Covered("HEADLESS-1", {240, 0, 1680, 1080}, 1920, 1080); }, 10s))
+            << "the saver is on the output; " << fendra.Stderr();
+    }
+    StopSway();
+    ExpectOneLineAndStatusOne(fendra, "the Wayland compositor \"" + WaylandDisplay() + "\" closed the connection");
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, CompositorGone, kWaylandModes, [](const auto& info) { return std::string(info.param.name); });
+
+// Where the session also names an X display, the toolkit's windows go there and only the saver's own
+// connection sees its compositor go: it says so in the same way.
+TEST_F(OnSway, CompositorGoneUnderTheSaverAloneEndsItWithOneLine)
+{
+    Process saver = StartFendraOnSway({"/s"}, {"DISPLAY=" + Display()});
+    ASSERT_TRUE(WaitUntil([&] { return Covered("HEADLESS-1", {240, 0, 1680, 1080}, 1920, 1080); }, 10s))
+        << "the saver is on the output; " << saver.Stderr();
+    StopSway();
+    EXPECT_EQ(saver.Wait(5s), 1) << "the saver ends with status 1; " << saver.Stderr();
+    EXPECT_NE(saver.Stderr().find("fendra: the Wayland compositor \"" + WaylandDisplay() +
+                                  "\" closed the connection that draws the frames\n"),
+              std::string::npos)
+        << "it says why: " << saver.Stderr();
+}
+
+// While a saver runs in the session, a second saver or the settings dialog ends at once.
+struct SecondStartCase {
+    const char* name;
+    std::vector<std::string> args;
+};
+
+class WhileTheSaverRuns : public OnSway, public ::testing::WithParamInterface<SecondStartCase> {};
+
+TEST_P(WhileTheSaverRuns, ASecondStartEndsAtOnce)
 {
     Process first = StartFendraOnSway({"/s"});
     ASSERT_TRUE(WaitUntil([&] { return Covered("HEADLESS-1", {240, 0, 1680, 1080}, 1920, 1080); }, 10s))
         << "the first saver is on the output; " << first.Stderr();
-    Process second = StartFendraOnSway({"/s"});
-    EXPECT_EQ(second.Wait(3s), 0) << "a second saver in the same session ends at once with status 0";
+    Process second = StartFendraOnSway(GetParam().args);
+    EXPECT_EQ(second.Wait(3s), 0) << "the " << GetParam().name << " started in the same session ends at once with status 0";
     EXPECT_TRUE(first.Running()) << "the first saver runs on";
 }
+
+INSTANTIATE_TEST_SUITE_P(Starts, WhileTheSaverRuns,
+                         ::testing::Values(SecondStartCase{"Saver", {"/s"}}, SecondStartCase{"Dialog", {"/c"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(OnSway, SaverEndedByACrashLeavesNoLockBehind)
 {
@@ -301,7 +504,29 @@ TEST_F(OnSway, DialogFloatsCentredAndKeepsTheSaverOut)
     const int centreY = rect.value("y").toInt() + rect.value("height").toInt() / 2;
     EXPECT_NEAR(centreX, 960, 2) << "the dialog is centred across the output";
     EXPECT_NEAR(centreY, 540, 20) << "the dialog is centred down the output (its title bar above it)";
-    OutputShot("HEADLESS-1").save(QString::fromStdString((WorkDir() / "dialog.png").string()));
+    // Inside sway's frame the dialog keeps its own size and looks as it does on X11.
+    const QJsonObject inner = node.value("window_rect").toObject();
+    EXPECT_EQ(inner.value("width").toInt(), 517) << "the dialog keeps its width";
+    EXPECT_EQ(inner.value("height").toInt(), 425) << "the dialog keeps its height";
+    const QImage reference = QImage(QString::fromStdString(DialogReferencePicture().string())).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(reference.size(), QSize(517, 425)) << "the reference picture is there";
+    // Where sway has put it by the time of the picture: its first place may still change.
+    QPoint at;
+    double differing = 1;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            const std::string tree = SessionTool("swaymsg", {"-t", "get_tree"});
+            const QJsonObject now = NodeNamed(QJsonDocument::fromJson(QByteArray::fromStdString(tree)).object(), "Fendraの設定");
+            at = QPoint(now.value("rect").toObject().value("x").toInt() + now.value("window_rect").toObject().value("x").toInt(),
+                        now.value("rect").toObject().value("y").toInt() + now.value("window_rect").toObject().value("y").toInt());
+            const QImage shot = OutputShot("HEADLESS-1");
+            shot.save(QString::fromStdString((WorkDir() / "dialog.png").string()));
+            differing = DifferingShare(shot.copy(QRect(at, QSize(517, 425))), reference, 48);
+            return differing < 0.02;
+        },
+        5s))
+        << "the dialog at " << at.x() << ", " << at.y() << " looks like its picture on X11 (" << differing * 100
+        << " % of its pixels differ); this one is in " << WorkDir() / "dialog.png";
     Process saver = StartFendraOnSway({"/s"});
     EXPECT_EQ(saver.Wait(3s), 0) << "a saver started while the dialog is open ends at once";
     EXPECT_TRUE(dialog.Running()) << "the dialog stays";
@@ -412,6 +637,61 @@ TEST_F(OnWeston, FullScreenToplevelDrawsTheAnimation)
     EXPECT_TRUE(WaitUntil([&] { return Shot() != first; }, 5s)) << "the picture changes";
     EXPECT_TRUE(saver.Running()) << "the saver runs on";
 }
+
+// A session whose compositor has gone (its name still set, nothing answering on its socket) and which
+// has no X display: the saver and the dialog can show nothing anywhere, and say why in one line.
+class SilentCompositor : public E2eTest, public ::testing::WithParamInterface<ModeCase> {};
+
+TEST_P(SilentCompositor, SaysSoInOneLineAndEndsWithStatusOne)
+{
+    const std::filesystem::path runtime = WorkDir() / "runtime";
+    std::filesystem::create_directories(runtime);
+    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+    std::vector<std::string> words = {"-u", "DISPLAY", "-u", "QT_QPA_PLATFORM", "WAYLAND_DISPLAY=wayland-gone",
+                                      "XDG_RUNTIME_DIR=" + runtime.string(), ProgramFile().string()};
+    words.insert(words.end(), GetParam().args.begin(), GetParam().args.end());
+    Process fendra = Start("env", words, ProgramDir());
+    ExpectOneLineAndStatusOne(fendra, "the Wayland compositor \"wayland-gone\" does not answer, and there is no X display");
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, SilentCompositor, kWaylandModes, [](const auto& info) { return std::string(info.param.name); });
+
+// The toolkit's Wayland platform is a package of its own, only recommended by Fendra's: without it the
+// saver and the dialog say what is missing in one line, where the toolkit would abort. The program's
+// folder gets a qt.conf that shows the toolkit every plugin of the system's but the Wayland ones.
+class WithoutTheToolkitsWaylandPlatform : public OnSway, public ::testing::WithParamInterface<ModeCase> {
+protected:
+    void SetUp() override
+    {
+        OnSway::SetUp();
+        if (IsSkipped())
+            return;
+        namespace fs = std::filesystem;
+        const fs::path system = QLibraryInfo::path(QLibraryInfo::PluginsPath).toStdString();
+        const fs::path plugins = WorkDir() / "plugins";
+        fs::create_directories(plugins / "platforms");
+        for (const auto& entry : fs::directory_iterator(system))
+            if (entry.path().filename() != "platforms")
+                fs::create_directory_symlink(entry.path(), plugins / entry.path().filename());
+        for (const auto& entry : fs::directory_iterator(system / "platforms"))
+            if (entry.path().filename().string().find("wayland") == std::string::npos)
+                fs::create_symlink(entry.path(), plugins / "platforms" / entry.path().filename());
+        std::ofstream(ProgramDir() / "qt.conf") << "[Paths]\nPlugins=" << plugins.string() << "\n";
+    }
+};
+
+TEST_P(WithoutTheToolkitsWaylandPlatform, SaysWhatIsMissingInOneLine)
+{
+    Process fendra = StartSessionTool("env", [&] {
+        std::vector<std::string> words = {"-u", "QT_QPA_PLATFORM", ProgramFile().string()};
+        words.insert(words.end(), GetParam().args.begin(), GetParam().args.end());
+        return words;
+    }());
+    ExpectOneLineAndStatusOne(fendra, "the window toolkit's Wayland platform is not installed (Debian package qt6-wayland)");
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, WithoutTheToolkitsWaylandPlatform, kWaylandModes,
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The roles that name X windows cannot run in a Wayland session without X: one line, status 1.
 struct XOnlyCase {

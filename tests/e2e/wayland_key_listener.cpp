@@ -1,6 +1,7 @@
 // A window of another program for the tests under sway: a toplevel that takes the keyboard when it is
-// mapped and writes one line to standard output for each key event it receives ("key pressed",
-// "key released"), after "ready" once it is on the screen. It runs until it is killed.
+// mapped and writes one line to standard output for each key or pointer button event it receives
+// ("key pressed", "key released", "button pressed", "button released"), after "ready" once it is on
+// the screen. It runs until it is killed.
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -66,14 +67,40 @@ const wl_keyboard_listener kKeyboard = {
     .repeat_info = [](void*, wl_keyboard*, std::int32_t, std::int32_t) {},
 };
 
-// The keyboard comes with the seat's capability, which a virtual keyboard brings later.
+const wl_pointer_listener kPointer = {
+    .enter = [](void*, wl_pointer*, std::uint32_t, wl_surface*, wl_fixed_t, wl_fixed_t) {},
+    .leave = [](void*, wl_pointer*, std::uint32_t, wl_surface*) {},
+    .motion = [](void*, wl_pointer*, std::uint32_t, wl_fixed_t, wl_fixed_t) {},
+    .button =
+        [](void*, wl_pointer*, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t state) {
+            std::printf("button %s\n", state == WL_POINTER_BUTTON_STATE_PRESSED ? "pressed" : "released");
+            std::fflush(stdout);
+        },
+    .axis = [](void*, wl_pointer*, std::uint32_t, std::uint32_t, wl_fixed_t) {},
+    .frame = nullptr,
+    .axis_source = nullptr,
+    .axis_stop = nullptr,
+    .axis_discrete = nullptr,
+    .axis_value120 = nullptr,
+};
+
+// The keyboard and the pointer come with the seat's capabilities, which virtual devices bring later;
+// a pointer that goes is given back, so that the next one is asked for again.
 const wl_seat_listener kSeat = {
     .capabilities =
         [](void*, wl_seat* s, std::uint32_t capabilities) {
             static wl_keyboard* keyboard = nullptr;
+            static wl_pointer* pointer = nullptr;
             if ((capabilities & WL_SEAT_CAPABILITY_KEYBOARD) && !keyboard) {
                 keyboard = wl_seat_get_keyboard(s);
                 wl_keyboard_add_listener(keyboard, &kKeyboard, nullptr);
+            }
+            if ((capabilities & WL_SEAT_CAPABILITY_POINTER) && !pointer) {
+                pointer = wl_seat_get_pointer(s);
+                wl_pointer_add_listener(pointer, &kPointer, nullptr);
+            } else if (!(capabilities & WL_SEAT_CAPABILITY_POINTER) && pointer) {
+                wl_pointer_destroy(pointer);
+                pointer = nullptr;
             }
         },
     .name = [](void*, wl_seat*, const char*) {},

@@ -21,6 +21,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/base/compositor.h"
 #include "platform/base/error.h"
 #include "platform/base/process_end.h"
 #include "platform/base/session_lock.h"
@@ -119,15 +120,22 @@ private:
     std::string previous_;
 };
 
-// The toolkit ends the program with a line of its own when its connection to the X server breaks; the
-// program says it in its own words instead, and ends at once with the same status.
+// The toolkit ends the program with a line of its own when its connection to the X server or to the
+// Wayland compositor breaks; the program says it in its own words instead, and ends at once with the
+// same status.
 QtMessageHandler handlerBeforeWatch = nullptr;
 
 void WatchForLostConnection(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
-    if (text.startsWith(QLatin1String("The X11 connection broke"))) {
+    if (text.startsWith(QLatin1String("The X11 connection broke")))
         EndForLostWindowsConnection();
-    }
+    if (text.startsWith(QLatin1String("The Wayland connection broke")))
+        EndForLostCompositor("of the program's windows");
+    static const QLatin1String kWaylandFault("The Wayland connection experienced a fatal error: ");
+    if (text.startsWith(kWaylandFault))
+        EndProcessSaying(("the connection of the program's windows to the Wayland compositor \"" + CompositorName() +
+                          "\" failed: " + text.mid(kWaylandFault.size()).toStdString())
+                             .c_str());
     if (handlerBeforeWatch)
         handlerBeforeWatch(type, context, text);
 }
@@ -354,7 +362,20 @@ void QtToolkit::BringUp()
     if (app_)
         return;
     const std::string chosen = ChosenPlatform();
-    if (!chosen.empty() && chosen != "xcb") {
+    if (chosen == "wayland") {
+        // The toolkit's Wayland platform is a package of its own (Debian's qt6-wayland), which may be
+        // missing: the minimal platform stands behind it, so that the program says what is missing
+        // rather than the toolkit aborting.
+        MessagesHeld held;
+        {
+            const PlatformChoice platforms("wayland;minimal");
+            app_ = std::make_unique<QApplication>(toolkitArgc_, toolkitArgv_);
+        }
+        onDisplay_ = QGuiApplication::platformName() == QLatin1String("wayland");
+        waylandPlatformMissing_ = !onDisplay_;
+        if (onDisplay_)
+            held.PassOn();
+    } else if (!chosen.empty() && chosen != "xcb") {
         // Another of the toolkit's platforms (offscreen in the tests) needs no X server.
         app_ = std::make_unique<QApplication>(toolkitArgc_, toolkitArgv_);
         onDisplay_ = true;
@@ -407,7 +428,13 @@ QApplication& QtToolkit::Application()
     BringUp();
     if (!onDisplay_) {
         const char* display = std::getenv("DISPLAY");
-        if (WaylandDisplayNamed() && !(display && *display))
+        if (WaylandDisplayNamed() && !(display && *display) && !WaylandCompositorAnswers())
+            WriteStandardError("fendra: the Wayland compositor \"" + CompositorName() +
+                               "\" does not answer, and there is no X display (DISPLAY is not set).\n");
+        else if (waylandPlatformMissing_)
+            WriteStandardError("fendra: the window toolkit's Wayland platform is not installed (Debian package "
+                               "qt6-wayland).\n");
+        else if (WaylandDisplayNamed() && !(display && *display))
             WriteStandardError("fendra: this needs an X11 window, and this Wayland session has no X display "
                                "(DISPLAY is not set).\n");
         else

@@ -73,6 +73,8 @@ private:
     char* toolkitArgv_[2] = {nullptr, nullptr};
     std::unique_ptr<QApplication> app_;
     bool onDisplay_ = false;
+    // The Wayland platform was asked for and the toolkit has none.
+    bool waylandPlatformMissing_ = false;
     std::unique_ptr<QTranslator> translation_; // goes before the application
     QtTranslation texts_;
     std::mt19937 random_;

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/base/compositor.h"
 #include "platform/base/error.h"
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
@@ -27,6 +28,17 @@ constexpr std::uint32_t kWmBaseVersion = 3;
 
 OutputSurface& Of(void* data) { return *static_cast<OutputSurface*>(data); }
 WaylandClient& ClientOf(void* data) { return *static_cast<WaylandClient*>(data); }
+
+// A seat's devices, the seat and the outputs are given back with "release" where their version has
+// it (the compositor then forgets them too); an older one can only be destroyed on our side.
+template <typename Object>
+void Release(Object* object, std::uint32_t releaseSince, void (*release)(Object*), void (*destroy)(Object*))
+{
+    if (wl_proxy_get_version(reinterpret_cast<wl_proxy*>(object)) >= releaseSince)
+        release(object);
+    else
+        destroy(object);
+}
 
 // The layer surface: the compositor sizes it to its output, or closes it when the output goes.
 const zwlr_layer_surface_v1_listener kLayerListener = {
@@ -134,9 +146,14 @@ const wl_pointer_listener kPointerListener = {
                                             static_cast<float>(wl_fixed_to_double(y))});
         },
     .button =
-        [](void* data, wl_pointer*, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t state) {
-            if (state == WL_POINTER_BUTTON_STATE_PRESSED)
-                ClientOf(data).input.push_back({InputEvent::Kind::Button});
+        [](void* data, wl_pointer*, std::uint32_t, std::uint32_t, std::uint32_t button, std::uint32_t state) {
+            WaylandClient& c = ClientOf(data);
+            if (state == WL_POINTER_BUTTON_STATE_PRESSED) {
+                c.heldButtons.insert(button);
+                c.input.push_back({InputEvent::Kind::Button});
+            } else {
+                c.heldButtons.erase(button);
+            }
         },
     .axis = [](void*, wl_pointer*, std::uint32_t, std::uint32_t, wl_fixed_t) {},
     .frame = [](void*, wl_pointer*) {},
@@ -144,6 +161,19 @@ const wl_pointer_listener kPointerListener = {
     .axis_stop = [](void*, wl_pointer*, std::uint32_t, std::uint32_t) {},
     .axis_discrete = [](void*, wl_pointer*, std::uint32_t, std::int32_t) {},
     .axis_value120 = nullptr,
+};
+
+// A finger put on the saver ends it as a button does, as the toolkit's mouse events made of touches
+// do on X11; the rest of the touch is of no use to it.
+const wl_touch_listener kTouchListener = {
+    .down = [](void* data, wl_touch*, std::uint32_t, std::uint32_t, wl_surface*, std::int32_t, wl_fixed_t,
+               wl_fixed_t) { ClientOf(data).input.push_back({InputEvent::Kind::Button}); },
+    .up = [](void*, wl_touch*, std::uint32_t, std::uint32_t, std::int32_t) {},
+    .motion = [](void*, wl_touch*, std::uint32_t, std::int32_t, wl_fixed_t, wl_fixed_t) {},
+    .frame = [](void*, wl_touch*) {},
+    .cancel = [](void*, wl_touch*) {},
+    .shape = nullptr,
+    .orientation = nullptr,
 };
 
 const wl_seat_listener kSeatListener = {
@@ -169,6 +199,7 @@ void Global(void* data, wl_registry* registry, std::uint32_t name, const char* i
         xdg_wm_base_add_listener(c.wmBase, &kWmBaseListener, &c);
     } else if (std::strcmp(interface, wl_seat_interface.name) == 0 && !c.seat) {
         c.seat = static_cast<wl_seat*>(bind(&wl_seat_interface, kSeatVersion));
+        c.seatName = name;
         wl_seat_add_listener(c.seat, &kSeatListener, &c);
     } else if (std::strcmp(interface, wl_output_interface.name) == 0) {
         auto o = std::make_unique<OutputSurface>();
@@ -182,7 +213,7 @@ void Global(void* data, wl_registry* registry, std::uint32_t name, const char* i
 
 const wl_registry_listener kRegistryListener = {
     .global = Global,
-    .global_remove = [](void* data, wl_registry*, std::uint32_t name) { ClientOf(data).RemoveOutput(name); },
+    .global_remove = [](void* data, wl_registry*, std::uint32_t name) { ClientOf(data).RemoveGlobal(name); },
 };
 
 } // namespace
@@ -190,12 +221,8 @@ const wl_registry_listener kRegistryListener = {
 OutputSurface::~OutputSurface()
 {
     DestroySurface();
-    if (output) {
-        if (wl_output_get_version(output) >= WL_OUTPUT_RELEASE_SINCE_VERSION)
-            wl_output_release(output);
-        else
-            wl_output_destroy(output);
-    }
+    if (output)
+        Release(output, WL_OUTPUT_RELEASE_SINCE_VERSION, wl_output_release, wl_output_destroy);
 }
 
 void OutputSurface::DestroySurface()
@@ -275,9 +302,15 @@ void WaylandClient::MakeSurface(OutputSurface& o)
     wl_surface_commit(o.surface);
 }
 
-void WaylandClient::RemoveOutput(std::uint32_t name)
+void WaylandClient::RemoveGlobal(std::uint32_t name)
 {
     std::erase_if(outputs, [name](const std::unique_ptr<OutputSurface>& o) { return o->name == name; });
+    // A seat that goes takes its devices with it; the saver waits for no key of it any more.
+    if (seat && name == seatName) {
+        SeatCapabilities(0);
+        Release(seat, WL_SEAT_RELEASE_SINCE_VERSION, wl_seat_release, wl_seat_destroy);
+        seat = nullptr;
+    }
 }
 
 void WaylandClient::SeatCapabilities(std::uint32_t capabilities)
@@ -288,7 +321,7 @@ void WaylandClient::SeatCapabilities(std::uint32_t capabilities)
         keyboard = wl_seat_get_keyboard(seat);
         wl_keyboard_add_listener(keyboard, &kKeyboardListener, this);
     } else if (!hasKeyboard && keyboard) {
-        wl_keyboard_release(keyboard);
+        Release(keyboard, WL_KEYBOARD_RELEASE_SINCE_VERSION, wl_keyboard_release, wl_keyboard_destroy);
         keyboard = nullptr;
         heldKeys.clear();
     }
@@ -296,8 +329,17 @@ void WaylandClient::SeatCapabilities(std::uint32_t capabilities)
         pointer = wl_seat_get_pointer(seat);
         wl_pointer_add_listener(pointer, &kPointerListener, this);
     } else if (!hasPointer && pointer) {
-        wl_pointer_release(pointer);
+        Release(pointer, WL_POINTER_RELEASE_SINCE_VERSION, wl_pointer_release, wl_pointer_destroy);
         pointer = nullptr;
+        heldButtons.clear();
+    }
+    const bool hasTouch = capabilities & WL_SEAT_CAPABILITY_TOUCH;
+    if (hasTouch && !touch) {
+        touch = wl_seat_get_touch(seat);
+        wl_touch_add_listener(touch, &kTouchListener, this);
+    } else if (!hasTouch && touch) {
+        Release(touch, WL_TOUCH_RELEASE_SINCE_VERSION, wl_touch_release, wl_touch_destroy);
+        touch = nullptr;
     }
 }
 
@@ -352,15 +394,24 @@ void WaylandClient::Dispatch(int timeoutMs)
         lost = true;
 }
 
+std::string WaylandClient::LostBecause() const
+{
+    const wl_interface* object = nullptr;
+    std::uint32_t id = 0;
+    if (display && wl_display_get_error(display) == EPROTO) {
+        const std::uint32_t code = wl_display_get_protocol_error(display, &object, &id);
+        return "the Wayland compositor \"" + CompositorName() + "\" ended the connection that draws the frames for "
+               "protocol error " + std::to_string(code) + " of " + (object ? object->name : "an object");
+    }
+    return CompositorClosed("that draws the frames");
+}
+
 void WaylandClient::Disconnect()
 {
     if (!display)
         return;
     outputs.clear();
-    if (keyboard)
-        wl_keyboard_release(keyboard);
-    if (pointer)
-        wl_pointer_release(pointer);
+    SeatCapabilities(0);
     if (cursorSurface)
         wl_surface_destroy(cursorSurface);
     if (cursorTheme)
@@ -368,7 +419,7 @@ void WaylandClient::Disconnect()
     cursorSurface = nullptr;
     cursorTheme = nullptr;
     if (seat)
-        wl_seat_release(seat);
+        Release(seat, WL_SEAT_RELEASE_SINCE_VERSION, wl_seat_release, wl_seat_destroy);
     if (layerShell)
         zwlr_layer_shell_v1_destroy(layerShell);
     if (wmBase)
@@ -382,6 +433,7 @@ void WaylandClient::Disconnect()
     wl_display_disconnect(display);
     keyboard = nullptr;
     pointer = nullptr;
+    touch = nullptr;
     seat = nullptr;
     layerShell = nullptr;
     wmBase = nullptr;

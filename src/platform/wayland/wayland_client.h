@@ -79,10 +79,16 @@ public:
     // Sends what was asked and reads what came, waiting at most `timeoutMs` (0: only what is there).
     void Dispatch(int timeoutMs);
     void Disconnect();
+    // Why the connection was lost, as one line says it: the compositor closed it, or ended it for a
+    // protocol error.
+    std::string LostBecause() const;
 
     // A surface on `o`, per the shell the compositor offers.
     void MakeSurface(OutputSurface& o);
-    void RemoveOutput(std::uint32_t name);
+    // A global the compositor took back: an output, with our surface on it, or the seat.
+    void RemoveGlobal(std::uint32_t name);
+    // Follows the seat's devices as they come and go: a keyboard, a pointer or a touch screen is
+    // asked for when the seat gains it and given back when the seat loses it.
     void SeatCapabilities(std::uint32_t capabilities);
     // Gives the pointer its picture over our surfaces: none when the saver hides it, else the arrow
     // of the desktop's cursor theme.
@@ -95,8 +101,10 @@ public:
     zwlr_layer_shell_v1* layerShell = nullptr;
     xdg_wm_base* wmBase = nullptr;
     wl_seat* seat = nullptr;
+    std::uint32_t seatName = 0;
     wl_keyboard* keyboard = nullptr;
     wl_pointer* pointer = nullptr;
+    wl_touch* touch = nullptr;
     wl_cursor_theme* cursorTheme = nullptr;
     wl_surface* cursorSurface = nullptr;
     std::vector<std::unique_ptr<OutputSurface>> outputs;
@@ -104,13 +112,14 @@ public:
     std::string title;
     bool shown = false;
     bool hidePointer = false;
-    // The compositor went away, or closed a toplevel of ours: the saver is to stop.
+    // The connection broke (the compositor went away); the compositor closed a toplevel of ours.
     bool lost = false;
     bool closeRequested = false;
-    // Input that came, for the saver's next event step; the keys pressed over our surfaces and not yet
-    // released.
+    // Input that came, for the saver's next event step; the keys and the buttons pressed over our
+    // surfaces and not yet released.
     std::vector<InputEvent> input;
     std::set<std::uint32_t> heldKeys;
+    std::set<std::uint32_t> heldButtons;
 };
 
 } // namespace fendra

@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "platform/base/error.h"
+#include "platform/display/display_fault.h"
 #include "platform/display/refresh_pacer.h"
 #include "platform/display/stop_signals.h"
 #include "platform/display/window_scaler.h"
@@ -15,8 +16,8 @@ namespace {
 
 // The saver's handle there: Wayland gives clients no window ids, and the display set-up asks for one.
 constexpr Hwnd kSurfaceHandle = 1;
-// A key still held when the saver ends is waited for so long at most before the surfaces go.
-constexpr auto kKeyReleaseWait = std::chrono::milliseconds(1000);
+// A key or a button still held when the saver ends is waited for so long at most before the surfaces go.
+constexpr auto kReleaseWait = std::chrono::milliseconds(1000);
 // The longest wait for a frame callback: a compositor sends none for an output that is off, and the
 // saver still takes its input and its stop meanwhile.
 constexpr int kLongestFrameWaitMs = 250;
@@ -152,11 +153,21 @@ struct WaylandSaverWindow::Impl {
         }
     }
 
-    // Keeps the surfaces, and so the keyboard, until every key pressed over them is released.
-    void AwaitKeyReleases()
+    // Nothing reaches the screen any more once the compositor has gone (or ended the connection for a
+    // fault of ours): the saver says so and ends with status 1, as it does when its X server cuts it.
+    void EndIfLost()
     {
-        const auto until = std::chrono::steady_clock::now() + kKeyReleaseWait;
-        while (!client.heldKeys.empty() && !client.lost && std::chrono::steady_clock::now() < until)
+        if (client.lost)
+            DisplayFault(client.LostBecause());
+    }
+
+    // Keeps the surfaces, and so the keyboard and the pointer, until every key and button pressed
+    // over them is released.
+    void AwaitReleases()
+    {
+        const auto until = std::chrono::steady_clock::now() + kReleaseWait;
+        while ((!client.heldKeys.empty() || !client.heldButtons.empty()) && !client.lost &&
+               std::chrono::steady_clock::now() < until)
             client.Dispatch(20);
     }
 };
@@ -191,20 +202,22 @@ void WaylandSaverWindow::Show()
     impl_->client.Show(impl_->title);
     // The compositor's answer gives each surface its size before the first frame.
     impl_->client.Dispatch(100);
+    impl_->EndIfLost();
 }
 
 bool WaylandSaverWindow::StopRequested()
 {
     impl_->client.Dispatch(0);
+    impl_->EndIfLost();
     impl_->DeliverInput();
-    return StopSignalled() || impl_->client.lost || impl_->client.closeRequested;
+    return StopSignalled() || impl_->client.closeRequested;
 }
 
 void WaylandSaverWindow::Close()
 {
     if (!impl_->connected)
         return;
-    impl_->AwaitKeyReleases();
+    impl_->AwaitReleases();
     impl_->client.Disconnect();
     impl_->connected = false;
     impl_->shown = false;
@@ -218,12 +231,12 @@ std::size_t WaylandSaverWindow::VideoMemoryBytes() { return kScreenVideoMemoryBy
 
 void WaylandSaverWindow::EnterFullScreen(Hwnd) { Show(); }
 
-// Leaving full screen takes the surfaces down at once, once no key pressed over them is held.
+// Leaving full screen takes the surfaces down at once, once no key or button pressed over them is held.
 void WaylandSaverWindow::LeaveFullScreen()
 {
     if (!impl_->shown)
         return;
-    impl_->AwaitKeyReleases();
+    impl_->AwaitReleases();
     for (const auto& o : impl_->client.outputs)
         o->DestroySurface();
     impl_->client.shown = false;
@@ -281,6 +294,7 @@ void WaylandSaverWindow::WaitForRefresh()
             break;
         w.client.Dispatch(static_cast<int>(left.count()));
     }
+    w.EndIfLost();
 }
 
 bool WaylandSaverWindow::SurfacesLost() { return false; }

@@ -34,13 +34,14 @@ public:
     // compositor answers or it offers neither the layer shell nor xdg-shell.
     Hwnd Create();
     // Puts the saver's surface on every output. From then on SIGTERM, SIGINT and SIGHUP, and the
-    // compositor closing a toplevel or going away, are noted as a request to stop.
+    // compositor closing a toplevel, are noted as a request to stop.
     void Show();
     // Reads what the compositor sent and hands the input that came to the saver, in order; true once
-    // the saver has been asked from outside to stop.
+    // the saver has been asked from outside to stop. A compositor gone ends the program here, or
+    // while it waits for a refresh, with one line saying so and status 1.
     bool StopRequested();
-    // Takes the surfaces down (after the release of a key still held over them, so that it reaches no
-    // other window) and leaves the compositor.
+    // Takes the surfaces down (after the release of a key or a button still held over them, so that
+    // it reaches no other window) and leaves the compositor.
     void Close();
 
     std::vector<DisplayMode> Modes() override;

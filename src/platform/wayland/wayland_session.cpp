@@ -1,23 +1,10 @@
 #include "platform/wayland/wayland_session.h"
 
-#include <wayland-client.h>
-
 #include <cstdlib>
 
-#include "platform/base/session_lock.h"
+#include "platform/base/compositor.h"
 
 namespace fendra {
-
-bool WaylandCompositorAnswers()
-{
-    if (!WaylandDisplayNamed())
-        return false;
-    wl_display* display = wl_display_connect(nullptr);
-    if (!display)
-        return false;
-    wl_display_disconnect(display);
-    return true;
-}
 
 void ChooseToolkitPlatformForWayland()
 {
