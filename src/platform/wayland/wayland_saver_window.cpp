@@ -7,6 +7,8 @@
 #include "platform/display/refresh_pacer.h"
 #include "platform/display/stop_signals.h"
 #include "platform/display/window_scaler.h"
+#include "platform/pixels/disjoint_boxes.h"
+#include "platform/wayland/damage_rects.h"
 #include "platform/wayland/wayland_client.h"
 
 namespace fendra {
@@ -20,20 +22,10 @@ constexpr auto kKeyReleaseWait = std::chrono::milliseconds(1000);
 // The longest wait for a frame callback: a compositor sends none for an output that is off, and the
 // saver still takes its input and its stop meanwhile.
 constexpr int kLongestFrameWaitMs = 250;
-// More damage rectangles than this are sent as the one rectangle around them.
-constexpr std::size_t kMostDamageRects = 64;
-
-RECT Bounds(const std::vector<RECT>& rects)
-{
-    RECT b = rects.front();
-    for (const RECT& r : rects) {
-        b.left = std::min(b.left, r.left);
-        b.top = std::min(b.top, r.top);
-        b.right = std::max(b.right, r.right);
-        b.bottom = std::max(b.bottom, r.bottom);
-    }
-    return b;
-}
+// A frame's damage goes as a few rectangles, fewer while with those of the frame before they make a
+// region of more rectangles than a wlroots compositor repaints one by one (see damage_rects.h).
+constexpr std::size_t kMostDamageRects = 8;
+constexpr std::size_t kMostRepaintedRects = 20;
 
 } // namespace
 
@@ -46,6 +38,7 @@ struct WaylandSaverWindow::Impl {
     bool shown = false;
     // Paces the frames while no surface has been configured yet.
     RefreshPacer pacer;
+    dx_detail::DisjointBoxes disjoint;
 
     // (Re)makes the buffers and the scaler of `o` for the size and scale the compositor gave it.
     void Layout(OutputSurface& o)
@@ -80,7 +73,8 @@ struct WaylandSaverWindow::Impl {
         if (!b)
             return;
         const int stride = o.buffers.Stride();
-        for (const RECT& r : b->stale) {
+        // The stale parts of two frames overlap where a sprite moved a little: each pixel is drawn once.
+        for (const RECT& r : disjoint.Of(b->stale)) {
             std::uint8_t* at = b->pixels + static_cast<std::ptrdiff_t>(o.fit.top + r.top) * stride +
                                static_cast<std::ptrdiff_t>(o.fit.left + r.left) * 4;
             o.scaler.Scale(r, at, stride);
@@ -91,10 +85,8 @@ struct WaylandSaverWindow::Impl {
             wl_surface_damage_buffer(o.surface, o.fit.left + r.left, o.fit.top + r.top, r.right - r.left,
                                      r.bottom - r.top);
         };
-        if (o.damage.size() > kMostDamageRects)
-            damage(Bounds(o.damage));
-        else
-            std::for_each(o.damage.begin(), o.damage.end(), damage);
+        o.sentDamage = FrameDamage(o.damage, o.sentDamage, kMostDamageRects, kMostRepaintedRects);
+        std::for_each(o.sentDamage.begin(), o.sentDamage.end(), damage);
         o.damage.clear();
         RequestFrame(o);
         wl_surface_commit(o.surface);
