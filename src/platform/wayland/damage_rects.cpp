@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <tuple>
 #include <utility>
 
 namespace fendra {
@@ -24,22 +23,31 @@ long long Waste(const RECT& a, const RECT& b)
     return Area(Joint(a, b)) - Area(a) - Area(b) + overlapWidth * overlapHeight;
 }
 
-// Joins at once, with no waste, the rectangles of the same columns that touch or overlap one above the
-// other: the scaler reports a changed block as such a stack, one rectangle for each band of rows.
-void JoinColumns(std::vector<RECT>& rects)
+// A join that wastes no more pixels than this is made at once, without looking for a cheaper one.
+constexpr long long kCheapWaste = 4096;
+
+// Makes the cheap joins among rectangles in the same or touching rows: the scaler reports a changed
+// block as a stack of bands, each band as the runs of changed columns, with small gaps between them.
+void JoinCheaply(std::vector<RECT>& rects)
 {
-    std::sort(rects.begin(), rects.end(), [](const RECT& a, const RECT& b) {
-        return std::tie(a.left, a.right, a.top) < std::tie(b.left, b.right, b.top);
-    });
+    std::sort(rects.begin(), rects.end(), [](const RECT& a, const RECT& b) { return a.top < b.top; });
     std::size_t kept = 0;
-    for (std::size_t i = 1; i < rects.size(); ++i) {
-        RECT& last = rects[kept];
-        if (rects[i].left == last.left && rects[i].right == last.right && rects[i].top <= last.bottom)
-            last.bottom = std::max(last.bottom, rects[i].bottom);
-        else
-            rects[++kept] = rects[i];
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        RECT r = rects[i];
+        // Rectangles kept so far that reach down to r's rows or below may join it; those are the last
+        // few, as the rows go down.
+        for (std::size_t k = kept; k-- > 0;) {
+            if (rects[k].bottom < r.top)
+                continue;
+            if (Waste(rects[k], r) <= kCheapWaste) {
+                r = Joint(rects[k], r);
+                rects[k] = rects[--kept];
+                k = kept;
+            }
+        }
+        rects[kept++] = r;
     }
-    rects.resize(kept + 1);
+    rects.resize(kept);
 }
 
 } // namespace
@@ -50,7 +58,7 @@ std::vector<RECT> JoinDamage(std::vector<RECT> rects, std::size_t most)
     most = std::max<std::size_t>(most, 1);
     if (rects.size() <= most)
         return rects;
-    JoinColumns(rects);
+    JoinCheaply(rects);
     if (rects.size() <= most)
         return rects;
     // The waste of joining every pair, and each rectangle's cheapest partner, kept from join to join:

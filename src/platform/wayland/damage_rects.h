@@ -14,8 +14,10 @@
 
 namespace fendra {
 
-// Joins `rects` into at most `most` rectangles that cover all of them, each time joining the two whose
-// joint rectangle adds the fewest pixels; empty rectangles are dropped. Order is not kept.
+// Joins `rects` into at most `most` rectangles that cover all of them; empty rectangles are dropped and
+// order is not kept. Rectangles in touching rows whose joint rectangle adds a few thousand pixels at
+// most are joined first, as they come (a compositor copies those faster than the search for a better
+// join takes); then, each time, the two whose joint rectangle adds the fewest pixels.
 std::vector<RECT> JoinDamage(std::vector<RECT> rects, std::size_t most);
 
 // How many rectangles the region of the pixels of `a` and `b` has in the form the compositors keep

@@ -91,20 +91,24 @@ TEST_P(Join, JoinsWhatWastesFewestPixels)
     EXPECT_EQ(joined, expected) << "the rectangles sent for the damage";
 }
 
-constexpr RECT kTop {0, 0, 10, 10};
-constexpr RECT kBelow {0, 10, 10, 20};
-constexpr RECT kNear {14, 0, 24, 10};
-constexpr RECT kFar {300, 200, 310, 210};
+// Bands of 100 rows, as far apart that no join of two of them is among those made at once.
+constexpr RECT kTop {0, 0, 100, 100};
+constexpr RECT kBelow {0, 100, 100, 200};
+constexpr RECT kNear {150, 0, 250, 100};
+constexpr RECT kFar {3000, 2000, 3100, 2100};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Join,
     ::testing::Values(JoinCase{"WithinTheBudgetNothingJoins", {kTop, kNear, kFar}, 5, {kTop, kNear, kFar}},
                       JoinCase{"EmptyRectanglesAreDropped", {kTop, {5, 5, 5, 9}, {7, 7, 9, 7}}, 5, {kTop}},
                       JoinCase{"BandsOfOneSpriteJoinWithoutWaste", {kFar, kTop, kNear, kBelow}, 3,
-                               {{0, 0, 10, 20}, kNear, kFar}},
-                      JoinCase{"NeighboursJoinBeforeDistantOnes", {kTop, kFar, kNear}, 2, {{0, 0, 24, 10}, kFar}},
-                      JoinCase{"ABudgetOfOneIsTheBoundingBox", {kTop, kFar, kBelow}, 1, {{0, 0, 310, 210}}},
-                      JoinCase{"ABudgetOfNoneStillSendsOne", {kTop, kBelow}, 0, {{0, 0, 10, 20}}}),
+                               {{0, 0, 100, 200}, kNear, kFar}},
+                      JoinCase{"NeighboursJoinBeforeDistantOnes", {kTop, kFar, kNear}, 2, {{0, 0, 250, 100}, kFar}},
+                      JoinCase{"SmallGapsInARowJoinAtOnce",
+                               {kTop, {110, 0, 200, 100}, {210, 0, 300, 100}, kFar, {3000, 0, 3100, 100}}, 4,
+                               {{0, 0, 300, 100}, kFar, {3000, 0, 3100, 100}}},
+                      JoinCase{"ABudgetOfOneIsTheBoundingBox", {kTop, kFar, kBelow}, 1, {{0, 0, 3100, 2100}}},
+                      JoinCase{"ABudgetOfNoneStillSendsOne", {kTop, kBelow}, 0, {{0, 0, 100, 200}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Frames of a background with `count` sprites of 64 x 64 pixels moving a few pixels each frame, as the
@@ -155,11 +159,21 @@ private:
     WindowScaler scaler_;
 };
 
-class SpriteDamage : public ::testing::TestWithParam<int> {};
+struct PopulationCase {
+    const char* name;
+    int sprites;
+    // The most the repainted pixels may be of those of the rectangles around the changes.
+    double mostShare;
+};
+
+void PrintTo(const PopulationCase& c, std::ostream* os) { *os << c.name; }
+
+class SpriteDamage : public ::testing::TestWithParam<PopulationCase> {};
 
 TEST_P(SpriteDamage, TwoFramesStayWithinWhatTheCompositorRepaintsRectangleByRectangle)
 {
-    SpriteFrames frames(GetParam());
+    const PopulationCase& c = GetParam();
+    SpriteFrames frames(c.sprites);
     std::vector<RECT> before = FrameDamage(frames.Next(), {}, 8, kCompositorMostRects);
     long long repaintedArea = 0;
     long long aroundArea = 0;
@@ -181,8 +195,7 @@ TEST_P(SpriteDamage, TwoFramesStayWithinWhatTheCompositorRepaintsRectangleByRect
         aroundArea += unjoined.ExtentsArea();
         before = sent;
     }
-    // Sprites spread over the whole picture make the rectangle around them most of it.
-    EXPECT_LT(repaintedArea * 3, aroundArea * 2)
+    EXPECT_LE(static_cast<double>(repaintedArea), c.mostShare * static_cast<double>(aroundArea))
         << "the pixels repainted over 30 frames against the rectangles around each frame's and the last one's";
 }
 
@@ -215,8 +228,13 @@ TEST(RegionRects, CountsAsPixmanKeepsTheRegion)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Population, SpriteDamage, ::testing::Values(1, 4, 12, 24),
-                         [](const auto& info) { return std::to_string(info.param) + "Sprites"; });
+// One sprite's changes fill most of the rectangle around them; sprites spread over the picture leave
+// most of theirs unchanged.
+INSTANTIATE_TEST_SUITE_P(Population, SpriteDamage,
+                         ::testing::Values(PopulationCase{"OneSprite", 1, 0.95}, PopulationCase{"FourSprites", 4, 0.2},
+                                           PopulationCase{"TwelveSprites", 12, 0.55},
+                                           PopulationCase{"TwentyFourSprites", 24, 0.65}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace fendra
