@@ -39,6 +39,8 @@ struct WaylandSaverWindow::Impl {
     // Paces the frames while no surface has been configured yet.
     RefreshPacer pacer;
     dx_detail::DisjointBoxes disjoint;
+    // A frame has been presented and not yet shown by a wait for the refresh.
+    bool presented = false;
 
     // (Re)makes the buffers and the scaler of `o` for the size and scale the compositor gave it.
     void Layout(OutputSurface& o)
@@ -107,6 +109,25 @@ struct WaylandSaverWindow::Impl {
         o.frame = wl_surface_frame(o.surface);
         wl_callback_add_listener(o.frame, &kFrameListener, &o);
         o.frameDue = false;
+    }
+
+    // Gives every surface that is ready for a frame the one presented last: its changes, or, where
+    // nothing changed, only the request for the next frame, which keeps the pace.
+    void ShowDue()
+    {
+        for (const auto& o : client.outputs) {
+            OutputSurface& s = *o;
+            if (!s.surface || !s.configured || s.bufferScale == 0 || !s.frameDue)
+                continue;
+            if (!s.damage.empty()) {
+                Draw(s);
+            } else {
+                RequestFrame(s);
+                wl_surface_commit(s.surface);
+            }
+        }
+        if (client.display)
+            wl_display_flush(client.display);
     }
 
     bool AnySurfaceShown() const
@@ -243,18 +264,12 @@ void WaylandSaverWindow::Present(const std::uint16_t* pixels, int width, int hei
         const std::vector<RECT>& rects = s.scaler.Update(pixels, pitch, changed);
         s.buffers.Changed(rects);
         s.damage.insert(s.damage.end(), rects.begin(), rects.end());
-        if (!s.frameDue)
-            continue;
-        if (!s.damage.empty()) {
-            impl_->Draw(s);
-        } else {
-            // Nothing changed: no buffer, but the next frame is still paced by the compositor.
-            impl_->RequestFrame(s);
-            wl_surface_commit(s.surface);
-        }
     }
-    if (impl_->client.display)
-        wl_display_flush(impl_->client.display);
+    // The frame goes to the compositor in the wait for the refresh that follows every flip; a flip
+    // that did not wait for it has its frame shown here, on the surfaces ready for one.
+    if (impl_->presented)
+        impl_->ShowDue();
+    impl_->presented = true;
 }
 
 void WaylandSaverWindow::WaitForRefresh()
@@ -273,6 +288,11 @@ void WaylandSaverWindow::WaitForRefresh()
             break;
         w.client.Dispatch(static_cast<int>(left.count()));
     }
+    // The frame presented last goes to the surfaces the moment they are ready for it, before the next
+    // is made: the compositor's answer (the release of the buffer it showed before) then comes while
+    // the saver is busy, rather than waking it in its next wait.
+    w.ShowDue();
+    w.presented = false;
 }
 
 bool WaylandSaverWindow::SurfacesLost() { return false; }
