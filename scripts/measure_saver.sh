@@ -161,11 +161,11 @@ measure_peer() {
     'BEGIN { printf "%.1f\n", (s + x) * 100 / t / (ms / 1000) }' >"$work/result"
 }
 
-# Runs the saver under a headless sway of its own at 1920 x 1080; writes its CPU plus the compositor's
-# to $work/result (0 without sway).
+# Runs the saver under a headless sway of its own at 1920 x 1080; writes its CPU plus the compositor's,
+# then the saver's and the compositor's each, to $work/result (0 0 0 without sway).
 measure_wayland() {
   if ! command -v sway >/dev/null; then
-    echo 0 >"$work/result"
+    echo 0 0 0 >"$work/result"
     return
   fi
   local runtime="$work/wayland-runtime" as=()
@@ -215,7 +215,7 @@ measure_wayland() {
     exit 1
   fi
   awk -v s="$s1" -v c="$((c1 - c0))" -v t="$ticks" -v ms="$((end - start))" \
-    'BEGIN { printf "%.1f\n", (s + c) * 100 / t / (ms / 1000) }' >"$work/result"
+    'BEGIN { f = 100 / t / (ms / 1000); printf "%.1f %.1f %.1f\n", (s + c) * f, s * f, c * f }' >"$work/result"
 }
 
 measure 1920x1080x24
@@ -246,8 +246,8 @@ read -r cpu2x1080 _ _ fps2x1080 <"$work/result"
 echo "2 x 1920 x 1080 x 24: cpu ${cpu2x1080} % (saver + X server), ${fps2x1080} frames/s, $(awk -v a="$cpu2x1080" -v b="$cpu1080" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }') times one monitor's"
 
 measure_wayland
-read -r wayland1080 <"$work/result"
-echo "Wayland, headless sway at 1920 x 1080: cpu ${wayland1080} % (saver + compositor)"
+read -r wayland1080 waylandsaver waylandcompositor <"$work/result"
+echo "Wayland, headless sway at 1920 x 1080: cpu ${wayland1080} % (saver ${waylandsaver} + compositor ${waylandcompositor})"
 
 first=$(( first1080 > first480 ? first1080 : first480 ))
 kb=$(( kb1080 > kb480 ? kb1080 : kb480 ))
