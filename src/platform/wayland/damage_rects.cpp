@@ -34,8 +34,8 @@ void JoinCheaply(std::vector<RECT>& rects)
     std::size_t kept = 0;
     for (std::size_t i = 0; i < rects.size(); ++i) {
         RECT r = rects[i];
-        // Rectangles kept so far that reach down to r's rows or below may join it; those are the last
-        // few, as the rows go down.
+        // Any rectangle kept so far that reaches down to r's rows may join it; after a join, r has
+        // grown and every kept one is looked at again.
         for (std::size_t k = kept; k-- > 0;) {
             if (rects[k].bottom < r.top)
                 continue;

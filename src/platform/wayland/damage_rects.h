@@ -3,8 +3,8 @@
 // every frame, the damage of the frame they draw into plus that of the frames since that buffer was
 // last drawn; and once that region has more than 20 rectangles they repaint the one rectangle around
 // all of it instead. The sprites' changes come as a few dozen small rectangles, whose union over two
-// frames is always past that bound: the compositor would copy a rectangle around every sprite on the
-// screen each frame. Joined into a few rectangles first, they stay under it, and the compositor copies
+// frames is nearly always past that bound: the compositor would copy a rectangle around every sprite
+// on the screen each frame. Joined into a few rectangles first, they stay under it, and the compositor copies
 // little more than what changed.
 
 #include <cstddef>
