@@ -32,6 +32,7 @@ peer=/usr/libexec/xscreensaver/fuzzyflakes
 [[ -x "$peer" ]] || { echo "measure_saver: no $peer; install xscreensaver-data-extra (scripts/deps.sh)" >&2; exit 1; }
 
 work=$(mktemp -d)
+idle=0
 xvfb=0
 saver=0
 compositor=0
@@ -161,11 +162,12 @@ measure_peer() {
     'BEGIN { printf "%.1f\n", (s + x) * 100 / t / (ms / 1000) }' >"$work/result"
 }
 
-# Runs the saver under a headless sway of its own at 1920 x 1080; writes its CPU plus the compositor's
-# to $work/result (0 without sway).
+# Runs the saver under a headless sway of its own at 1920 x 1080; writes its CPU plus the compositor's,
+# then the saver's and the compositor's each, to $work/result (0 0 0 without sway); and the
+# compositor's alone before the saver starts to $idle.
 measure_wayland() {
   if ! command -v sway >/dev/null; then
-    echo 0 >"$work/result"
+    echo 0 0 0 >"$work/result"
     return
   fi
   local runtime="$work/wayland-runtime" as=()
@@ -189,9 +191,17 @@ measure_wayland() {
     sleep 0.05
   done
   [[ -n "$socket" ]] || { echo "measure_saver: headless sway did not start" >&2; exit 1; }
-  # The compositor's own process: setpriv execs env, which execs sway, so the pid stays.
+  # The compositor's own process: setpriv execs env, which execs sway, so the pid stays. What it costs
+  # with no client, drawing nothing at every refresh (Xvfb costs nothing then), is told beside the
+  # figure, which includes it.
   sleep 0.3
-  local c0 start
+  # Its time on the processor in nanoseconds (the clock ticks are too coarse for a few seconds).
+  local i0 i1 idle_start c0 start
+  i0=$(awk '{ print $1 }' "/proc/$compositor/schedstat")
+  idle_start=$(now_ms)
+  sleep 3
+  i1=$(awk '{ print $1 }' "/proc/$compositor/schedstat")
+  idle=$(awk -v a="$i0" -v b="$i1" -v ms="$(($(now_ms) - idle_start))" 'BEGIN { printf "%.1f", (b - a) / 1e4 / ms }')
   c0=$(cpu_ticks "$compositor")
   start=$(now_ms)
   env -u DISPLAY WAYLAND_DISPLAY="$socket" XDG_RUNTIME_DIR="$runtime" "$work/Fendra" /s 2>"$work/stderr" &
@@ -215,7 +225,7 @@ measure_wayland() {
     exit 1
   fi
   awk -v s="$s1" -v c="$((c1 - c0))" -v t="$ticks" -v ms="$((end - start))" \
-    'BEGIN { printf "%.1f\n", (s + c) * 100 / t / (ms / 1000) }' >"$work/result"
+    'BEGIN { f = 100 / t / (ms / 1000); printf "%.1f %.1f %.1f\n", (s + c) * f, s * f, c * f }' >"$work/result"
 }
 
 measure 1920x1080x24
@@ -246,8 +256,8 @@ read -r cpu2x1080 _ _ fps2x1080 <"$work/result"
 echo "2 x 1920 x 1080 x 24: cpu ${cpu2x1080} % (saver + X server), ${fps2x1080} frames/s, $(awk -v a="$cpu2x1080" -v b="$cpu1080" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }') times one monitor's"
 
 measure_wayland
-read -r wayland1080 <"$work/result"
-echo "Wayland, headless sway at 1920 x 1080: cpu ${wayland1080} % (saver + compositor)"
+read -r wayland1080 waylandsaver waylandcompositor <"$work/result"
+echo "Wayland, headless sway at 1920 x 1080: cpu ${wayland1080} % (saver ${waylandsaver} + compositor ${waylandcompositor}; the compositor alone ${idle} %)"
 
 first=$(( first1080 > first480 ? first1080 : first480 ))
 kb=$(( kb1080 > kb480 ? kb1080 : kb480 ))

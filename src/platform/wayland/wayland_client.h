@@ -56,6 +56,8 @@ struct OutputSurface {
     // Where the frame sits in the buffers, and what changed in it since the last commit.
     RECT fit {};
     std::vector<RECT> damage;
+    // The damage sent with the last commit, which the compositor repaints again with the next.
+    std::vector<RECT> sentDamage;
     bool layoutDue = false;
 
     ~OutputSurface();

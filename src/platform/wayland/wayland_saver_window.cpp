@@ -8,6 +8,8 @@
 #include "platform/display/refresh_pacer.h"
 #include "platform/display/stop_signals.h"
 #include "platform/display/window_scaler.h"
+#include "platform/pixels/disjoint_boxes.h"
+#include "platform/wayland/damage_rects.h"
 #include "platform/wayland/wayland_client.h"
 
 namespace fendra {
@@ -21,20 +23,10 @@ constexpr auto kReleaseWait = std::chrono::milliseconds(1000);
 // The longest wait for a frame callback: a compositor sends none for an output that is off, and the
 // saver still takes its input and its stop meanwhile.
 constexpr int kLongestFrameWaitMs = 250;
-// More damage rectangles than this are sent as the one rectangle around them.
-constexpr std::size_t kMostDamageRects = 64;
-
-RECT Bounds(const std::vector<RECT>& rects)
-{
-    RECT b = rects.front();
-    for (const RECT& r : rects) {
-        b.left = std::min(b.left, r.left);
-        b.top = std::min(b.top, r.top);
-        b.right = std::max(b.right, r.right);
-        b.bottom = std::max(b.bottom, r.bottom);
-    }
-    return b;
-}
+// A frame's damage goes as a few rectangles, fewer while with those of the frame before they make a
+// region of more rectangles than a wlroots compositor repaints one by one (see damage_rects.h).
+constexpr std::size_t kMostDamageRects = 8;
+constexpr std::size_t kMostRepaintedRects = 20;
 
 } // namespace
 
@@ -47,6 +39,9 @@ struct WaylandSaverWindow::Impl {
     bool shown = false;
     // Paces the frames while no surface has been configured yet.
     RefreshPacer pacer;
+    dx_detail::DisjointBoxes disjoint;
+    // A frame has been presented and not yet shown by a wait for the refresh.
+    bool presented = false;
 
     // (Re)makes the buffers and the scaler of `o` for the size and scale the compositor gave it.
     void Layout(OutputSurface& o)
@@ -81,7 +76,8 @@ struct WaylandSaverWindow::Impl {
         if (!b)
             return;
         const int stride = o.buffers.Stride();
-        for (const RECT& r : b->stale) {
+        // The stale parts of two frames overlap where a sprite moved a little: each pixel is drawn once.
+        for (const RECT& r : disjoint.Of(b->stale)) {
             std::uint8_t* at = b->pixels + static_cast<std::ptrdiff_t>(o.fit.top + r.top) * stride +
                                static_cast<std::ptrdiff_t>(o.fit.left + r.left) * 4;
             o.scaler.Scale(r, at, stride);
@@ -92,10 +88,8 @@ struct WaylandSaverWindow::Impl {
             wl_surface_damage_buffer(o.surface, o.fit.left + r.left, o.fit.top + r.top, r.right - r.left,
                                      r.bottom - r.top);
         };
-        if (o.damage.size() > kMostDamageRects)
-            damage(Bounds(o.damage));
-        else
-            std::for_each(o.damage.begin(), o.damage.end(), damage);
+        o.sentDamage = FrameDamage(o.damage, o.sentDamage, kMostDamageRects, kMostRepaintedRects);
+        std::for_each(o.sentDamage.begin(), o.sentDamage.end(), damage);
         o.damage.clear();
         RequestFrame(o);
         wl_surface_commit(o.surface);
@@ -116,6 +110,25 @@ struct WaylandSaverWindow::Impl {
         o.frame = wl_surface_frame(o.surface);
         wl_callback_add_listener(o.frame, &kFrameListener, &o);
         o.frameDue = false;
+    }
+
+    // Gives every surface that is ready for a frame the one presented last: its changes, or, where
+    // nothing changed, only the request for the next frame, which keeps the pace.
+    void ShowDue()
+    {
+        for (const auto& o : client.outputs) {
+            OutputSurface& s = *o;
+            if (!s.surface || !s.configured || s.bufferScale == 0 || !s.frameDue)
+                continue;
+            if (!s.damage.empty()) {
+                Draw(s);
+            } else {
+                RequestFrame(s);
+                wl_surface_commit(s.surface);
+            }
+        }
+        if (client.display)
+            wl_display_flush(client.display);
     }
 
     bool AnySurfaceShown() const
@@ -264,18 +277,12 @@ void WaylandSaverWindow::Present(const std::uint16_t* pixels, int width, int hei
         const std::vector<RECT>& rects = s.scaler.Update(pixels, pitch, changed);
         s.buffers.Changed(rects);
         s.damage.insert(s.damage.end(), rects.begin(), rects.end());
-        if (!s.frameDue)
-            continue;
-        if (!s.damage.empty()) {
-            impl_->Draw(s);
-        } else {
-            // Nothing changed: no buffer, but the next frame is still paced by the compositor.
-            impl_->RequestFrame(s);
-            wl_surface_commit(s.surface);
-        }
     }
-    if (impl_->client.display)
-        wl_display_flush(impl_->client.display);
+    // The frame goes to the compositor in the wait for the refresh that follows every flip; a flip
+    // that did not wait for it has its frame shown here, on the surfaces ready for one.
+    if (impl_->presented)
+        impl_->ShowDue();
+    impl_->presented = true;
 }
 
 void WaylandSaverWindow::WaitForRefresh()
@@ -295,6 +302,11 @@ void WaylandSaverWindow::WaitForRefresh()
         w.client.Dispatch(static_cast<int>(left.count()));
     }
     w.EndIfLost();
+    // The frame presented last goes to the surfaces the moment they are ready for it, before the next
+    // is made: the compositor's answer (the release of the buffer it showed before) then comes while
+    // the saver is busy, rather than waking it in its next wait.
+    w.ShowDue();
+    w.presented = false;
 }
 
 bool WaylandSaverWindow::SurfacesLost() { return false; }
