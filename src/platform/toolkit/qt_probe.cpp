@@ -93,6 +93,8 @@ bool LiesIn(const Control& control, Container& container)
     return QtWidget(control)->parentWidget() == QtClientWidget(&container);
 }
 
+RECT ClientArea(Container& container) { return ToRect(QtClientWidget(&container)->geometry()); }
+
 bool Hidden(const Control& control) { return QtWidget(control)->isHidden(); }
 
 Font ShownFont(const Control& control)
@@ -113,6 +115,12 @@ std::string ShownText(const Control& control)
 Size TextExtent(const Font& font, const std::string& text)
 {
     const QFontMetrics metrics(ToQFont(font));
+    return {metrics.horizontalAdvance(QString::fromStdString(text)), metrics.height()};
+}
+
+Size ShownTextExtent(const Control& control, const std::string& text)
+{
+    const QFontMetrics metrics(QtWidget(control)->font());
     return {metrics.horizontalAdvance(QString::fromStdString(text)), metrics.height()};
 }
 
@@ -146,6 +154,7 @@ FormState StateOf(Form& form)
     state.fixedSize = window.minimumSize() == window.maximumSize();
     state.minMaxButtons = (window.windowFlags() & Qt::WindowMinMaxButtonsHint) != 0;
     state.hasIcon = !window.windowIcon().isNull();
+    state.clientOrigin = {window.geometry().left(), window.geometry().top()};
     return state;
 }
 
@@ -193,6 +202,8 @@ POINT ArrowCentre(ScrollBar& control, bool upper)
     const QPoint centre = bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, arrow, &bar).center();
     return {centre.x(), centre.y()};
 }
+
+int ShownPosition(const ScrollBar& bar) { return QtScrollBar(bar)->sliderPosition(); }
 
 void PressEscape(Control* control, Form& form)
 {

@@ -139,6 +139,16 @@ bool LiesIn(const Control& control, Container& container)
     return ::GetParent(WindowOf(control)) == container.ClientNative().Window();
 }
 
+RECT ClientArea(Container& container)
+{
+    // The client window's rectangle in the container's own window.
+    const HWND window = container.ClientNative().Window();
+    ::RECT r{};
+    ::GetWindowRect(window, &r);
+    ::MapWindowPoints(HWND_DESKTOP, ::GetAncestor(window, GA_PARENT), reinterpret_cast<::POINT*>(&r), 2);
+    return {r.left, r.top, r.right, r.bottom};
+}
+
 bool Hidden(const Control& control) { return !(::GetWindowLongW(WindowOf(control), GWL_STYLE) & WS_VISIBLE); }
 
 Font ShownFont(const Control& control)
@@ -163,6 +173,14 @@ std::string ShownText(const Control& control) { return Utf8(WindowText(WindowOf(
 Size TextExtent(const Font& font, const std::string& text)
 {
     const SIZE extent = fendra::TextExtent(ToolkitFont(font), Wide(text));
+    return {extent.cx, extent.cy};
+}
+
+Size ShownTextExtent(const Control& control, const std::string& text)
+{
+    // A control given no font draws with the system's default one, which TextExtent takes for none.
+    const auto font = reinterpret_cast<HFONT>(::SendMessageW(WindowOf(control), WM_GETFONT, 0, 0));
+    const SIZE extent = fendra::TextExtent(font, Wide(text));
     return {extent.cx, extent.cy};
 }
 
@@ -224,6 +242,9 @@ FormState StateOf(Form& form)
     state.fixedSize = !(style & WS_THICKFRAME);
     state.minMaxButtons = (style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) != 0;
     state.hasIcon = ::SendMessageW(window, WM_GETICON, ICON_BIG, 0) != 0;
+    ::POINT origin{0, 0};
+    ::ClientToScreen(window, &origin);
+    state.clientOrigin = {origin.x, origin.y};
     return state;
 }
 
@@ -269,6 +290,8 @@ POINT ArrowCentre(ScrollBar& bar, bool upper)
     const int arrow = std::min(width, height / 2);
     return {width / 2, upper ? arrow / 2 : height - arrow + arrow / 2};
 }
+
+int ShownPosition(const ScrollBar& bar) { return ::GetScrollPos(WindowOf(bar), SB_CTL); }
 
 void PressEscape(Control* control, Form& form)
 {
