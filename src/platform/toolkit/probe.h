@@ -84,6 +84,9 @@ FormState StateOf(Form& form);
 void Show(Form& form);
 // The close box of the form's frame.
 void PressCloseBox(Form& form);
+// A press of the close box left waiting among the window system's events, for a modal showing to meet
+// in its own loop.
+void QueueCloseBox(Form& form);
 
 // The mouse at (x, y) of the control's client area. `button` as the toolkit numbers it.
 void PressMouse(Control& control, int button, int x, int y);

@@ -162,6 +162,8 @@ void Show(Form& form) { QtDialog(form)->show(); }
 
 void PressCloseBox(Form& form) { QtDialog(form)->close(); }
 
+void QueueCloseBox(Form& form) { QMetaObject::invokeMethod(QtDialog(form), &QWidget::close, Qt::QueuedConnection); }
+
 void PressMouse(Control& control, int button, int x, int y)
 {
     SendMouse(QtWidget(control), QEvent::MouseButtonPress, QtButtonOf(button), QPoint(x, y));

@@ -252,6 +252,8 @@ void Show(Form& form) { ::ShowWindow(form.ClientNative().Window(), SW_SHOW); }
 
 void PressCloseBox(Form& form) { ::SendMessageW(form.ClientNative().Window(), WM_SYSCOMMAND, SC_CLOSE, 0); }
 
+void QueueCloseBox(Form& form) { ::PostMessageW(form.ClientNative().Window(), WM_SYSCOMMAND, SC_CLOSE, 0); }
+
 void PressMouse(Control& control, int button, int x, int y) { SendButton(WindowOf(control), button, true, x, y); }
 
 void ReleaseMouse(Control& control, int button, int x, int y) { SendButton(WindowOf(control), button, false, x, y); }

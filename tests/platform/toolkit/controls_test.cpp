@@ -117,13 +117,13 @@ class ClosingForm final : public Form {
 public:
     using Form::Form;
     std::vector<std::string> events;
-    bool refuse = false;
+    int refusals = 0; // how many queries refuse before one lets the form go
 
 protected:
     void Form_QueryUnload(bool& cancel, int mode) override
     {
         events.push_back("QueryUnload " + std::to_string(mode) + (probe::StateOf(*this).visible ? " shown" : " hidden"));
-        cancel = refuse;
+        cancel = refusals-- > 0;
     }
     void Form_Unload() override { events.push_back("Unload"); }
 };
@@ -133,15 +133,30 @@ TEST(Form, ClosingAsksTheQueryFirst)
     FakeHost host;
     ClosingForm form(host.toolkit);
     probe::Show(form);
-    form.refuse = true;
+    form.refusals = 1;
     probe::PressCloseBox(form);
     EXPECT_TRUE(probe::StateOf(form).visible) << "a refused query keeps the window";
-    form.refuse = false;
     probe::PressCloseBox(form);
     EXPECT_FALSE(probe::StateOf(form).visible) << "the close box closes it";
     form.Unload();
     EXPECT_EQ(form.events, (std::vector<std::string>{"QueryUnload 0 shown", "QueryUnload 0 shown", "Unload"}))
         << "close box: the query asked while the window is shown, then unload, once";
+}
+
+// As the program shows its forms: modally, the close box met in the modal loop.
+TEST(Form, ClosingAModalFormAsksTheQueryFirst)
+{
+    FakeHost host;
+    ClosingForm form(host.toolkit);
+    form.refusals = 1;
+    // The close box twice while the form is shown: the first close is refused, the second ends it.
+    probe::QueueCloseBox(form);
+    probe::QueueCloseBox(form);
+    form.ShowModal();
+    EXPECT_FALSE(probe::StateOf(form).visible) << "the close box closes it";
+    form.Unload();
+    EXPECT_EQ(form.events, (std::vector<std::string>{"QueryUnload 0 shown", "QueryUnload 0 shown", "Unload"}))
+        << "close box: a refused query keeps the window, then query and unload, once";
 }
 
 // A query that is itself interrupted by a second close request, as one that processes events may be.
