@@ -52,6 +52,13 @@ void SendMouse(QWidget* widget, QEvent::Type type, Qt::MouseButton button, QPoin
     QApplication::sendEvent(widget, &event);
 }
 
+// The width and the line height of `text` in `font`, as a label fits itself to it.
+Size ExtentIn(const QFont& font, const std::string& text)
+{
+    const QFontMetrics metrics(font);
+    return {metrics.horizontalAdvance(QString::fromStdString(text)), metrics.height()};
+}
+
 void SendKey(QWidget* widget, int key)
 {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
@@ -112,16 +119,11 @@ std::string ShownText(const Control& control)
     return {};
 }
 
-Size TextExtent(const Font& font, const std::string& text)
-{
-    const QFontMetrics metrics(ToQFont(font));
-    return {metrics.horizontalAdvance(QString::fromStdString(text)), metrics.height()};
-}
+Size TextExtent(const Font& font, const std::string& text) { return ExtentIn(ToQFont(font), text); }
 
 Size ShownTextExtent(const Control& control, const std::string& text)
 {
-    const QFontMetrics metrics(QtWidget(control)->font());
-    return {metrics.horizontalAdvance(QString::fromStdString(text)), metrics.height()};
+    return ExtentIn(QtWidget(control)->font(), text);
 }
 
 PointerState ShownPointer(const Control& control)

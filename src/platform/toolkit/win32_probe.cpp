@@ -117,6 +117,13 @@ void SendButton(HWND window, int button, bool down, int x, int y)
     ::SendMessageW(window, ButtonMessage(button, down), down ? ButtonKeys(button) : 0, MAKELPARAM(x, y));
 }
 
+// The width and the line height of `text` in `font`, as a label fits itself to it.
+Size ExtentIn(HFONT font, const std::string& text)
+{
+    const SIZE extent = fendra::TextExtent(font, Wide(text));
+    return {extent.cx, extent.cy};
+}
+
 } // namespace
 
 Image GrabShown(Hwnd window)
@@ -170,18 +177,13 @@ Font ShownFont(const Control& control)
 
 std::string ShownText(const Control& control) { return Utf8(WindowText(WindowOf(control))); }
 
-Size TextExtent(const Font& font, const std::string& text)
-{
-    const SIZE extent = fendra::TextExtent(ToolkitFont(font), Wide(text));
-    return {extent.cx, extent.cy};
-}
+Size TextExtent(const Font& font, const std::string& text) { return ExtentIn(ToolkitFont(font), text); }
 
 Size ShownTextExtent(const Control& control, const std::string& text)
 {
-    // A control given no font draws with the system's default one, which TextExtent takes for none.
-    const auto font = reinterpret_cast<HFONT>(::SendMessageW(WindowOf(control), WM_GETFONT, 0, 0));
-    const SIZE extent = fendra::TextExtent(font, Wide(text));
-    return {extent.cx, extent.cy};
+    // A control given no font draws with the system's default one, which the toolkit's TextExtent
+    // takes for none.
+    return ExtentIn(reinterpret_cast<HFONT>(::SendMessageW(WindowOf(control), WM_GETFONT, 0, 0)), text);
 }
 
 PointerState ShownPointer(const Control& control)

@@ -23,6 +23,7 @@ TEST(ScrollBar, MinimumAboveMaximumRunsUpwards)
 {
     FakeHost host;
     Form form(host.toolkit);
+    // On a shown form, where a click on an arrow reaches the bar as a user's would.
     ScrollBar bar(ScrollOrientation::Vertical, &form);
     bar.Place(0, 0, 17, 100);
     bar.SetMin(30);
@@ -122,7 +123,8 @@ public:
 protected:
     void Form_QueryUnload(bool& cancel, int mode) override
     {
-        events.push_back("QueryUnload " + std::to_string(mode) + (probe::StateOf(*this).visible ? " shown" : " hidden"));
+        const char* shown = probe::StateOf(*this).visible ? " shown" : " hidden";
+        events.push_back("QueryUnload " + std::to_string(mode) + shown);
         cancel = refusals-- > 0;
     }
     void Form_Unload() override { events.push_back("Unload"); }
