@@ -18,9 +18,10 @@ mkdir -p "$wine_home"
 export HOME=$wine_home WINEPREFIX=$wine_home/prefix WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 flock "$wine_home/lock" sh -c 'test -f "$WINEPREFIX/system.reg" || wineboot -i >/dev/null 2>&1; wineserver -w'
-# The tests of the dialog and the preview make real windows, which Wine shows on an X display: the
-# unit tests get a virtual one of their own, with a window manager as a desktop has (which also keeps
-# the server from resetting between two programs). One Wine server for them all saves its start for each.
+# The tests of the toolkit, the dialog and the preview make real windows, which Wine shows on an X
+# display: the unit tests get a virtual one of their own, with a window manager as a desktop has
+# (which also keeps the server from resetting between two programs). One Wine server for them all
+# saves its start for each.
 display_file=$(mktemp)
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
 xvfb=$!

@@ -456,24 +456,6 @@ TEST_F(WindowsDialog, WhereTheUserCannotWriteBesideTheProgramTheSettingsGoToAppD
         EXPECT_TRUE(fs::exists(appData / name)) << name << " is in the user's %APPDATA%\\Fendra";
 }
 
-// The toolkit's controls and forms on the Win32 back end: their unit tests (toolkit_window_tests,
-// tests/platform/toolkit/win32_controls_test.cpp) need real windows, which Wine makes only on a
-// display, so their program runs here on the test's X server.
-class WindowsToolkit : public WindowsProgramTest {
-protected:
-    ScreenSize Screen() const override { return {640, 480, 24}; }
-};
-
-TEST_F(WindowsToolkit, ControlsAndFormsPassTheirTestsOnTheWin32BackEnd)
-{
-    const std::filesystem::path tests = WindowsProgram().parent_path() / "toolkit_window_tests.exe";
-    if (!std::filesystem::exists(tests))
-        GTEST_SKIP() << "no window tests at " << tests << " (the Windows build with FENDRA_TESTS makes them)";
-    auto run = Start("wine", {tests.string()}, ProgramDir());
-    EXPECT_EQ(run.Wait(60s), 0) << "every window test passes under Wine:\n" << run.Stdout() << run.Stderr();
-    EXPECT_NE(run.Stdout().find("[  PASSED  ]"), std::string::npos) << "the tests ran:\n" << run.Stdout();
-}
-
 // A "設定" cut between the moves of its three files (the settings file already new, both pictures
 // still under their new files' names, the journal in place) is completed by the next start of the
 // dialog or the saver, before it reads anything, as on Linux.

@@ -46,6 +46,8 @@ Image GrabShown(Hwnd window);
 
 // Whether the control's window lies right in the container's client area.
 bool LiesIn(const Control& control, Container& container);
+// Where the container's client area, on which its children lie, sits in the container's own window.
+RECT ClientArea(Container& container);
 // Whether the control is hidden by its own state (a hidden container hides nothing of this).
 bool Hidden(const Control& control);
 // The font the control draws its text with, as the window system resolved it.
@@ -54,6 +56,8 @@ Font ShownFont(const Control& control);
 std::string ShownText(const Control& control);
 // The width and the line height of `text` in `font`, as the toolkit measures it for a label.
 Size TextExtent(const Font& font, const std::string& text);
+// The width and the line height of `text` in the font the control draws with, set or not.
+Size ShownTextExtent(const Control& control, const std::string& text);
 // Whether the pointer over the control is one of the program's own pictures, and its hot spot.
 struct PointerState {
     bool ownPicture = false;
@@ -73,12 +77,16 @@ struct FormState {
     bool fixedSize = false;
     bool minMaxButtons = false;
     bool hasIcon = false;
+    POINT clientOrigin{}; // where the client area's top-left corner lies on the screen
 };
 FormState StateOf(Form& form);
 // Shows the form without waiting for it, as the modal showing does.
 void Show(Form& form);
 // The close box of the form's frame.
 void PressCloseBox(Form& form);
+// A press of the close box left waiting among the window system's events, for a modal showing to meet
+// in its own loop.
+void QueueCloseBox(Form& form);
 
 // The mouse at (x, y) of the control's client area. `button` as the toolkit numbers it.
 void PressMouse(Control& control, int button, int x, int y);
@@ -89,6 +97,8 @@ void ClickAt(Control& control, int x, int y);
 void Click(Control& control);
 // The centre of the vertical scroll bar's upper arrow, or of its lower arrow, in its client area.
 POINT ArrowCentre(ScrollBar& bar, bool upper);
+// The thumb's position as the window system's own scroll bar holds it, counted from the top end.
+int ShownPosition(const ScrollBar& bar);
 // The Escape key, pressed and released while `control` (or the form itself) has the focus.
 void PressEscape(Control* control, Form& form);
 

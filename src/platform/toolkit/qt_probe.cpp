@@ -52,6 +52,13 @@ void SendMouse(QWidget* widget, QEvent::Type type, Qt::MouseButton button, QPoin
     QApplication::sendEvent(widget, &event);
 }
 
+// The width and the line height of `text` in `font`, as a label fits itself to it.
+Size ExtentIn(const QFont& font, const std::string& text)
+{
+    const QFontMetrics metrics(font);
+    return {metrics.horizontalAdvance(QString::fromStdString(text)), metrics.height()};
+}
+
 void SendKey(QWidget* widget, int key)
 {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
@@ -93,6 +100,8 @@ bool LiesIn(const Control& control, Container& container)
     return QtWidget(control)->parentWidget() == QtClientWidget(&container);
 }
 
+RECT ClientArea(Container& container) { return ToRect(QtClientWidget(&container)->geometry()); }
+
 bool Hidden(const Control& control) { return QtWidget(control)->isHidden(); }
 
 Font ShownFont(const Control& control)
@@ -110,10 +119,11 @@ std::string ShownText(const Control& control)
     return {};
 }
 
-Size TextExtent(const Font& font, const std::string& text)
+Size TextExtent(const Font& font, const std::string& text) { return ExtentIn(ToQFont(font), text); }
+
+Size ShownTextExtent(const Control& control, const std::string& text)
 {
-    const QFontMetrics metrics(ToQFont(font));
-    return {metrics.horizontalAdvance(QString::fromStdString(text)), metrics.height()};
+    return ExtentIn(QtWidget(control)->font(), text);
 }
 
 PointerState ShownPointer(const Control& control)
@@ -146,12 +156,15 @@ FormState StateOf(Form& form)
     state.fixedSize = window.minimumSize() == window.maximumSize();
     state.minMaxButtons = (window.windowFlags() & Qt::WindowMinMaxButtonsHint) != 0;
     state.hasIcon = !window.windowIcon().isNull();
+    state.clientOrigin = {window.geometry().left(), window.geometry().top()};
     return state;
 }
 
 void Show(Form& form) { QtDialog(form)->show(); }
 
 void PressCloseBox(Form& form) { QtDialog(form)->close(); }
+
+void QueueCloseBox(Form& form) { QMetaObject::invokeMethod(QtDialog(form), &QWidget::close, Qt::QueuedConnection); }
 
 void PressMouse(Control& control, int button, int x, int y)
 {
@@ -193,6 +206,8 @@ POINT ArrowCentre(ScrollBar& control, bool upper)
     const QPoint centre = bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, arrow, &bar).center();
     return {centre.x(), centre.y()};
 }
+
+int ShownPosition(const ScrollBar& bar) { return QtScrollBar(bar)->sliderPosition(); }
 
 void PressEscape(Control* control, Form& form)
 {

@@ -117,6 +117,13 @@ void SendButton(HWND window, int button, bool down, int x, int y)
     ::SendMessageW(window, ButtonMessage(button, down), down ? ButtonKeys(button) : 0, MAKELPARAM(x, y));
 }
 
+// The width and the line height of `text` in `font`, as a label fits itself to it.
+Size ExtentIn(HFONT font, const std::string& text)
+{
+    const SIZE extent = fendra::TextExtent(font, Wide(text));
+    return {extent.cx, extent.cy};
+}
+
 } // namespace
 
 Image GrabShown(Hwnd window)
@@ -137,6 +144,16 @@ Image GrabShown(Hwnd window)
 bool LiesIn(const Control& control, Container& container)
 {
     return ::GetParent(WindowOf(control)) == container.ClientNative().Window();
+}
+
+RECT ClientArea(Container& container)
+{
+    // The client window's rectangle in the container's own window.
+    const HWND window = container.ClientNative().Window();
+    ::RECT r{};
+    ::GetWindowRect(window, &r);
+    ::MapWindowPoints(HWND_DESKTOP, ::GetAncestor(window, GA_PARENT), reinterpret_cast<::POINT*>(&r), 2);
+    return {r.left, r.top, r.right, r.bottom};
 }
 
 bool Hidden(const Control& control) { return !(::GetWindowLongW(WindowOf(control), GWL_STYLE) & WS_VISIBLE); }
@@ -160,10 +177,13 @@ Font ShownFont(const Control& control)
 
 std::string ShownText(const Control& control) { return Utf8(WindowText(WindowOf(control))); }
 
-Size TextExtent(const Font& font, const std::string& text)
+Size TextExtent(const Font& font, const std::string& text) { return ExtentIn(ToolkitFont(font), text); }
+
+Size ShownTextExtent(const Control& control, const std::string& text)
 {
-    const SIZE extent = fendra::TextExtent(ToolkitFont(font), Wide(text));
-    return {extent.cx, extent.cy};
+    // A control given no font draws with the system's default one, which the toolkit's TextExtent
+    // takes for none.
+    return ExtentIn(reinterpret_cast<HFONT>(::SendMessageW(WindowOf(control), WM_GETFONT, 0, 0)), text);
 }
 
 PointerState ShownPointer(const Control& control)
@@ -224,12 +244,17 @@ FormState StateOf(Form& form)
     state.fixedSize = !(style & WS_THICKFRAME);
     state.minMaxButtons = (style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) != 0;
     state.hasIcon = ::SendMessageW(window, WM_GETICON, ICON_BIG, 0) != 0;
+    ::POINT origin{0, 0};
+    ::ClientToScreen(window, &origin);
+    state.clientOrigin = {origin.x, origin.y};
     return state;
 }
 
 void Show(Form& form) { ::ShowWindow(form.ClientNative().Window(), SW_SHOW); }
 
 void PressCloseBox(Form& form) { ::SendMessageW(form.ClientNative().Window(), WM_SYSCOMMAND, SC_CLOSE, 0); }
+
+void QueueCloseBox(Form& form) { ::PostMessageW(form.ClientNative().Window(), WM_SYSCOMMAND, SC_CLOSE, 0); }
 
 void PressMouse(Control& control, int button, int x, int y) { SendButton(WindowOf(control), button, true, x, y); }
 
@@ -269,6 +294,8 @@ POINT ArrowCentre(ScrollBar& bar, bool upper)
     const int arrow = std::min(width, height / 2);
     return {width / 2, upper ? arrow / 2 : height - arrow + arrow / 2};
 }
+
+int ShownPosition(const ScrollBar& bar) { return ::GetScrollPos(WindowOf(bar), SB_CTL); }
 
 void PressEscape(Control* control, Form& form)
 {

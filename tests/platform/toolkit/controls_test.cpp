@@ -1,41 +1,47 @@
-// The toolkit pieces under the dialog: the scroll bar's range, the persistent picture box, labels
-// and closing with the query first.
+// The toolkit pieces under the dialog, on every back end the program is built with: the scroll bar's
+// arrows, the persistent picture box, the sunken border, labels, and the form's size, place and
+// closing with the query first. They are real windows, read back and used through the probe.
 
 #include "platform/toolkit/controls.h"
 
-#include <QFontMetrics>
-#include <QStyle>
-#include <QStyleOptionSlider>
-#include <QTest>
-
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "fake_host.h"
-#include "test_pixels.h"
+#include "image_pixels.h"
+#include "platform/toolkit/appearance.h"
 #include "platform/toolkit/form.h"
 #include "platform/toolkit/picture_box.h"
-#include "platform/toolkit/qt_controls.h"
-#include "platform/base/qt_image.h"
-#include "platform/toolkit/qt_controls.h"
+#include "platform/toolkit/probe.h"
 
 namespace fendra::testing {
 namespace {
 
 TEST(ScrollBar, MinimumAboveMaximumRunsUpwards)
 {
-    ScrollBar bar(ScrollOrientation::Vertical, nullptr);
+    FakeHost host;
+    Form form(host.toolkit);
+    // On a shown form, where a click on an arrow reaches the bar as a user's would.
+    ScrollBar bar(ScrollOrientation::Vertical, &form);
+    bar.Place(0, 0, 17, 100);
     bar.SetMin(30);
     bar.SetMax(5);
     bar.SetValue(20);
+    probe::Show(form);
     int changes = 0;
     bar.Change = [&] { ++changes; };
-    QtScrollBar(bar)->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    const POINT up = probe::ArrowCentre(bar, true);
+    const POINT down = probe::ArrowCentre(bar, false);
+    probe::ClickAt(bar, up.x, up.y);
     EXPECT_EQ(bar.Value(), 21) << "the upper arrow moves towards Min, 30, so the value rises";
-    QtScrollBar(bar)->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-    QtScrollBar(bar)->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    probe::ClickAt(bar, down.x, down.y);
+    probe::ClickAt(bar, down.x, down.y);
     EXPECT_EQ(bar.Value(), 19) << "the lower arrow moves towards Max, 5";
     EXPECT_EQ(changes, 3) << "every step is reported";
-    EXPECT_EQ(QtScrollBar(bar)->sliderPosition(), 16) << "Qt's own position mirrors the value, so the top end is 30";
+    EXPECT_EQ(probe::ShownPosition(bar), 16)
+        << "the window system's own position mirrors the value, so the top end is 30";
 }
 
 TEST(PictureBox, KeepsWhatIsDrawnAndAssignsPicturesAtTheTopLeft)
@@ -43,21 +49,18 @@ TEST(PictureBox, KeepsWhatIsDrawnAndAssignsPicturesAtTheTopLeft)
     PictureBox box(nullptr);
     box.Place(0, 0, 20, 10);
     box.SetBackColor(0xFFFFFF);
-    QImage picture(4, 3, QImage::Format_RGB32);
-    picture.fill(QColor(10, 20, 30));
-    box.SetPicture(FromQImage(picture));
-    EXPECT_EQ(ToQImage(box.Image()).size(), QSize(20, 10)) << "without AutoSize the box keeps its size";
-    EXPECT_EQ(Pixel(ToQImage(box.Image()), 3, 2), 0x0A141Eu) << "the picture lies at the top-left";
-    EXPECT_EQ(Pixel(ToQImage(box.Image()), 4, 2), 0xFFFFFFu) << "beside it the back colour stays";
-    const QImage shown = QtWidget(box)->grab().toImage();
-    EXPECT_EQ(Pixel(shown, 0, 0), 0x0A141Eu) << "the box paints from its persistent image";
+    box.SetPicture(Image(4, 3, false, std::vector<std::uint32_t>(12, 0xFF0A141Eu)));
+    EXPECT_EQ(box.Image().Dimensions(), (Size{20, 10})) << "without AutoSize the box keeps its size";
+    EXPECT_EQ(Pixel(box.Image(), 3, 2), 0x0A141Eu) << "the picture lies at the top-left";
+    EXPECT_EQ(Pixel(box.Image(), 4, 2), 0xFFFFFFu) << "beside it the back colour stays";
+    EXPECT_EQ(Pixel(probe::Drawn(box, 0x000000), 0, 0), 0x0A141Eu) << "the box paints from its persistent image";
     box.Resize(30, 12);
-    EXPECT_EQ(Pixel(ToQImage(box.Image()), 0, 0), 0x0A141Eu) << "resizing keeps what was drawn";
-    EXPECT_EQ(Pixel(ToQImage(box.Image()), 25, 11), 0xFFFFFFu) << "the grown part takes the back colour";
+    EXPECT_EQ(Pixel(box.Image(), 0, 0), 0x0A141Eu) << "resizing keeps what was drawn";
+    EXPECT_EQ(Pixel(box.Image(), 25, 11), 0xFFFFFFu) << "the grown part takes the back colour";
 
     box.SetAutoSize(true);
-    box.SetPicture(FromQImage(QImage(563, 21, QImage::Format_RGB32)));
-    EXPECT_EQ(QSize(box.Width(), box.Height()), QSize(563, 21)) << "with AutoSize the box takes the picture's size";
+    box.SetPicture(Image(563, 21, false, std::vector<std::uint32_t>(563 * 21, 0xFF000000u)));
+    EXPECT_EQ((Size{box.Width(), box.Height()}), (Size{563, 21})) << "with AutoSize the box takes the picture's size";
 }
 
 TEST(PictureBox, TransparentPartsOfAPictureShowTheBackColour)
@@ -65,17 +68,12 @@ TEST(PictureBox, TransparentPartsOfAPictureShowTheBackColour)
     PictureBox box(nullptr);
     box.Place(0, 0, 4, 1);
     box.SetBackColor(0x0000FF);
-    QImage picture(4, 1, QImage::Format_ARGB32);
-    picture.setPixel(0, 0, qRgba(255, 0, 0, 255));
-    picture.setPixel(1, 0, qRgba(255, 0, 0, 0));
-    picture.setPixel(2, 0, qRgba(255, 255, 255, 0));
-    picture.setPixel(3, 0, qRgba(255, 0, 0, 128));
-    box.SetPicture(FromQImage(picture));
-    EXPECT_EQ(Pixel(ToQImage(box.Image()), 0, 0), 0xFF0000u) << "an opaque pixel is the picture's";
-    EXPECT_EQ(Pixel(ToQImage(box.Image()), 1, 0), 0x0000FFu) << "a transparent one is the back colour, whatever colour it carries";
-    EXPECT_EQ(Pixel(ToQImage(box.Image()), 2, 0), 0x0000FFu) << "also for a transparent white";
-    EXPECT_NEAR(qRed(ToQImage(box.Image()).pixel(3, 0)), 128, 1) << "a half-covered pixel mixes the two";
-    EXPECT_NEAR(qBlue(ToQImage(box.Image()).pixel(3, 0)), 127, 1) << "a half-covered pixel mixes the two";
+    box.SetPicture(Image(4, 1, true, {0xFFFF0000u, 0x00FF0000u, 0x00FFFFFFu, 0x80FF0000u}));
+    EXPECT_EQ(Pixel(box.Image(), 0, 0), 0xFF0000u) << "an opaque pixel is the picture's";
+    EXPECT_EQ(Pixel(box.Image(), 1, 0), 0x0000FFu) << "a transparent one is the back colour, whatever colour it carries";
+    EXPECT_EQ(Pixel(box.Image(), 2, 0), 0x0000FFu) << "also for a transparent white";
+    EXPECT_NEAR(static_cast<int>(Pixel(box.Image(), 3, 0) >> 16), 128, 1) << "a half-covered pixel mixes the two";
+    EXPECT_NEAR(static_cast<int>(Pixel(box.Image(), 3, 0) & 0xFF), 127, 1) << "a half-covered pixel mixes the two";
 }
 
 TEST(PictureBox, SunkenBorderLeavesTheClientAreaTwoPixelsIn)
@@ -85,8 +83,12 @@ TEST(PictureBox, SunkenBorderLeavesTheClientAreaTwoPixelsIn)
     box.SetBorder(BoxBorder::Sunken3D);
     EXPECT_EQ(box.ScaleWidth(), 513) << "client width inside the two-pixel border";
     EXPECT_EQ(box.ScaleHeight(), 421) << "client height inside the two-pixel border";
-    EXPECT_EQ(QtClientWidget(box.Client())->geometry(), QRect(2, 2, 513, 421)) << "children sit on the client area";
-    const QImage shown = QtWidget(box)->grab().toImage();
+    const RECT client = probe::ClientArea(box);
+    EXPECT_EQ(client.left, 2) << "children sit on the client area, 2 pixels in";
+    EXPECT_EQ(client.top, 2) << "children sit on the client area, 2 pixels in";
+    EXPECT_EQ(client.right - client.left, 513) << "the client area's width";
+    EXPECT_EQ(client.bottom - client.top, 421) << "the client area's height";
+    const Image shown = probe::Drawn(box, 0xFFFFFF);
     EXPECT_EQ(Pixel(shown, 0, 0), kColor3DShadow) << "sunken: shadow at the outer top-left";
     EXPECT_EQ(Pixel(shown, 1, 1), kColor3DDarkShadow) << "sunken: dark shadow inside it";
     EXPECT_EQ(Pixel(shown, 516, 424), kColor3DHighlight) << "sunken: highlight at the outer bottom-right";
@@ -102,13 +104,13 @@ TEST(Label, AutoSizeFitsTheTextAndTheBackgroundShowsThrough)
     label.SetCaption("ｵﾌﾞｼﾞｪのMax件数");
     EXPECT_EQ(label.Width(), 5) << "without AutoSize the label keeps its size";
     label.SetAutoSize(true);
-    const QFontMetrics metrics(QtWidget(label)->font());
-    EXPECT_EQ(label.Width(), metrics.horizontalAdvance(QString::fromUtf8("ｵﾌﾞｼﾞｪのMax件数"))) << "fits the text";
-    EXPECT_EQ(label.Height(), metrics.height()) << "one line high";
+    const Size text = probe::ShownTextExtent(label, "ｵﾌﾞｼﾞｪのMax件数");
+    EXPECT_EQ(label.Width(), text.width) << "fits the text";
+    EXPECT_EQ(label.Height(), text.height) << "one line high";
     label.SetCaption("10件");
-    EXPECT_EQ(label.Width(), metrics.horizontalAdvance(QString::fromUtf8("10件"))) << "follows a new text";
-    const QImage shown = QtWidget(box)->grab().toImage();
-    EXPECT_EQ(Pixel(shown, 10 + label.Width() - 1, 10), 0x00FF00u)
+    EXPECT_EQ(label.Width(), probe::ShownTextExtent(label, "10件").width) << "follows a new text";
+    EXPECT_GT(label.Width(), 5) << "a text of three characters is wider than 5 pixels";
+    EXPECT_EQ(Pixel(probe::Drawn(box, 0xFFFFFF), 10 + label.Width() - 1, 10), 0x00FF00u)
         << "the label's background is transparent: the box shows at its corner";
 }
 
@@ -116,13 +118,14 @@ class ClosingForm final : public Form {
 public:
     using Form::Form;
     std::vector<std::string> events;
-    bool refuse = false;
+    int refusals = 0; // how many queries refuse before one lets the form go
 
 protected:
     void Form_QueryUnload(bool& cancel, int mode) override
     {
-        events.push_back("QueryUnload " + std::to_string(mode));
-        cancel = refuse;
+        const char* shown = probe::StateOf(*this).visible ? " shown" : " hidden";
+        events.push_back("QueryUnload " + std::to_string(mode) + shown);
+        cancel = refusals-- > 0;
     }
     void Form_Unload() override { events.push_back("Unload"); }
 };
@@ -131,36 +134,32 @@ TEST(Form, ClosingAsksTheQueryFirst)
 {
     FakeHost host;
     ClosingForm form(host.toolkit);
-    QtDialog(form)->show();
-    form.refuse = true;
-    QtDialog(form)->close();
-    EXPECT_TRUE(QtDialog(form)->isVisible()) << "a refused query keeps the window";
-    form.refuse = false;
-    QtDialog(form)->close();
-    EXPECT_FALSE(QtDialog(form)->isVisible()) << "the close box closes it";
+    probe::Show(form);
+    form.refusals = 1;
+    probe::PressCloseBox(form);
+    EXPECT_TRUE(probe::StateOf(form).visible) << "a refused query keeps the window";
+    probe::PressCloseBox(form);
+    EXPECT_FALSE(probe::StateOf(form).visible) << "the close box closes it";
     form.Unload();
-    EXPECT_EQ(form.events, (std::vector<std::string>{"QueryUnload 0", "QueryUnload 0", "Unload"}))
-        << "close box: query then unload, once";
+    EXPECT_EQ(form.events, (std::vector<std::string>{"QueryUnload 0 shown", "QueryUnload 0 shown", "Unload"}))
+        << "close box: the query asked while the window is shown, then unload, once";
 }
 
-TEST(Form, SizeAndPlaceAreTwipsOfTheOuterWindow)
+// As the program shows its forms: modally, the close box met in the modal loop.
+TEST(Form, ClosingAModalFormAsksTheQueryFirst)
 {
     FakeHost host;
-    Form form(host.toolkit);
-    form.SetWidth(523 * 15);
-    form.SetHeight(450 * 15);
-    form.SetLeft(877);
-    form.SetTop(15 * 15);
-    EXPECT_EQ(QtDialog(form)->size(), QSize(517, 425)) << "the client area is the outer size less the classic frame";
-    EXPECT_EQ(form.Width(), 523 * 15) << "the outer width reads back in twips";
-    EXPECT_EQ(QtDialog(form)->geometry().topLeft(), QPoint(58 + 3, 15 + 22)) << "the client lies inside border and caption";
+    ClosingForm form(host.toolkit);
+    form.refusals = 1;
+    // The close box twice while the form is shown: the first close is refused, the second ends it.
+    probe::QueueCloseBox(form);
+    probe::QueueCloseBox(form);
+    form.ShowModal();
+    EXPECT_FALSE(probe::StateOf(form).visible) << "the close box closes it";
+    form.Unload();
+    EXPECT_EQ(form.events, (std::vector<std::string>{"QueryUnload 0 shown", "QueryUnload 0 shown", "Unload"}))
+        << "close box: a refused query keeps the window, then query and unload, once";
 }
-
-} // namespace
-} // namespace fendra::testing
-
-namespace fendra::testing {
-namespace {
 
 // A query that is itself interrupted by a second close request, as one that processes events may be.
 class NestedCloseForm final : public Form {
@@ -172,7 +171,7 @@ protected:
     void Form_QueryUnload(bool&, int) override
     {
         ++queries;
-        QtDialog(*this)->close();
+        probe::PressCloseBox(*this);
     }
 };
 
@@ -180,10 +179,24 @@ TEST(Form, ASecondCloseDuringTheQueryIsTheSameClose)
 {
     FakeHost host;
     NestedCloseForm form(host.toolkit);
-    QtDialog(form)->show();
-    QtDialog(form)->close();
+    probe::Show(form);
+    probe::PressCloseBox(form);
     EXPECT_EQ(form.queries, 1) << "the query ran once";
-    EXPECT_FALSE(QtDialog(form)->isVisible()) << "and the window closed";
+    EXPECT_FALSE(probe::StateOf(form).visible) << "and the window closed";
+}
+
+TEST(Form, SizeAndPlaceAreTwipsOfTheOuterWindow)
+{
+    FakeHost host;
+    Form form(host.toolkit);
+    form.SetWidth(523 * 15);
+    form.SetHeight(450 * 15);
+    form.SetLeft(877);
+    form.SetTop(15 * 15);
+    const probe::FormState state = probe::StateOf(form);
+    EXPECT_EQ(state.client, (Size{517, 425})) << "the client area is the outer size less the classic frame";
+    EXPECT_EQ(form.Width(), 523 * 15) << "the outer width reads back in twips";
+    EXPECT_EQ(state.clientOrigin, (POINT{58 + 3, 15 + 22})) << "the client lies inside border and caption";
 }
 
 } // namespace
