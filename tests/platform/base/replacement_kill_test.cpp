@@ -90,10 +90,22 @@ TEST(KilledCommit, LeavesAWholeSetOnceTheJournalIsFinished)
         for (const char* name : kNames)
             ASSERT_EQ(ReadBytes(dir.Path() / name), Content(name, now))
                 << "round " << round << ": " << name << " is of the same set as a, " << now;
+        [[maybe_unused]] int strays = 0;
         for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
             const std::string file = entry.path().filename().string();
-            if (file != "a" && file != "b" && file != "c")
-                ADD_FAILURE() << "round " << round << ": " << file << " is left";
+            if (file == "a" || file == "b" || file == "c")
+                continue;
+#if defined(_WIN32)
+            // Windows makes no file that is marked for removal from its first moment and can still be
+            // kept later (the call that could, FileDispositionInfoEx, is missing from older systems and
+            // from Wine 8): a kill in the instant between a new file's making and its mark leaves that
+            // one new file, under its fresh name. It is never part of a set.
+            if (strays++ == 0 && (IsNewFileNameFor(file, "a") || IsNewFileNameFor(file, "b") || IsNewFileNameFor(file, "c"))) {
+                std::filesystem::remove(entry.path());
+                continue;
+            }
+#endif
+            ADD_FAILURE() << "round " << round << ": " << file << " is left";
         }
         generation = now;
     }
