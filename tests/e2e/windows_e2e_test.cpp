@@ -505,28 +505,97 @@ std::string WineFolder(const std::filesystem::path& path)
     return name;
 }
 
-TEST_F(WindowsProgramTest, TheInstallerInstallsSilentlyAndTheUninstallerTakesEverythingAway)
+constexpr const char* kDesktopKey = "HKCU\\Control Panel\\Desktop";
+constexpr const char* kUninstallKey = "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Fendra";
+constexpr const char* kOtherSaver = "C:\\windows\\system32\\other.scr";
+
+// A case of the installer and its uninstaller over a desktop whose screen saver was another one:
+// the installer's arguments beside /S, the screen saver the user picks after the install (none:
+// keeps what the install left) and the desktop's setting during the install and after the uninstall.
+struct InstallerCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    const char* chosenLater;
+    bool fendraDuring;
+    const char* saverAfter;
+    const char* activeAfter;
+};
+
+void PrintTo(const InstallerCase& c, std::ostream* os) { *os << c.name; }
+
+class WindowsInstaller : public WindowsProgramTest, public ::testing::WithParamInterface<InstallerCase> {
+protected:
+    // The value `name` under `key` as reg prints it; empty when there is none.
+    std::string RegistryValue(const std::string& key, const std::string& name)
+    {
+        auto query = Start("wine", {"reg", "query", key, "/v", name});
+        if (query.Wait(30s) != 0)
+            return {};
+        std::istringstream lines(query.Stdout());
+        const std::regex value("^\\s+" + std::regex_replace(name, std::regex("\\."), "\\.") + "\\s+REG_\\w+\\s+(.*?)\\r?$",
+                               std::regex::icase);
+        for (std::string line; std::getline(lines, line);)
+            if (std::smatch match; std::regex_match(line, match, value))
+                return match[1];
+        return {};
+    }
+
+    void SetDesktopValue(const std::string& name, const std::string& text)
+    {
+        auto add = Start("wine", {"reg", "add", kDesktopKey, "/v", name, "/d", text, "/f"});
+        ASSERT_EQ(add.Wait(30s), 0) << "the desktop's " << name << " is set to " << text;
+    }
+};
+
+TEST_P(WindowsInstaller, InstallsSilentlyAndTheUninstallerTakesEverythingAwayAndGivesTheScreenSaverBack)
 {
+    const InstallerCase& c = GetParam();
     const std::filesystem::path setup = WindowsProgram().parent_path() / "fendra-setup.exe";
     if (!std::filesystem::exists(setup))
         GTEST_SKIP() << "no installer at " << setup << " (the Windows build makes one where NSIS is installed)";
+    SetDesktopValue("SCRNSAVE.EXE", kOtherSaver);
+    SetDesktopValue("ScreenSaveActive", "0");
     const std::filesystem::path folder = WorkDir() / "installed";
-    auto install = Start("wine", {setup.string(), "/S", "/ACTIVE", "/D=" + WineFolder(folder)});
+    const std::string installed = WineFolder(folder) + "\\Fendra.scr";
+    std::vector<std::string> words{setup.string(), "/S"};
+    words.insert(words.end(), c.arguments.begin(), c.arguments.end());
+    words.push_back("/D=" + WineFolder(folder));
+    auto install = Start("wine", words);
     ASSERT_EQ(install.Wait(60s), 0) << "the silent install ends with status 0";
     EXPECT_EQ(ReadFile(folder / "Fendra.scr"), ReadFile(WindowsProgram())) << "Fendra.scr is installed as built";
     EXPECT_TRUE(std::filesystem::exists(folder / "uninstall.exe")) << "with its uninstaller";
-    auto query = Start("wine", {"reg", "query", "HKCU\\Control Panel\\Desktop", "/v", "SCRNSAVE.EXE"});
-    ASSERT_EQ(query.Wait(30s), 0) << "the screen saver setting is there";
-    EXPECT_NE(query.Stdout().find("Fendra.scr"), std::string::npos) << "/ACTIVE made Fendra the screen saver: "
-                                                                      << query.Stdout();
+    EXPECT_EQ(RegistryValue(kDesktopKey, "SCRNSAVE.EXE"), c.fendraDuring ? installed : std::string(kOtherSaver))
+        << "the screen saver is Fendra exactly when /ACTIVE asked for it";
+    EXPECT_EQ(RegistryValue(kDesktopKey, "ScreenSaveActive"), c.fendraDuring ? "1" : "0")
+        << "the system starts the screen saver on idle exactly when /ACTIVE asked for it";
+    // What the list of installed programs shows.
+    EXPECT_EQ(RegistryValue(kUninstallKey, "DisplayName"), "Fendra") << "the entry's name";
+    EXPECT_EQ(RegistryValue(kUninstallKey, "DisplayVersion"), FENDRA_VERSION) << "the entry's version";
+    EXPECT_EQ(RegistryValue(kUninstallKey, "Publisher"), "Fendra") << "the entry's publisher";
+    EXPECT_EQ(RegistryValue(kUninstallKey, "DisplayIcon"), installed + ",0") << "the entry's icon, the program's own";
+    const std::string size = RegistryValue(kUninstallKey, "EstimatedSize");
+    ASSERT_FALSE(size.empty()) << "the entry tells its size";
+    EXPECT_GE(std::stoul(size, nullptr, 16), std::filesystem::file_size(folder / "Fendra.scr") / 1024)
+        << "the entry's size in kilobytes is at least the program's";
+    if (*c.chosenLater)
+        SetDesktopValue("SCRNSAVE.EXE", c.chosenLater);
+
     // Run in place (_?=), the uninstaller ends when it is done rather than handing over to a copy.
     auto uninstall = Start("wine", {(folder / "uninstall.exe").string(), "/S", "_?=" + WineFolder(folder)});
     ASSERT_EQ(uninstall.Wait(60s), 0) << "the silent uninstall ends with status 0";
     EXPECT_FALSE(std::filesystem::exists(folder / "Fendra.scr")) << "Fendra.scr is gone";
-    auto after = Start("wine", {"reg", "query", "HKCU\\Control Panel\\Desktop", "/v", "SCRNSAVE.EXE"});
-    after.Wait(30s);
-    EXPECT_EQ(after.Stdout().find("Fendra.scr"), std::string::npos) << "the screen saver setting went with it";
+    EXPECT_EQ(RegistryValue(kDesktopKey, "SCRNSAVE.EXE"), c.saverAfter) << "the screen saver after the uninstall";
+    EXPECT_EQ(RegistryValue(kDesktopKey, "ScreenSaveActive"), c.activeAfter) << "the idle start after the uninstall";
+    EXPECT_EQ(RegistryValue(kUninstallKey, "DisplayName"), "") << "the list of installed programs no longer has it";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WindowsInstaller,
+    ::testing::Values(InstallerCase{"ActiveTakesTheScreenSaverAndTheUninstallGivesItBack", {"/ACTIVE"}, "", true, kOtherSaver, "0"},
+                      InstallerCase{"AScreenSaverChosenSinceStaysTheUsers", {"/ACTIVE"}, "C:\\windows\\system32\\chosen.scr",
+                                    true, "C:\\windows\\system32\\chosen.scr", "1"},
+                      InstallerCase{"WithoutActiveTheScreenSaverIsLeftAlone", {}, "", false, kOtherSaver, "0"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct PreviewCase {
     const char* name;
