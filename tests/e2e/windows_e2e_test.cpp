@@ -232,6 +232,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, WindowsEndsAtOnce,
                                            EndsAtOnceCase{"AnUnknownSwitch", {"/x"}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+class WindowsUsage : public WindowsProgramTest, public ::testing::WithParamInterface<const char*> {};
+
+// Asked from a console, the program tells its Windows command lines, not the X11 program's.
+TEST_P(WindowsUsage, PrintsTheWindowsCommandLinesAndStartsNothing)
+{
+    auto fendra = StartScr({GetParam()});
+    EXPECT_EQ(fendra.Wait(30s), 0) << GetParam() << " ends with status 0";
+    EXPECT_EQ(fendra.Stdout().rfind("Usage: Fendra.scr [/s | /c | /p HWND | /a HWND]", 0), 0u)
+        << "the Windows usage is printed: " << fendra.Stdout();
+    EXPECT_EQ(fendra.Stdout().find("XScreenSaver"), std::string::npos) << "nothing of the X11 program's usage";
+    EXPECT_TRUE(WindowsTitled("Fendra_Main").empty() && WindowsTitled("Fendra").empty()) << "no saver and no message started";
+}
+
+INSTANTIATE_TEST_SUITE_P(Words, WindowsUsage, ::testing::Values("/?", "-?", "--help", "-h"),
+                         [](const auto& info) {
+                             return std::string(info.index == 0 ? "SlashQuestion" : info.index == 1 ? "DashQuestion"
+                                                                 : info.index == 2 ? "DoubleDashHelp" : "DashH");
+                         });
+
 TEST_F(WindowsProgramTest, AStartWhileTheDialogIsOpenEndsAtOnce)
 {
     auto dialog = StartScr({"/c"});
