@@ -229,6 +229,8 @@ TEST_P(WindowsEndsAtOnce, EndsWithStatusZeroAndShowsNothing)
 INSTANTIATE_TEST_SUITE_P(Cases, WindowsEndsAtOnce,
                          ::testing::Values(EndsAtOnceCase{"PasswordChange", {"/a", "1234"}},
                                            EndsAtOnceCase{"PreviewWithoutAWindow", {"/p"}},
+                                           EndsAtOnceCase{"PasswordChangeInUpperCase", {"/A", "1234"}},
+                                           EndsAtOnceCase{"PasswordChangeWithoutAHandle", {"/a"}},
                                            EndsAtOnceCase{"AnUnknownSwitch", {"/x"}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -295,6 +297,25 @@ protected:
     static constexpr int kClientTop = 37;
     std::uint32_t dialog = 0;
 };
+
+class WindowsDialogCommand : public WindowsDialog, public ::testing::WithParamInterface<const char*> {};
+
+// The display settings' "Settings" button passes /c:<its window>; the number is passed over and the
+// dialog stands on its own, as for /c, in either case of the letter.
+TEST_P(WindowsDialogCommand, OpensTheDialogWhichItsCancelButtonCloses)
+{
+    WritePictures();
+    auto fendra = StartScr({GetParam()});
+    dialog = WaitForShownWindow("Fendraの設定", 30s);
+    ASSERT_NE(dialog, 0u) << GetParam() << " shows the dialog titled \"Fendraの設定\"";
+    ClickAt(kDialogCancelX, kDialogCancelY);
+    EXPECT_EQ(fendra.Wait(15s), 0) << "its cancel button closes the dialog and ends the program";
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, WindowsDialogCommand, ::testing::Values("/c:1234", "/C", "-c"),
+                         [](const auto& info) {
+                             return std::string(info.index == 0 ? "WithTheOwnersHandle" : info.index == 1 ? "UpperCase" : "Dash");
+                         });
 
 TEST_F(WindowsDialog, OpensCentredWithEveryControlWhereTheLinuxDialogHasIt)
 {
