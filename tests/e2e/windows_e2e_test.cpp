@@ -317,6 +317,41 @@ INSTANTIATE_TEST_SUITE_P(Commands, WindowsDialogCommand, ::testing::Values("/c:1
                              return std::string(info.index == 0 ? "WithTheOwnersHandle" : info.index == 1 ? "UpperCase" : "Dash");
                          });
 
+// The dialog by keyboard, as on Linux: the focus starts on "設定", Tab goes on through "ｷｬﾝｾﾙ" and the two
+// file buttons back to "設定", and Space presses the button that has it.
+struct KeyboardCase {
+    const char* name;
+    const char* keys; // before the Space
+    bool applies;     // "設定" was pressed: the settings file and both pictures are written
+};
+
+void PrintTo(const KeyboardCase& c, std::ostream* os) { *os << c.name; }
+
+class WindowsDialogKeyboard : public WindowsDialog, public ::testing::WithParamInterface<KeyboardCase> {};
+
+TEST_P(WindowsDialogKeyboard, SpacePressesTheButtonThatTabReached)
+{
+    const KeyboardCase& c = GetParam();
+    auto fendra = OpenDialog();
+    ASSERT_NE(dialog, 0u) << "the dialog is on the screen";
+    Focus(dialog);
+    std::this_thread::sleep_for(300ms);
+    std::istringstream keys(c.keys);
+    for (std::string key; keys >> key;)
+        Key(key);
+    Key("space");
+    EXPECT_EQ(fendra.Wait(15s), 0) << "after " << (*c.keys ? c.keys : "no key") << ", Space closed the dialog";
+    EXPECT_EQ(std::filesystem::exists(ProgramDir() / "Fendra.ini"), c.applies)
+        << (c.applies ? "\"設定\" wrote the settings file" : "\"ｷｬﾝｾﾙ\" wrote nothing");
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, WindowsDialogKeyboard,
+                         ::testing::Values(KeyboardCase{"TheFocusStartsOnSet", "", true},
+                                           KeyboardCase{"TabReachesCancel", "Tab", false},
+                                           KeyboardCase{"TabGoesRoundThroughTheFileButtonsBackToSet", "Tab Tab Tab Tab", true},
+                                           KeyboardCase{"ShiftTabGoesBackToCancel", "Tab Tab shift+Tab", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(WindowsDialog, OpensCentredWithEveryControlWhereTheLinuxDialogHasIt)
 {
     auto fendra = OpenDialog();
