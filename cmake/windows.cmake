@@ -127,6 +127,10 @@ if(FENDRA_TESTS)
                platform/system platform/toolkit preview dialog dialog_apply)
     add_subdirectory(${PROJECT_SOURCE_DIR}/tests/${room} ${CMAKE_BINARY_DIR}/tests/${room})
   endforeach()
+  # The built-in pictures as the Windows program reads them (the Qt readers' tests stay on Linux).
+  add_executable(win32_assets_tests ${PROJECT_SOURCE_DIR}/tests/assets/win32_builtin_pictures_test.cpp)
+  target_link_libraries(win32_assets_tests PRIVATE fendra_assets GTest::gtest_main)
+  gtest_discover_tests(win32_assets_tests)
   # The language the program speaks and its translations' tables (the Qt translator's tests stay on Linux).
   include(${PROJECT_SOURCE_DIR}/tests/platform/toolkit/language_tests.cmake)
 endif()
