@@ -97,8 +97,11 @@ Function .onInit
   ClearErrors
   ${GetOptions} $0 "/ALLUSERS" $1
   ${IfNot} ${Errors}
+    ; A folder chosen with /D stays chosen (the user's folders are named before the context changes).
+    ${If} $INSTDIR == "$LOCALAPPDATA\Programs\Fendra"
+      StrCpy $INSTDIR "$PROGRAMFILES64\Fendra"
+    ${EndIf}
     SetShellVarContext all
-    StrCpy $INSTDIR "$PROGRAMFILES64\Fendra"
   ${EndIf}
   ; A user who runs the installer wants the screen saver, as the system's own "Install" of a .scr
   ; makes it the current one: the choice is ticked on the page, and a silent run takes it from /ACTIVE.

@@ -581,15 +581,17 @@ std::string WineFolder(const std::filesystem::path& path)
 }
 
 constexpr const char* kDesktopKey = "HKCU\\Control Panel\\Desktop";
-constexpr const char* kUninstallKey = "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Fendra";
+constexpr const char* kUninstallPath = "\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Fendra";
 constexpr const char* kOtherSaver = "C:\\windows\\system32\\other.scr";
 
 // A case of the installer and its uninstaller over a desktop whose screen saver was another one:
 // the installer's arguments beside /S, the screen saver the user picks after the install (none:
-// keeps what the install left) and the desktop's setting during the install and after the uninstall.
+// keeps what the install left) and the desktop's setting during the install and after the uninstall;
+// the list of installed programs that shows it is the user's (HKCU) or the machine's (HKLM).
 struct InstallerCase {
     const char* name;
     std::vector<std::string> arguments;
+    const char* listedIn;
     const char* chosenLater;
     bool fendraDuring;
     const char* saverAfter;
@@ -625,6 +627,8 @@ protected:
 TEST_P(WindowsInstaller, InstallsSilentlyAndTheUninstallerTakesEverythingAwayAndGivesTheScreenSaverBack)
 {
     const InstallerCase& c = GetParam();
+    const std::string uninstallKey = std::string(c.listedIn) + kUninstallPath;
+    const std::string otherList = std::string(std::string(c.listedIn) == "HKCU" ? "HKLM" : "HKCU") + kUninstallPath;
     const std::filesystem::path setup = WindowsProgram().parent_path() / "fendra-setup.exe";
     if (!std::filesystem::exists(setup))
         GTEST_SKIP() << "no installer at " << setup << " (the Windows build makes one where NSIS is installed)";
@@ -644,11 +648,12 @@ TEST_P(WindowsInstaller, InstallsSilentlyAndTheUninstallerTakesEverythingAwayAnd
     EXPECT_EQ(RegistryValue(kDesktopKey, "ScreenSaveActive"), c.fendraDuring ? "1" : "0")
         << "the system starts the screen saver on idle exactly when /ACTIVE asked for it";
     // What the list of installed programs shows.
-    EXPECT_EQ(RegistryValue(kUninstallKey, "DisplayName"), "Fendra") << "the entry's name";
-    EXPECT_EQ(RegistryValue(kUninstallKey, "DisplayVersion"), FENDRA_VERSION) << "the entry's version";
-    EXPECT_EQ(RegistryValue(kUninstallKey, "Publisher"), "Fendra") << "the entry's publisher";
-    EXPECT_EQ(RegistryValue(kUninstallKey, "DisplayIcon"), installed + ",0") << "the entry's icon, the program's own";
-    const std::string size = RegistryValue(kUninstallKey, "EstimatedSize");
+    EXPECT_EQ(RegistryValue(uninstallKey, "DisplayName"), "Fendra") << "the entry's name, in " << c.listedIn;
+    EXPECT_EQ(RegistryValue(otherList, "DisplayName"), "") << "and in no other list";
+    EXPECT_EQ(RegistryValue(uninstallKey, "DisplayVersion"), FENDRA_VERSION) << "the entry's version";
+    EXPECT_EQ(RegistryValue(uninstallKey, "Publisher"), "Fendra") << "the entry's publisher";
+    EXPECT_EQ(RegistryValue(uninstallKey, "DisplayIcon"), installed + ",0") << "the entry's icon, the program's own";
+    const std::string size = RegistryValue(uninstallKey, "EstimatedSize");
     ASSERT_FALSE(size.empty()) << "the entry tells its size";
     EXPECT_GE(std::stoul(size, nullptr, 16), std::filesystem::file_size(folder / "Fendra.scr") / 1024)
         << "the entry's size in kilobytes is at least the program's";
@@ -661,15 +666,18 @@ TEST_P(WindowsInstaller, InstallsSilentlyAndTheUninstallerTakesEverythingAwayAnd
     EXPECT_FALSE(std::filesystem::exists(folder / "Fendra.scr")) << "Fendra.scr is gone";
     EXPECT_EQ(RegistryValue(kDesktopKey, "SCRNSAVE.EXE"), c.saverAfter) << "the screen saver after the uninstall";
     EXPECT_EQ(RegistryValue(kDesktopKey, "ScreenSaveActive"), c.activeAfter) << "the idle start after the uninstall";
-    EXPECT_EQ(RegistryValue(kUninstallKey, "DisplayName"), "") << "the list of installed programs no longer has it";
+    EXPECT_EQ(RegistryValue(uninstallKey, "DisplayName"), "") << "the list of installed programs no longer has it";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WindowsInstaller,
-    ::testing::Values(InstallerCase{"ActiveTakesTheScreenSaverAndTheUninstallGivesItBack", {"/ACTIVE"}, "", true, kOtherSaver, "0"},
-                      InstallerCase{"AScreenSaverChosenSinceStaysTheUsers", {"/ACTIVE"}, "C:\\windows\\system32\\chosen.scr",
-                                    true, "C:\\windows\\system32\\chosen.scr", "1"},
-                      InstallerCase{"WithoutActiveTheScreenSaverIsLeftAlone", {}, "", false, kOtherSaver, "0"}),
+    ::testing::Values(
+        InstallerCase{"ActiveTakesTheScreenSaverAndTheUninstallGivesItBack", {"/ACTIVE"}, "HKCU", "", true, kOtherSaver, "0"},
+        InstallerCase{"AScreenSaverChosenSinceStaysTheUsers", {"/ACTIVE"}, "HKCU", "C:\\windows\\system32\\chosen.scr", true,
+                      "C:\\windows\\system32\\chosen.scr", "1"},
+        InstallerCase{"WithoutActiveTheScreenSaverIsLeftAlone", {}, "HKCU", "", false, kOtherSaver, "0"},
+        // Wine's user may write the machine's list, as an administrator does.
+        InstallerCase{"ForEveryUserTheMachinesListHasIt", {"/ALLUSERS", "/ACTIVE"}, "HKLM", "", true, kOtherSaver, "0"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct PreviewCase {
