@@ -1,5 +1,7 @@
 // The built-in pictures on Windows: their files' bytes are compiled into the program (see
-// cmake/embed_files.cmake) and read by the system's own imaging component.
+// cmake/embed_files.cmake). The pictures (bitmaps and JPEG files) are read by the program's one
+// picture loader, as a user's files are; the icon and the pointer, which that loader refuses as a
+// user's picture, by the system's imaging component.
 
 #include "assets/builtin_pictures.h"
 
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include "platform/base/error.h"
+#include "platform/pictures/picture_loader.h"
 #include "platform/pictures/win32_wic_reader.h"
 
 namespace fendra {
@@ -16,13 +19,26 @@ std::span<const std::uint8_t> EmbeddedFile(const char* name);
 
 namespace {
 
+// The picture that `decode` makes of a file's bytes; a null picture for no bytes or a failed decode.
+template <typename Decode>
+Image Decoded(std::span<const std::uint8_t> bytes, Decode&& decode)
+{
+    Image picture;
+    if (!bytes.empty())
+        Skip([&] { picture = decode(bytes); });
+    return picture;
+}
+
+// The icon and the pointer, through the system's imaging component.
 Image Read(std::span<const std::uint8_t> bytes, const char* name)
 {
-    if (bytes.empty())
-        return {};
-    Image picture;
-    Skip([&] { picture = ReadPictureWithWic(bytes, name); });
-    return picture;
+    return Decoded(bytes, [name](std::span<const std::uint8_t> b) { return ReadPictureWithWic(b, name); });
+}
+
+// A picture, through the picture loader.
+Image Load(std::span<const std::uint8_t> bytes, const char* name)
+{
+    return Decoded(bytes, [name](std::span<const std::uint8_t> b) { return LoadPictureData(b, name); });
 }
 
 Image Opaque(const Image& picture)
@@ -55,7 +71,7 @@ std::uint32_t Word(std::span<const std::uint8_t> bytes, std::size_t at)
 
 } // namespace
 
-Image BuiltinPicture(const char* name) { return Opaque(Read(EmbeddedFile(name), name)); }
+Image BuiltinPicture(const char* name) { return Opaque(Load(EmbeddedFile(name), name)); }
 
 Image BuiltinIconPicture(const char* name) { return Read(EmbeddedFile(name), name); }
 

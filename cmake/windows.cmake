@@ -90,7 +90,13 @@ add_library(fendra_saver STATIC ${src}/saver/sprites.cpp ${src}/saver/main_loop.
             ${src}/saver/real_render_calls.cpp ${src}/saver/saver_mode.cpp)
 target_link_libraries(fendra_saver PUBLIC fendra_process fendra_settings fendra_render fendra_display fendra_base)
 
-add_executable(Fendra ${src}/main_windows.cpp)
+# Its icon, version and name as Explorer, the screen-saver settings (the description string, 1) and
+# the list of installed programs show them.
+enable_language(RC)
+configure_file(${src}/fendra.rc.in ${CMAKE_BINARY_DIR}/fendra.rc @ONLY)
+add_executable(Fendra ${src}/main_windows.cpp ${CMAKE_BINARY_DIR}/fendra.rc)
+set_source_files_properties(${CMAKE_BINARY_DIR}/fendra.rc PROPERTIES OBJECT_DEPENDS ${PROJECT_SOURCE_DIR}/assets/icon.ico)
+target_include_directories(Fendra PRIVATE ${PROJECT_SOURCE_DIR}/assets)
 set_target_properties(Fendra PROPERTIES OUTPUT_NAME Fendra SUFFIX .scr)
 # A screen saver is a GUI program: no console window opens when the system starts it.
 target_link_options(Fendra PRIVATE -mwindows -municode)
@@ -121,6 +127,10 @@ if(FENDRA_TESTS)
                platform/system platform/toolkit preview dialog dialog_apply)
     add_subdirectory(${PROJECT_SOURCE_DIR}/tests/${room} ${CMAKE_BINARY_DIR}/tests/${room})
   endforeach()
+  # The built-in pictures as the Windows program reads them (the Qt readers' tests stay on Linux).
+  add_executable(win32_assets_tests ${PROJECT_SOURCE_DIR}/tests/assets/win32_builtin_pictures_test.cpp)
+  target_link_libraries(win32_assets_tests PRIVATE fendra_assets GTest::gtest_main)
+  gtest_discover_tests(win32_assets_tests)
   # The language the program speaks and its translations' tables (the Qt translator's tests stay on Linux).
   include(${PROJECT_SOURCE_DIR}/tests/platform/toolkit/language_tests.cmake)
 endif()
@@ -132,7 +142,7 @@ if(FENDRA_MAKENSIS)
   set(script ${PROJECT_SOURCE_DIR}/packaging/windows/fendra.nsi)
   add_custom_command(OUTPUT ${setup}
                      COMMAND ${FENDRA_MAKENSIS} -V2 -DPROGRAM=$<TARGET_FILE:Fendra> -DOUTFILE=${setup}
-                             -DVERSION=${PROJECT_VERSION} ${script}
-                     DEPENDS Fendra ${script} VERBATIM)
+                             -DVERSION=${PROJECT_VERSION} -DICON=${PROJECT_SOURCE_DIR}/assets/icon.ico ${script}
+                     DEPENDS Fendra ${script} ${PROJECT_SOURCE_DIR}/assets/icon.ico VERBATIM)
   add_custom_target(fendra_setup ALL DEPENDS ${setup})
 endif()

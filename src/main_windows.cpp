@@ -5,6 +5,7 @@
 #include "platform/system/win32_system.h"
 #include "platform/toolkit/window_toolkit.h"
 #include "preview/preview.h"
+#include "process/command_line.h"
 #include "process/context.h"
 #include "saver/saver_window.h"
 #include "startup/main_dispatch.h"
@@ -32,6 +33,14 @@ public:
     }
     // The X screen-saver daemon's hack has no place on Windows; the command line never asks for it.
     void RunHack(std::optional<fendra::Hwnd>, bool, const fendra::HackPictureFiles&) override { toolkit_.End(); }
+    // A Windows user asks with /? (or -?), as of every program of the system, or as on Linux.
+    std::optional<std::string> Usage(fendra::Toolkit& toolkit, std::string_view commandLine) override
+    {
+        for (const char* word : {"/?", "-?", "--help", "-h"})
+            if (commandLine == word)
+                return fendra::WindowsUsageText(toolkit);
+        return std::nullopt;
+    }
 
 private:
     fendra::Context& ctx_;

@@ -184,5 +184,48 @@ untätigen Minuten mit:  swayidle -w timeout 300 &apos;fendra /s&apos;
 /p, -root und -window-id brauchen dort ein X-Display.
 </translation>
     </message>
+    <message>
+        <source>Usage: Fendra.scr [/s | /c | /p HWND | /a HWND]
+A screen saver of drifting, spinning sprites over a background picture.
+
+  /s           run the saver full screen, as the system starts it when the computer is
+               idle: a key, a mouse button or moving the mouse ends it
+  /c           open the settings dialog, to choose the object picture and the background
+  /p HWND      show the still preview inside the window HWND (the little monitor of the
+               screen-saver settings)
+  /a HWND      change the screen-saver password (nothing on Windows NT and later, where
+               the system asks for the user&apos;s own password)
+  (none)       run the saver full screen; a key or a mouse button ends it
+  /?, --help   show this text
+  --version    show the version
+
+To install it, right-click Fendra.scr and choose Install, or run fendra-setup.exe; it is then
+the screen saver chosen in the screen-saver settings. The settings and the pictures chosen are
+kept beside Fendra.scr, or in %APPDATA%\Fendra when that folder cannot be written.
+The slash may also be a dash, and the letter either case (-s, /S). Any other command line ends
+at once.
+</source>
+        <translation>Aufruf: Fendra.scr [/s | /c | /p HWND | /a HWND]
+Ein Bildschirmschoner mit treibenden, sich drehenden Figuren über einem Hintergrundbild.
+
+  /s           den Schoner im Vollbild zeigen, wie das System ihn startet, wenn der Computer
+               ruht: eine Taste, eine Maustaste oder eine Mausbewegung beendet ihn
+  /c           die Einstellungen öffnen, um das Objektbild und den Hintergrund zu wählen
+  /p HWND      die ruhende Vorschau im Fenster HWND zeigen (dem kleinen Monitor der
+               Bildschirmschoner-Einstellungen)
+  /a HWND      das Kennwort des Bildschirmschoners ändern (nichts unter Windows NT und später,
+               wo das System nach dem eigenen Kennwort des Benutzers fragt)
+  (keiner)     den Schoner im Vollbild zeigen; eine Taste oder eine Maustaste beendet ihn
+  /?, --help   diesen Text zeigen
+  --version    die Version zeigen
+
+Zum Installieren Fendra.scr mit der rechten Maustaste anklicken und „Installieren“ wählen, oder
+fendra-setup.exe ausführen; danach ist er der in den Bildschirmschoner-Einstellungen gewählte
+Schoner. Die Einstellungen und die gewählten Bilder liegen neben Fendra.scr, oder in
+%APPDATA%\Fendra, wenn jener Ordner nicht beschreibbar ist.
+Der Schrägstrich darf auch ein Bindestrich sein und der Buchstabe groß oder klein (-s, /S). Jede
+andere Befehlszeile endet sofort.
+</translation>
+    </message>
 </context>
 </TS>

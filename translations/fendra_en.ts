@@ -184,5 +184,47 @@ minutes with:  swayidle -w timeout 300 &apos;fendra /s&apos;
 /p, -root and -window-id need an X display there.
 </translation>
     </message>
+    <message>
+        <source>Usage: Fendra.scr [/s | /c | /p HWND | /a HWND]
+A screen saver of drifting, spinning sprites over a background picture.
+
+  /s           run the saver full screen, as the system starts it when the computer is
+               idle: a key, a mouse button or moving the mouse ends it
+  /c           open the settings dialog, to choose the object picture and the background
+  /p HWND      show the still preview inside the window HWND (the little monitor of the
+               screen-saver settings)
+  /a HWND      change the screen-saver password (nothing on Windows NT and later, where
+               the system asks for the user&apos;s own password)
+  (none)       run the saver full screen; a key or a mouse button ends it
+  /?, --help   show this text
+  --version    show the version
+
+To install it, right-click Fendra.scr and choose Install, or run fendra-setup.exe; it is then
+the screen saver chosen in the screen-saver settings. The settings and the pictures chosen are
+kept beside Fendra.scr, or in %APPDATA%\Fendra when that folder cannot be written.
+The slash may also be a dash, and the letter either case (-s, /S). Any other command line ends
+at once.
+</source>
+        <translation>Usage: Fendra.scr [/s | /c | /p HWND | /a HWND]
+A screen saver of drifting, spinning sprites over a background picture.
+
+  /s           run the saver full screen, as the system starts it when the computer is
+               idle: a key, a mouse button or moving the mouse ends it
+  /c           open the settings dialog, to choose the object picture and the background
+  /p HWND      show the still preview inside the window HWND (the little monitor of the
+               screen-saver settings)
+  /a HWND      change the screen-saver password (nothing on Windows NT and later, where
+               the system asks for the user&apos;s own password)
+  (none)       run the saver full screen; a key or a mouse button ends it
+  /?, --help   show this text
+  --version    show the version
+
+To install it, right-click Fendra.scr and choose Install, or run fendra-setup.exe; it is then
+the screen saver chosen in the screen-saver settings. The settings and the pictures chosen are
+kept beside Fendra.scr, or in %APPDATA%\Fendra when that folder cannot be written.
+The slash may also be a dash, and the letter either case (-s, /S). Any other command line ends
+at once.
+</translation>
+    </message>
 </context>
 </TS>

@@ -174,4 +174,28 @@ std::string UsageText(Toolkit& toolkit)
            "/p, -root and -window-id need an X display there.\n");
 }
 
+std::string WindowsUsageText(Toolkit& toolkit)
+{
+    return toolkit.Translate("Usage",
+           "Usage: Fendra.scr [/s | /c | /p HWND | /a HWND]\n"
+           "A screen saver of drifting, spinning sprites over a background picture.\n"
+           "\n"
+           "  /s           run the saver full screen, as the system starts it when the computer is\n"
+           "               idle: a key, a mouse button or moving the mouse ends it\n"
+           "  /c           open the settings dialog, to choose the object picture and the background\n"
+           "  /p HWND      show the still preview inside the window HWND (the little monitor of the\n"
+           "               screen-saver settings)\n"
+           "  /a HWND      change the screen-saver password (nothing on Windows NT and later, where\n"
+           "               the system asks for the user's own password)\n"
+           "  (none)       run the saver full screen; a key or a mouse button ends it\n"
+           "  /?, --help   show this text\n"
+           "  --version    show the version\n"
+           "\n"
+           "To install it, right-click Fendra.scr and choose Install, or run fendra-setup.exe; it is then\n"
+           "the screen saver chosen in the screen-saver settings. The settings and the pictures chosen are\n"
+           "kept beside Fendra.scr, or in %APPDATA%\\Fendra when that folder cannot be written.\n"
+           "The slash may also be a dash, and the letter either case (-s, /S). Any other command line ends\n"
+           "at once.\n");
+}
+
 } // namespace fendra

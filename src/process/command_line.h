@@ -50,4 +50,8 @@ std::optional<HackCommand> ParseHackCommand(std::string_view commandLine);
 // The usage that --help and -h print: every command line and what it does, in the user's language.
 std::string UsageText(Toolkit& toolkit);
 
+// The Windows program's usage (for /?, -h and --help): its command lines as the system passes them,
+// and where it is installed and keeps its settings there, in the user's language.
+std::string WindowsUsageText(Toolkit& toolkit);
+
 } // namespace fendra

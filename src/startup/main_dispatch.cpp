@@ -39,10 +39,10 @@ Hwnd PasswordParent(std::string_view commandLine) { return CInt32(StrictNumber(H
 
 // --help, -h and --version are answered whatever else is open, before the single-instance test: they
 // start nothing, and need no display. Every other unknown command line ends silently, as before.
-void AnswerRequestForInformation(Context& ctx, const std::string& commandLine)
+void AnswerRequestForInformation(Context& ctx, Modes& modes, const std::string& commandLine)
 {
-    if (commandLine == "--help" || commandLine == "-h") {
-        ctx.toolkit.WriteStandardOutput(UsageText(ctx.toolkit));
+    if (const std::optional<std::string> usage = modes.Usage(ctx.toolkit, commandLine)) {
+        ctx.toolkit.WriteStandardOutput(*usage);
         ctx.toolkit.End();
     }
     if (commandLine == "--version") {
@@ -54,7 +54,7 @@ void AnswerRequestForInformation(Context& ctx, const std::string& commandLine)
 void Dispatch(Context& ctx, Modes& modes)
 {
     const std::string commandLine = ctx.toolkit.CommandLine();
-    AnswerRequestForInformation(ctx, commandLine);
+    AnswerRequestForInformation(ctx, modes, commandLine);
 
     // Both queries are always made, whatever the first one found.
     const Hwnd saver = ctx.system.FindWindowA(nullptr, kSaverCaption);
@@ -97,6 +97,13 @@ void Dispatch(Context& ctx, Modes& modes)
 }
 
 } // namespace
+
+std::optional<std::string> Modes::Usage(Toolkit& toolkit, std::string_view commandLine)
+{
+    if (commandLine == "--help" || commandLine == "-h")
+        return UsageText(toolkit);
+    return std::nullopt;
+}
 
 void Main(Context& ctx, Modes& modes)
 {

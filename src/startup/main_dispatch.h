@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "platform/base/value_types.h"
 #include "process/command_line.h"
@@ -11,6 +13,7 @@
 namespace fendra {
 
 struct Context;
+class Toolkit;
 
 // The roles that Main hands the program to; main builds the real ones, tests record.
 class Modes {
@@ -27,6 +30,10 @@ public:
     // `showFrameRate`, the frames per second and the processor's share show in a corner; the pictures
     // given in `pictures` are shown in place of the prepared ones. It ends the program itself.
     virtual void RunHack(std::optional<Hwnd> window, bool showFrameRate, const HackPictureFiles& pictures) = 0;
+    // The usage that `commandLine` asks for, in the user's language, or none when it asks for none:
+    // here -h and --help with the text of the X11 and Wayland program; the Windows program answers
+    // its own system's words with its own text.
+    virtual std::optional<std::string> Usage(Toolkit& toolkit, std::string_view commandLine);
 };
 
 // Returns normally only for the preview (the program then lives in the event dispatch) and should

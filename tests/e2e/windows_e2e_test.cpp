@@ -229,8 +229,29 @@ TEST_P(WindowsEndsAtOnce, EndsWithStatusZeroAndShowsNothing)
 INSTANTIATE_TEST_SUITE_P(Cases, WindowsEndsAtOnce,
                          ::testing::Values(EndsAtOnceCase{"PasswordChange", {"/a", "1234"}},
                                            EndsAtOnceCase{"PreviewWithoutAWindow", {"/p"}},
+                                           EndsAtOnceCase{"PasswordChangeInUpperCase", {"/A", "1234"}},
+                                           EndsAtOnceCase{"PasswordChangeWithoutAHandle", {"/a"}},
                                            EndsAtOnceCase{"AnUnknownSwitch", {"/x"}}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+class WindowsUsage : public WindowsProgramTest, public ::testing::WithParamInterface<const char*> {};
+
+// Asked from a console, the program tells its Windows command lines, not the X11 program's.
+TEST_P(WindowsUsage, PrintsTheWindowsCommandLinesAndStartsNothing)
+{
+    auto fendra = StartScr({GetParam()});
+    EXPECT_EQ(fendra.Wait(30s), 0) << GetParam() << " ends with status 0";
+    EXPECT_EQ(fendra.Stdout().rfind("Usage: Fendra.scr [/s | /c | /p HWND | /a HWND]", 0), 0u)
+        << "the Windows usage is printed: " << fendra.Stdout();
+    EXPECT_EQ(fendra.Stdout().find("XScreenSaver"), std::string::npos) << "nothing of the X11 program's usage";
+    EXPECT_TRUE(WindowsTitled("Fendra_Main").empty() && WindowsTitled("Fendra").empty()) << "no saver and no message started";
+}
+
+INSTANTIATE_TEST_SUITE_P(Words, WindowsUsage, ::testing::Values("/?", "-?", "--help", "-h"),
+                         [](const auto& info) {
+                             return std::string(info.index == 0 ? "SlashQuestion" : info.index == 1 ? "DashQuestion"
+                                                                 : info.index == 2 ? "DoubleDashHelp" : "DashH");
+                         });
 
 TEST_F(WindowsProgramTest, AStartWhileTheDialogIsOpenEndsAtOnce)
 {
@@ -276,6 +297,60 @@ protected:
     static constexpr int kClientTop = 37;
     std::uint32_t dialog = 0;
 };
+
+class WindowsDialogCommand : public WindowsDialog, public ::testing::WithParamInterface<const char*> {};
+
+// The display settings' "Settings" button passes /c:<its window>; the number is passed over and the
+// dialog stands on its own, as for /c, in either case of the letter.
+TEST_P(WindowsDialogCommand, OpensTheDialogWhichItsCancelButtonCloses)
+{
+    WritePictures();
+    auto fendra = StartScr({GetParam()});
+    dialog = WaitForShownWindow("Fendraの設定", 30s);
+    ASSERT_NE(dialog, 0u) << GetParam() << " shows the dialog titled \"Fendraの設定\"";
+    ClickAt(kDialogCancelX, kDialogCancelY);
+    EXPECT_EQ(fendra.Wait(15s), 0) << "its cancel button closes the dialog and ends the program";
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, WindowsDialogCommand, ::testing::Values("/c:1234", "/C", "-c"),
+                         [](const auto& info) {
+                             return std::string(info.index == 0 ? "WithTheOwnersHandle" : info.index == 1 ? "UpperCase" : "Dash");
+                         });
+
+// The dialog by keyboard, as on Linux: the focus starts on "設定", Tab goes on through "ｷｬﾝｾﾙ" and the two
+// file buttons back to "設定", and Space presses the button that has it.
+struct KeyboardCase {
+    const char* name;
+    const char* keys; // before the Space
+    bool applies;     // "設定" was pressed: the settings file and both pictures are written
+};
+
+void PrintTo(const KeyboardCase& c, std::ostream* os) { *os << c.name; }
+
+class WindowsDialogKeyboard : public WindowsDialog, public ::testing::WithParamInterface<KeyboardCase> {};
+
+TEST_P(WindowsDialogKeyboard, SpacePressesTheButtonThatTabReached)
+{
+    const KeyboardCase& c = GetParam();
+    auto fendra = OpenDialog();
+    ASSERT_NE(dialog, 0u) << "the dialog is on the screen";
+    Focus(dialog);
+    std::this_thread::sleep_for(300ms);
+    std::istringstream keys(c.keys);
+    for (std::string key; keys >> key;)
+        Key(key);
+    Key("space");
+    EXPECT_EQ(fendra.Wait(15s), 0) << "after " << (*c.keys ? c.keys : "no key") << ", Space closed the dialog";
+    EXPECT_EQ(std::filesystem::exists(ProgramDir() / "Fendra.ini"), c.applies)
+        << (c.applies ? "\"設定\" wrote the settings file" : "\"ｷｬﾝｾﾙ\" wrote nothing");
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, WindowsDialogKeyboard,
+                         ::testing::Values(KeyboardCase{"TheFocusStartsOnSet", "", true},
+                                           KeyboardCase{"TabReachesCancel", "Tab", false},
+                                           KeyboardCase{"TabGoesRoundThroughTheFileButtonsBackToSet", "Tab Tab Tab Tab", true},
+                                           KeyboardCase{"ShiftTabGoesBackToCancel", "Tab Tab shift+Tab", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WindowsDialog, OpensCentredWithEveryControlWhereTheLinuxDialogHasIt)
 {
@@ -487,28 +562,105 @@ std::string WineFolder(const std::filesystem::path& path)
     return name;
 }
 
-TEST_F(WindowsProgramTest, TheInstallerInstallsSilentlyAndTheUninstallerTakesEverythingAway)
+constexpr const char* kDesktopKey = "HKCU\\Control Panel\\Desktop";
+constexpr const char* kUninstallPath = "\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Fendra";
+constexpr const char* kOtherSaver = "C:\\windows\\system32\\other.scr";
+
+// A case of the installer and its uninstaller over a desktop whose screen saver was another one:
+// the installer's arguments beside /S, the screen saver the user picks after the install (none:
+// keeps what the install left) and the desktop's setting during the install and after the uninstall;
+// the list of installed programs that shows it is the user's (HKCU) or the machine's (HKLM).
+struct InstallerCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    const char* listedIn;
+    const char* chosenLater;
+    bool fendraDuring;
+    const char* saverAfter;
+    const char* activeAfter;
+};
+
+void PrintTo(const InstallerCase& c, std::ostream* os) { *os << c.name; }
+
+class WindowsInstaller : public WindowsProgramTest, public ::testing::WithParamInterface<InstallerCase> {
+protected:
+    // The value `name` under `key` as reg prints it; empty when there is none.
+    std::string RegistryValue(const std::string& key, const std::string& name)
+    {
+        auto query = Start("wine", {"reg", "query", key, "/v", name});
+        if (query.Wait(30s) != 0)
+            return {};
+        std::istringstream lines(query.Stdout());
+        const std::regex value("^\\s+" + std::regex_replace(name, std::regex("\\."), "\\.") + "\\s+REG_\\w+\\s+(.*?)\\r?$",
+                               std::regex::icase);
+        for (std::string line; std::getline(lines, line);)
+            if (std::smatch match; std::regex_match(line, match, value))
+                return match[1];
+        return {};
+    }
+
+    void SetDesktopValue(const std::string& name, const std::string& text)
+    {
+        auto add = Start("wine", {"reg", "add", kDesktopKey, "/v", name, "/d", text, "/f"});
+        ASSERT_EQ(add.Wait(30s), 0) << "the desktop's " << name << " is set to " << text;
+    }
+};
+
+TEST_P(WindowsInstaller, InstallsSilentlyAndTheUninstallerTakesEverythingAwayAndGivesTheScreenSaverBack)
 {
+    const InstallerCase& c = GetParam();
+    const std::string uninstallKey = std::string(c.listedIn) + kUninstallPath;
+    const std::string otherList = std::string(std::string(c.listedIn) == "HKCU" ? "HKLM" : "HKCU") + kUninstallPath;
     const std::filesystem::path setup = WindowsProgram().parent_path() / "fendra-setup.exe";
     if (!std::filesystem::exists(setup))
         GTEST_SKIP() << "no installer at " << setup << " (the Windows build makes one where NSIS is installed)";
+    SetDesktopValue("SCRNSAVE.EXE", kOtherSaver);
+    SetDesktopValue("ScreenSaveActive", "0");
     const std::filesystem::path folder = WorkDir() / "installed";
-    auto install = Start("wine", {setup.string(), "/S", "/ACTIVE", "/D=" + WineFolder(folder)});
+    const std::string installed = WineFolder(folder) + "\\Fendra.scr";
+    std::vector<std::string> words{setup.string(), "/S"};
+    words.insert(words.end(), c.arguments.begin(), c.arguments.end());
+    words.push_back("/D=" + WineFolder(folder));
+    auto install = Start("wine", words);
     ASSERT_EQ(install.Wait(60s), 0) << "the silent install ends with status 0";
     EXPECT_EQ(ReadFile(folder / "Fendra.scr"), ReadFile(WindowsProgram())) << "Fendra.scr is installed as built";
     EXPECT_TRUE(std::filesystem::exists(folder / "uninstall.exe")) << "with its uninstaller";
-    auto query = Start("wine", {"reg", "query", "HKCU\\Control Panel\\Desktop", "/v", "SCRNSAVE.EXE"});
-    ASSERT_EQ(query.Wait(30s), 0) << "the screen saver setting is there";
-    EXPECT_NE(query.Stdout().find("Fendra.scr"), std::string::npos) << "/ACTIVE made Fendra the screen saver: "
-                                                                      << query.Stdout();
+    EXPECT_EQ(RegistryValue(kDesktopKey, "SCRNSAVE.EXE"), c.fendraDuring ? installed : std::string(kOtherSaver))
+        << "the screen saver is Fendra exactly when /ACTIVE asked for it";
+    EXPECT_EQ(RegistryValue(kDesktopKey, "ScreenSaveActive"), c.fendraDuring ? "1" : "0")
+        << "the system starts the screen saver on idle exactly when /ACTIVE asked for it";
+    // What the list of installed programs shows.
+    EXPECT_EQ(RegistryValue(uninstallKey, "DisplayName"), "Fendra") << "the entry's name, in " << c.listedIn;
+    EXPECT_EQ(RegistryValue(otherList, "DisplayName"), "") << "and in no other list";
+    EXPECT_EQ(RegistryValue(uninstallKey, "DisplayVersion"), FENDRA_VERSION) << "the entry's version";
+    EXPECT_EQ(RegistryValue(uninstallKey, "Publisher"), "Fendra") << "the entry's publisher";
+    EXPECT_EQ(RegistryValue(uninstallKey, "DisplayIcon"), installed + ",0") << "the entry's icon, the program's own";
+    const std::string size = RegistryValue(uninstallKey, "EstimatedSize");
+    ASSERT_FALSE(size.empty()) << "the entry tells its size";
+    EXPECT_GE(std::stoul(size, nullptr, 16), std::filesystem::file_size(folder / "Fendra.scr") / 1024)
+        << "the entry's size in kilobytes is at least the program's";
+    if (*c.chosenLater)
+        SetDesktopValue("SCRNSAVE.EXE", c.chosenLater);
+
     // Run in place (_?=), the uninstaller ends when it is done rather than handing over to a copy.
     auto uninstall = Start("wine", {(folder / "uninstall.exe").string(), "/S", "_?=" + WineFolder(folder)});
     ASSERT_EQ(uninstall.Wait(60s), 0) << "the silent uninstall ends with status 0";
     EXPECT_FALSE(std::filesystem::exists(folder / "Fendra.scr")) << "Fendra.scr is gone";
-    auto after = Start("wine", {"reg", "query", "HKCU\\Control Panel\\Desktop", "/v", "SCRNSAVE.EXE"});
-    after.Wait(30s);
-    EXPECT_EQ(after.Stdout().find("Fendra.scr"), std::string::npos) << "the screen saver setting went with it";
+    EXPECT_EQ(RegistryValue(kDesktopKey, "SCRNSAVE.EXE"), c.saverAfter) << "the screen saver after the uninstall";
+    EXPECT_EQ(RegistryValue(kDesktopKey, "ScreenSaveActive"), c.activeAfter) << "the idle start after the uninstall";
+    EXPECT_EQ(RegistryValue(uninstallKey, "DisplayName"), "") << "the list of installed programs no longer has it";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WindowsInstaller,
+    ::testing::Values(
+        InstallerCase{"ActiveTakesTheScreenSaverAndTheUninstallGivesItBack", {"/ACTIVE"}, "HKCU", "", true, kOtherSaver, "0"},
+        InstallerCase{"AScreenSaverChosenSinceStaysTheUsers", {"/ACTIVE"}, "HKCU", "C:\\windows\\system32\\chosen.scr", true,
+                      "C:\\windows\\system32\\chosen.scr", "1"},
+        InstallerCase{"WithoutActiveTheScreenSaverIsLeftAlone", {}, "HKCU", "", false, kOtherSaver, "0"},
+        // Wine's user may write the machine's list, as an administrator does.
+        InstallerCase{"ForEveryUserTheMachinesListHasIt", {"/ALLUSERS", "/ACTIVE"}, "HKLM", "", true, kOtherSaver, "0"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct PreviewCase {
     const char* name;

@@ -23,6 +23,18 @@ TEST(CommandLine, TheUsageNamesEveryCommandLine)
     EXPECT_EQ(usage.back(), '\n') << "the usage ends its last line";
 }
 
+TEST(CommandLine, TheWindowsUsageNamesTheSystemsCommandLinesAndNothingOfX11)
+{
+    testing::FakeToolkit toolkit;
+    const std::string usage = WindowsUsageText(toolkit);
+    for (const char* line : {"Usage: Fendra.scr", "/s", "/c", "/p HWND", "/a HWND", "(none)", "/?", "--help",
+                             "--version", "Install", "fendra-setup.exe", "%APPDATA%\\Fendra"})
+        EXPECT_NE(usage.find(line), std::string::npos) << "the Windows usage names " << line;
+    for (const char* word : {"X11", "X window", "XScreenSaver", "-root", "-window-id", "Wayland", "swayidle", "~/.config"})
+        EXPECT_EQ(usage.find(word), std::string::npos) << "the Windows usage does not speak of " << word;
+    EXPECT_EQ(usage.back(), '\n') << "the usage ends its last line";
+}
+
 struct PositionCase {
     const char* name;
     const char* commandLine;

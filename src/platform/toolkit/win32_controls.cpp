@@ -558,9 +558,18 @@ private:
 // desktop's theme): its face colour, the bevel, the caption centred.
 class ButtonNative final : public NativeControl {
 public:
+    static constexpr int kFocusInset = 4;
+
     ButtonNative(Container* container, std::function<void()>& click) : click_(click)
     {
         Create(L"BUTTON", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_OWNERDRAW, 0, ParentWindow(container));
+        // Tab goes through the buttons in the order they were made, as on Linux: the system's order
+        // is that of its windows, where each new one comes first. The first button of a form takes
+        // the focus when the form is shown.
+        ::SetWindowPos(window_, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        const HWND form = ::GetAncestor(window_, GA_ROOT);
+        if (form && !::GetPropW(form, kFirstFocusProperty))
+            ::SetPropW(form, kFirstFocusProperty, window_);
     }
     void Notify(UINT message, WPARAM wParam) override
     {
@@ -588,6 +597,11 @@ public:
         }
         ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &area, kFlags);
         ::SelectObject(dc, oldFont);
+        // The button that Space would press shows the dotted frame inside its bevel.
+        if (item.itemState & ODS_FOCUS) {
+            ::RECT focus{kFocusInset, kFocusInset, w - kFocusInset, h - kFocusInset};
+            ::DrawFocusRect(dc, &focus);
+        }
     }
 
     std::uint32_t face = kColor3DFace;

@@ -14,6 +14,9 @@
 
 namespace fendra {
 
+// The property of a form that names its first button, which takes the focus when the form is shown.
+inline constexpr const wchar_t* kFirstFocusProperty = L"Fendra.FirstFocus";
+
 class NativeControl {
 public:
     virtual ~NativeControl();

@@ -42,6 +42,20 @@ public:
         case WM_CTLCOLORSCROLLBAR:
             result = reinterpret_cast<LRESULT>(FaceBrush());
             return true;
+        case WM_ACTIVATE:
+            if (LOWORD(wParam) == WA_INACTIVE && ::IsChild(window_, ::GetFocus()))
+                focused_ = ::GetFocus();
+            return NativeControl::Message(message, wParam, lParam, result);
+        case WM_SETFOCUS: {
+            // As a dialog's: the focus is on a button, the first one at the start and the one that
+            // had it when the window comes back, so that Space presses it and Tab goes on from it.
+            HWND target = ::IsChild(window_, focused_) ? focused_ : static_cast<HWND>(::GetPropW(window_, kFirstFocusProperty));
+            if (!::IsChild(window_, target))
+                target = ::GetNextDlgTabItem(window_, nullptr, FALSE);
+            if (target)
+                ::SetFocus(target);
+            return true;
+        }
         default:
             return NativeControl::Message(message, wParam, lParam, result);
         }
@@ -64,6 +78,7 @@ public:
 
 private:
     Form& form_;
+    HWND focused_ = nullptr; // the control that had the focus when the window was last left
     HICON icon_ = nullptr;
 };
 
@@ -119,7 +134,11 @@ void Form::ShowModal()
                 ::PostQuitMessage(static_cast<int>(message.wParam));
             break;
         }
-        // Escape is an ordinary key here: the form closes only by its buttons or its close box.
+        // The dialog's keys: Tab and Shift+Tab move between the buttons, Space presses the one that
+        // has the focus. Escape and Enter ask the form for commands it does not have: the form
+        // closes only by its buttons or its close box.
+        if (::IsDialogMessageW(window, &message))
+            continue;
         ::TranslateMessage(&message);
         ::DispatchMessageW(&message);
     }

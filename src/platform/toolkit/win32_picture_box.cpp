@@ -28,12 +28,15 @@ void PaintPlane(HDC dc, const PixelPlane& plane, ::POINT origin, SIZE size)
     (void)size;
 }
 
+// A picture box holds controls: the dialog's keys (Tab, the arrows) look for them inside it too.
+constexpr DWORD kContainerExStyle = WS_EX_CONTROLPARENT;
+
 // The client area: it paints the persistent image, and what lies behind its transparent controls.
 class ImageArea final : public NativeControl {
 public:
     ImageArea(HWND parent, const PixelPlane& plane) : plane_(plane)
     {
-        Create(nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, parent);
+        Create(nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, kContainerExStyle, parent);
     }
 
     bool Message(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override
@@ -66,7 +69,7 @@ class BoxNative final : public NativeControl {
 public:
     explicit BoxNative(Container* container)
     {
-        Create(nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, ParentWindow(container));
+        Create(nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, kContainerExStyle, ParentWindow(container));
         client_ = std::make_unique<ImageArea>(window_, plane_);
         surface_.plane = &plane_;
     }

@@ -170,8 +170,30 @@ void Win32Toolkit::Close(int fileNumber)
 
 void Win32Toolkit::WriteStandardOutput(const std::string& text)
 {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fflush(stdout);
+    // A GUI program has no standard output of its own unless it was redirected (a file, a pipe).
+    // Started from a console, the text goes to that console, in its own characters; started from
+    // Explorer or the Run box, there is none, and a message box shows it.
+    const HANDLE output = ::GetStdHandle(STD_OUTPUT_HANDLE);
+    if (output != nullptr && output != INVALID_HANDLE_VALUE && ::GetFileType(output) != FILE_TYPE_UNKNOWN) {
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        std::fflush(stdout);
+        return;
+    }
+    const std::wstring wide = Wide(text);
+    if (::AttachConsole(ATTACH_PARENT_PROCESS)) {
+        const HANDLE console = ::CreateFileW(L"CONOUT$", GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (console != INVALID_HANDLE_VALUE) {
+            DWORD written = 0;
+            // The console's prompt came back when the program started: the text begins on a line of its own.
+            ::WriteConsoleW(console, L"\r\n", 2, &written, nullptr);
+            ::WriteConsoleW(console, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+            ::CloseHandle(console);
+            ::FreeConsole();
+            return;
+        }
+        ::FreeConsole();
+    }
+    ::MessageBoxW(nullptr, wide.c_str(), L"Fendra", MB_OK | MB_ICONINFORMATION | MB_SETFOREGROUND);
 }
 
 void Win32Toolkit::WriteStandardError(const std::string& text)
