@@ -77,6 +77,11 @@ struct WaylandSaverWindow::Impl {
             return;
         const int stride = o.buffers.Stride();
         // The stale parts of two frames overlap where a sprite moved a little: each pixel is drawn once.
+        // Scaling them all again from the frame is the cheapest way found. Copying from the buffer drawn
+        // last the parts it already holds (what changed the frame before and not since) was measured
+        // slower: they are a fifth of the pixels, reading them costs about what scaling them does, and
+        // cutting them out splits the boxes the scaler draws into more rows. Stores that bypass the
+        // cache were slower too, and private memory in place of the shared buffers no faster.
         for (const RECT& r : disjoint.Of(b->stale)) {
             std::uint8_t* at = b->pixels + static_cast<std::ptrdiff_t>(o.fit.top + r.top) * stride +
                                static_cast<std::ptrdiff_t>(o.fit.left + r.left) * 4;
