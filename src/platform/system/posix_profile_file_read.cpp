@@ -2,12 +2,10 @@
 
 #include "platform/system/profile_file.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 #include "platform/base/file_descriptor.h"
 
@@ -28,28 +26,13 @@ ProfileFileText ReadProfileFile(const std::string& path)
         result.state = ProfileFileText::State::Unreadable;
         return result;
     }
-    result.state = ProfileFileText::State::Read;
-    std::vector<char> chunk(64 * 1024);
-    for (;;) {
-        const std::size_t room = kProfileFileLimit - result.text.size();
-        // One byte beyond the limit tells a file that is too large from one that just fits.
-        const std::size_t want = room == 0 ? 1 : std::min(room, chunk.size());
-        const ssize_t n = ::read(fd.Get(), chunk.data(), want);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            result.state = ProfileFileText::State::Unreadable;
-            break;
+    return ReadProfileBytes([&fd](char* into, std::size_t size) -> long long {
+        for (;;) {
+            const ssize_t n = ::read(fd.Get(), into, size);
+            if (n >= 0 || errno != EINTR)
+                return n;
         }
-        if (n == 0)
-            break;
-        if (room == 0) {
-            result.state = ProfileFileText::State::TooLarge;
-            break;
-        }
-        result.text.append(chunk.data(), static_cast<std::size_t>(n));
-    }
-    return result;
+    });
 }
 
 std::string ProfileFileBytes(std::string_view text) { return std::string(text); }

@@ -240,4 +240,28 @@ bool WriteProfileString(const std::string& path, std::string_view section, std::
     return ReplaceFileAtomically(path, *updated);
 }
 
+ProfileFileText ReadProfileBytes(const std::function<long long(char* into, std::size_t size)>& read)
+{
+    ProfileFileText result;
+    result.state = ProfileFileText::State::Read;
+    std::vector<char> chunk(64 * 1024);
+    for (;;) {
+        const std::size_t room = kProfileFileLimit - result.text.size();
+        const std::size_t want = room == 0 ? 1 : std::min(room, chunk.size());
+        const long long n = read(chunk.data(), want);
+        if (n < 0) {
+            result.state = ProfileFileText::State::Unreadable;
+            break;
+        }
+        if (n == 0)
+            break;
+        if (room == 0) {
+            result.state = ProfileFileText::State::TooLarge;
+            break;
+        }
+        result.text.append(chunk.data(), static_cast<std::size_t>(n));
+    }
+    return result;
+}
+
 } // namespace fendra

@@ -20,6 +20,7 @@
 // otherwise.
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -54,6 +55,11 @@ struct ProfileFileText {
 // The text is UTF-8 whatever the file holds: on Windows a file in UTF-16 (with its byte-order mark, as
 // the system's profile calls keep it) is read as the same text in UTF-8.
 ProfileFileText ReadProfileFile(const std::string& path);
+
+// Reads an opened file's bytes through `read` (it fills at most `size` bytes at `into` and returns how
+// many, 0 at the end, or -1 when the file cannot be read), up to one byte beyond kProfileFileLimit, to
+// tell a file that is too large from one that just fits. The state is Read, Unreadable or TooLarge.
+ProfileFileText ReadProfileBytes(const std::function<long long(char* into, std::size_t size)>& read);
 
 // The bytes a profile file holding `text` (UTF-8) is written with: the text itself on Linux; on Windows
 // UTF-16 with its byte-order mark, so that the system's profile calls read back any character of it.

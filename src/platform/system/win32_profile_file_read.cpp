@@ -7,9 +7,7 @@
 
 #include "platform/base/win32_api.h"
 
-#include <algorithm>
 #include <cstring>
-#include <vector>
 
 #include "platform/base/win32_text.h"
 
@@ -31,24 +29,10 @@ ProfileFileText ReadProfileFile(const std::string& path)
         result.state = ProfileFileText::State::Unreadable;
         return result;
     }
-    result.state = ProfileFileText::State::Read;
-    std::vector<char> chunk(64 * 1024);
-    for (;;) {
-        const std::size_t room = kProfileFileLimit - result.text.size();
-        const std::size_t want = room == 0 ? 1 : std::min(room, chunk.size());
+    result = ReadProfileBytes([file](char* into, std::size_t size) -> long long {
         DWORD n = 0;
-        if (!::ReadFile(file, chunk.data(), static_cast<DWORD>(want), &n, nullptr)) {
-            result.state = ProfileFileText::State::Unreadable;
-            break;
-        }
-        if (n == 0)
-            break;
-        if (room == 0) {
-            result.state = ProfileFileText::State::TooLarge;
-            break;
-        }
-        result.text.append(chunk.data(), n);
-    }
+        return ::ReadFile(file, into, static_cast<DWORD>(size), &n, nullptr) ? static_cast<long long>(n) : -1;
+    });
     ::CloseHandle(file);
     if (result.state == ProfileFileText::State::Read && result.text.starts_with("\xFF\xFE")) {
         std::wstring wide((result.text.size() - 2) / 2, L'\0');

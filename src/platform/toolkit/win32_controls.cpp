@@ -230,18 +230,26 @@ void Line(HDC dc, std::uint32_t color, int x1, int y1, int x2, int y2)
     ::DeleteObject(pen);
 }
 
+// A classic bevel of two rings: each ring's top and left edges in one colour, its bottom and right
+// edges (which take the corners they share) in another.
+void DrawClassicBevel(HDC dc, int w, int h, std::uint32_t outerTopLeft, std::uint32_t outerBottomRight,
+                      std::uint32_t innerTopLeft, std::uint32_t innerBottomRight)
+{
+    Line(dc, outerTopLeft, 0, 0, w - 2, 0);
+    Line(dc, outerTopLeft, 0, 0, 0, h - 2);
+    Line(dc, outerBottomRight, 0, h - 1, w - 1, h - 1);
+    Line(dc, outerBottomRight, w - 1, 0, w - 1, h - 1);
+    Line(dc, innerTopLeft, 1, 1, w - 3, 1);
+    Line(dc, innerTopLeft, 1, 1, 1, h - 3);
+    Line(dc, innerBottomRight, 1, h - 2, w - 2, h - 2);
+    Line(dc, innerBottomRight, w - 2, 1, w - 2, h - 2);
+}
+
 } // namespace
 
 void DrawClassicSunkenBorder(HDC dc, int w, int h)
 {
-    Line(dc, kColor3DShadow, 0, 0, w - 2, 0);
-    Line(dc, kColor3DShadow, 0, 0, 0, h - 2);
-    Line(dc, kColor3DHighlight, 0, h - 1, w - 1, h - 1);
-    Line(dc, kColor3DHighlight, w - 1, 0, w - 1, h - 1);
-    Line(dc, kColor3DDarkShadow, 1, 1, w - 3, 1);
-    Line(dc, kColor3DDarkShadow, 1, 1, 1, h - 3);
-    Line(dc, kColor3DLight, 1, h - 2, w - 2, h - 2);
-    Line(dc, kColor3DLight, w - 2, 1, w - 2, h - 2);
+    DrawClassicBevel(dc, w, h, kColor3DShadow, kColor3DHighlight, kColor3DDarkShadow, kColor3DLight);
 }
 
 namespace {
@@ -262,14 +270,7 @@ void DrawClassicButton(HDC dc, int w, int h, std::uint32_t face, bool down)
         Line(dc, kColor3DShadow, 1, 1, 1, h - 2);
         return;
     }
-    Line(dc, kColor3DHighlight, 0, 0, w - 2, 0);
-    Line(dc, kColor3DHighlight, 0, 0, 0, h - 2);
-    Line(dc, kColor3DDarkShadow, 0, h - 1, w - 1, h - 1);
-    Line(dc, kColor3DDarkShadow, w - 1, 0, w - 1, h - 1);
-    Line(dc, kColor3DLight, 1, 1, w - 3, 1);
-    Line(dc, kColor3DLight, 1, 1, 1, h - 3);
-    Line(dc, kColor3DShadow, 1, h - 2, w - 2, h - 2);
-    Line(dc, kColor3DShadow, w - 2, 1, w - 2, h - 2);
+    DrawClassicBevel(dc, w, h, kColor3DHighlight, kColor3DDarkShadow, kColor3DLight, kColor3DShadow);
 }
 
 } // namespace
