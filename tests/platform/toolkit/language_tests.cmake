@@ -28,6 +28,8 @@ if(NOT WIN32)
     add_test(NAME TsToTableRefuses_${name}
              COMMAND ${CMAKE_COMMAND} -DOUTPUT=${CMAKE_CURRENT_BINARY_DIR}/refused_${name}.cpp -DFUNCTION=Refused
                      -DTS_FILES=${here}/refused_translations/fendra_${name}.ts -P ${FENDRA_TS_TO_TABLE})
+    # CMake wraps a long message where the file's path makes it long: a blank may stand as a line break.
+    string(REPLACE " " "[ \n]+" said "${said}")
     set_tests_properties(TsToTableRefuses_${name} PROPERTIES PASS_REGULAR_EXPRESSION "${said}")
   endforeach()
 endif()
